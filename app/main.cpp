@@ -1,0 +1,30 @@
+// Composition root: reads the command line, wires the real platform layer to the
+// program's logic and runs the Qt event loop.
+
+#include "core/CommandLine.h"
+#include "gui/TrayApplication.h"
+
+#include <QApplication>
+#include <iostream>
+
+int main(int argc, char* argv[]) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    korvane::CommandLineError error;
+    const auto command = korvane::parseCommandLine(arguments, error);
+    if (!command) {
+        std::cerr << error.message << '\n';
+        return 2;
+    }
+    switch (command->action) {
+    case korvane::CommandLine::Action::ShowVersion:
+        std::cout << korvane::versionText() << '\n';
+        return 0;
+    case korvane::CommandLine::Action::ShowHelp:
+        std::cout << korvane::helpText();
+        return 0;
+    case korvane::CommandLine::Action::RunTray:
+        break;
+    }
+    QApplication application(argc, argv);
+    return korvane::runTrayApplication(application, *command);
+}

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Korvane needs, only those still missing, so it is
+# quick when everything is there. Usage: setup.sh [build|test|bench]...
+set -euo pipefail
+
+build_packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libgtest-dev
+                libgmock-dev libbenchmark-dev fonts-liberation2 fonts-dejavu-core)
+# End-to-end tests: a virtual X server with a tray host, input driving, screenshots,
+# a real NTP server and the scripted peers (python3).
+test_packages=(xvfb xauth xdotool trayer x11-apps imagemagick chrony python3 iproute2)
+bench_packages=(ntpsec-ntpdig hyperfine)
+
+wanted=()
+for set in "${@:-build}"; do
+    case "$set" in
+    build) wanted+=("${build_packages[@]}") ;;
+    test) wanted+=("${build_packages[@]}" "${test_packages[@]}") ;;
+    bench) wanted+=("${build_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}") ;;
+    *) echo "setup.sh: unknown package set '$set'" >&2; exit 2 ;;
+    esac
+done
+
+missing=()
+for package in "${wanted[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' ||
+        missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" apt-get update -q
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

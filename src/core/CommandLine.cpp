@@ -1,0 +1,42 @@
+#include "core/CommandLine.h"
+
+#include "core/Conversions.h"
+
+namespace korvane {
+
+std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& arguments,
+                                            CommandLineError& error) {
+    CommandLine command;
+    for (const auto& argument : arguments) {
+        if (!command.commandText.empty())
+            command.commandText += ' ';
+        command.commandText += argument;
+        if (argument == "--version" || argument == "-v") {
+            command.action = CommandLine::Action::ShowVersion;
+        } else if (argument == "--help" || argument == "-h") {
+            command.action = CommandLine::Action::ShowHelp;
+        } else if (equalsIgnoreCase(argument, "/sync")) {
+            command.syncRequested = true;
+        } else {
+            error.message = "korvane: unknown option '" + argument + "' (try --help)";
+            return std::nullopt;
+        }
+    }
+    return command;
+}
+
+std::string versionText() {
+    return "Korvane " + std::to_string(KORVANE_VERSION_MAJOR) + "." +
+           std::to_string(KORVANE_VERSION_MINOR) + "." + std::to_string(KORVANE_VERSION_PATCH);
+}
+
+std::string helpText() {
+    return "Usage: korvane [OPTION]...\n"
+           "Watches the computer from the tray and keeps its clock in time.\n"
+           "\n"
+           "  /sync          synchronise the clock at start-up (when that option is on)\n"
+           "  -h, --help     show this help and exit\n"
+           "  -v, --version  show the version and exit\n";
+}
+
+} // namespace korvane

@@ -1,0 +1,29 @@
+#pragma once
+// What the program was asked to do on its command line.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+struct CommandLine {
+    enum class Action { RunTray, ShowVersion, ShowHelp };
+    Action action = Action::RunTray;
+    bool syncRequested = false; // "/sync" in any letter case
+    // The whole command line as the scheduled tasks test it.
+    std::string commandText;
+};
+
+struct CommandLineError {
+    std::string message; // one line naming the offending argument
+};
+
+// Parses the arguments after the program name.
+std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& arguments,
+                                            CommandLineError& error);
+
+std::string helpText();
+std::string versionText(); // "Korvane 1.0.0"
+
+} // namespace korvane

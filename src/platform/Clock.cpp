@@ -1,0 +1,24 @@
+#include "platform/Clock.h"
+
+namespace korvane {
+
+SYSTEMTIME toSystemTime(DateValue value) {
+    const DateParts parts = splitDate(value);
+    SYSTEMTIME time;
+    time.wYear = static_cast<std::uint16_t>(parts.year);
+    time.wMonth = static_cast<std::uint16_t>(parts.month);
+    time.wDayOfWeek = static_cast<std::uint16_t>(parts.dayOfWeek);
+    time.wDay = static_cast<std::uint16_t>(parts.day);
+    time.wHour = static_cast<std::uint16_t>(parts.hour);
+    time.wMinute = static_cast<std::uint16_t>(parts.minute);
+    time.wSecond = static_cast<std::uint16_t>(parts.second);
+    time.wMilliseconds = static_cast<std::uint16_t>(parts.millisecond);
+    return time;
+}
+
+DateValue fromSystemTime(const SYSTEMTIME& time) {
+    return makeDate(time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute, time.wSecond,
+                    time.wMilliseconds);
+}
+
+} // namespace korvane

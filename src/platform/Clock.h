@@ -1,0 +1,36 @@
+#pragma once
+// Wall-clock and monotonic time.
+
+#include "core/DateValue.h"
+
+#include <cstdint>
+
+namespace korvane {
+
+// Calendar time split into fields, as the clock calls exchange it.
+struct SYSTEMTIME {
+    std::uint16_t wYear = 0;
+    std::uint16_t wMonth = 0;
+    std::uint16_t wDayOfWeek = 0;
+    std::uint16_t wDay = 0;
+    std::uint16_t wHour = 0;
+    std::uint16_t wMinute = 0;
+    std::uint16_t wSecond = 0;
+    std::uint16_t wMilliseconds = 0;
+};
+
+SYSTEMTIME toSystemTime(DateValue value);
+DateValue fromSystemTime(const SYSTEMTIME& time);
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual SYSTEMTIME utcNow() const = 0;
+    virtual DateValue localNow() const = 0;
+    // Milliseconds since an arbitrary start, wrapping at 2^32 like the classic tick count.
+    virtual std::uint32_t tickCount() const = 0;
+    // Nanoseconds on a clock that never jumps, for measuring intervals.
+    virtual std::int64_t monotonicNanoseconds() const = 0;
+};
+
+} // namespace korvane
