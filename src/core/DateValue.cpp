@@ -25,7 +25,8 @@ void civilFromDays(long days, int& year, int& month, int& day) {
     days += 719468;
     const long era = (days >= 0 ? days : days - 146096) / 146097;
     const long dayOfEra = days - era * 146097;
-    const long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const long yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
     const long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
     const long monthIndex = (5 * dayOfYear + 2) / 153;
     day = static_cast<int>(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
@@ -39,7 +40,8 @@ const long kEpochDays = daysFromCivil(1899, 12, 30);
 // millisecond and carried into the day when it reaches midnight.
 void dayAndTime(DateValue value, long& dayNumber, long& milliseconds) {
     dayNumber = static_cast<long>(std::trunc(value));
-    milliseconds = std::lround(std::fabs(value - static_cast<double>(dayNumber)) * kMillisecondsPerDay);
+    milliseconds =
+        std::lround(std::fabs(value - static_cast<double>(dayNumber)) * kMillisecondsPerDay);
     if (milliseconds >= 86'400'000L) {
         milliseconds -= 86'400'000L;
         dayNumber += value < 0 ? -1 : 1;
@@ -51,7 +53,35 @@ DateValue combine(long dayNumber, double timeOfDay) {
     return dayNumber >= 0 ? dayNumber + timeOfDay : dayNumber - timeOfDay;
 }
 
+// The value as days on a straight line from the epoch (day numbers before the epoch
+// count their time of day forward from their own midnight).
+double toLinear(DateValue value) {
+    const double day = std::trunc(value);
+    return value >= 0 ? value : day + (day - value);
+}
+
+DateValue fromLinear(double linear) {
+    if (linear >= 0)
+        return linear;
+    const double day = std::floor(linear);
+    return combine(static_cast<long>(day), linear - day);
+}
+
 } // namespace
+
+DateValue addDays(DateValue value, double days) {
+    return fromLinear(toLinear(value) + days);
+}
+
+DateValue datePart(DateValue value) {
+    return std::trunc(value);
+}
+
+double timeOfDay(DateValue value) {
+    long dayNumber = 0, milliseconds = 0;
+    dayAndTime(value, dayNumber, milliseconds);
+    return milliseconds / kMillisecondsPerDay;
+}
 
 DateValue dateSerial(int year, int month, int day) {
     const long monthIndex = static_cast<long>(year) * 12 + (month - 1);
@@ -70,7 +100,8 @@ DateValue makeDate(int year, int month, int day, int hour, int minute, int secon
         ((static_cast<double>(hour) * 60.0 + minute) * 60.0 + second) * 1000.0 + millisecond;
     const double extraDays = std::floor(milliseconds / kMillisecondsPerDay);
     const long dayNumber = static_cast<long>(dateSerial(year, month, day) + extraDays);
-    return combine(dayNumber, (milliseconds - extraDays * kMillisecondsPerDay) / kMillisecondsPerDay);
+    return combine(dayNumber,
+                   (milliseconds - extraDays * kMillisecondsPerDay) / kMillisecondsPerDay);
 }
 
 DateParts splitDate(DateValue value) {
@@ -88,7 +119,9 @@ DateParts splitDate(DateValue value) {
     return parts;
 }
 
-int weekday(DateValue value) { return splitDate(value).dayOfWeek; }
+int weekday(DateValue value) {
+    return splitDate(value).dayOfWeek;
+}
 
 int daysInMonth(int year, int month) {
     return static_cast<int>(dateSerial(year, month + 1, 1) - dateSerial(year, month, 1));

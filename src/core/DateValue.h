@@ -33,6 +33,14 @@ DateParts splitDate(DateValue value);
 int weekday(DateValue value); // 0 Sunday .. 6 Saturday
 int daysInMonth(int year, int month);
 
+// Adds a number of days (with fraction) as a span of time, so 01:00 minus two hours
+// is 23:00 of the day before, whatever the sign of the value.
+DateValue addDays(DateValue value, double days);
+// The date part alone (midnight of the value's day).
+DateValue datePart(DateValue value);
+// The time of day alone, as a fraction of a day.
+double timeOfDay(DateValue value);
+
 // Calendar-day difference: midnights passed from first to second, negative when the
 // first is later.
 long dateDiffDays(DateValue first, DateValue second);

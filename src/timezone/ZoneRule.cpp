@@ -1,0 +1,195 @@
+#include "timezone/ZoneRule.h"
+
+#include "core/Conversions.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <ctime>
+#include <sstream>
+#include <vector>
+
+namespace korvane {
+
+namespace {
+
+constexpr std::array kWeekWords{"First", "Second", "Third", "Fourth", "Last"};
+constexpr std::array kDayNames{"Sunday",   "Monday", "Tuesday", "Wednesday",
+                               "Thursday", "Friday", "Saturday"};
+constexpr std::array kMonthNames{"January",   "February", "March",    "April",
+                                 "May",       "June",     "July",     "August",
+                                 "September", "October",  "November", "December"};
+
+// Date values cover the years 100 to 9999.
+DateValue checkedRange(DateValue value) {
+    const int year = splitDate(value).year;
+    if (!std::isfinite(value) || year < 100 || year > 9999)
+        throw ZoneError("transition date out of range");
+    return value;
+}
+
+std::string englishTime(int hour, int minute, int second) {
+    const int hour12 = hour % 12 == 0 ? 12 : hour % 12;
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%d:%02d:%02d %s", hour12, minute, second,
+                  hour < 12 ? "AM" : "PM");
+    return buffer;
+}
+
+std::string localeText(const std::locale& locale, const std::tm& fields, const char* pattern) {
+    std::ostringstream text;
+    text.imbue(locale);
+    const auto& facet = std::use_facet<std::time_put<char>>(locale);
+    facet.put(std::ostreambuf_iterator<char>(text), text, ' ', &fields, pattern,
+              pattern + std::char_traits<char>::length(pattern));
+    return text.str();
+}
+
+std::int32_t toField(const std::string& text) {
+    const auto value = toInt32(text);
+    if (!value)
+        throw ZoneError("not a number: \"" + text + "\"");
+    return *value;
+}
+
+std::string numberText(double value) {
+    char buffer[40];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return error == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+} // namespace
+
+std::string serialSeparator(std::int32_t serialFormat, std::string_view formatTwo) {
+    switch (serialFormat) {
+    case 1:
+        return ",";
+    case 2:
+        return std::string(formatTwo);
+    case 3:
+        return "";
+    default:
+        return "\t";
+    }
+}
+
+std::vector<std::string> splitFields(std::string_view text, std::string_view separator) {
+    std::vector<std::string> fields;
+    if (separator.empty())
+        return {std::string(text)};
+    std::size_t start = 0;
+    for (;;) {
+        const auto end = text.find(separator, start);
+        fields.emplace_back(text.substr(start, end - start));
+        if (end == std::string_view::npos)
+            return fields;
+        start = end + separator.size();
+    }
+}
+
+int ZoneRule::currentYear() const {
+    return splitDate(clock_->localNow()).year;
+}
+
+DateValue ZoneRule::Begin(std::int16_t wYear, std::int16_t wMonth, std::int16_t wDay,
+                          std::int16_t wDayOfWeek, std::int16_t wHour, std::int16_t wMinute,
+                          std::int16_t wSecond) {
+    Year = wYear;
+    Month = wMonth;
+    Day = wDay;
+    Week = wDay;
+    DayOfWeek = wDayOfWeek;
+    Hour = wHour;
+    Minute = wMinute;
+    Second = wSecond;
+    return EffectiveDate(0);
+}
+
+DateValue ZoneRule::EffectiveDate(std::int32_t effectiveYear) {
+    const DateValue time = timeSerial(Hour, Minute, Second);
+    if (Year != 0) {
+        const int year = effectiveYear == 0 ? currentYear() : Year;
+        effectiveDate_ = checkedRange(addDays(dateSerial(year, Month, Day), time));
+        return effectiveDate_;
+    }
+    if (DayOfWeek < 0 || DayOfWeek > 6)
+        throw ZoneError("weekday " + std::to_string(DayOfWeek) + " is outside 0 to 6");
+    const int year = effectiveYear == 0 ? currentYear() : effectiveYear;
+    DateValue date = checkedRange(dateSerial(year, Month, 1));
+    date += (DayOfWeek - weekday(date) + 7) % 7;
+    const int month = splitDate(date).month;
+    if (Week >= 5) {
+        while (splitDate(date + 7).month == month)
+            date += 7;
+    } else if (Week > 1) {
+        date += 7 * (Week - 1);
+    }
+    return checkedRange(addDays(date, time));
+}
+
+void ZoneRule::SetEffectiveDate(DateValue when) {
+    effectiveDate_ = when;
+    const DateParts parts = splitDate(when);
+    Year = parts.year;
+    Month = parts.month;
+    Day = parts.day;
+    Hour = parts.hour;
+    Minute = parts.minute;
+    Second = parts.second;
+}
+
+std::string ZoneRule::Display(const std::locale* userLocale) {
+    try {
+        if (Year != 0)
+            return generalDateText(EffectiveDate(0));
+        if (Month < 1 || Month > 12 || Week < 1 || Week > 5 || DayOfWeek < 0 || DayOfWeek > 6)
+            return "";
+        std::string text = std::string(kWeekWords[Week - 1]) + " ";
+        if (!userLocale)
+            return text + kDayNames[DayOfWeek] + " of " + kMonthNames[Month - 1] + " at " +
+                   englishTime(Hour, Minute, Second);
+        std::tm fields{};
+        fields.tm_wday = DayOfWeek;
+        fields.tm_mon = Month - 1;
+        fields.tm_hour = Hour;
+        fields.tm_min = Minute;
+        fields.tm_sec = Second;
+        return text + localeText(*userLocale, fields, "%A") + " of " +
+               localeText(*userLocale, fields, "%B") + " at " +
+               localeText(*userLocale, fields, "%X");
+    } catch (const std::exception&) {
+        return "";
+    }
+}
+
+std::string ZoneRule::Serialize(std::int32_t serialFormat) const {
+    const std::string separator = serialSeparator(serialFormat, ";");
+    std::string text = "0" + separator + numberText(effectiveDate_);
+    for (const std::int32_t field : {Year, Month, Day, Week, DayOfWeek, Hour, Minute, Second})
+        text += separator + std::to_string(field);
+    for (int empty = 0; empty < 5; ++empty)
+        text += separator;
+    return text;
+}
+
+void ZoneRule::Deserialize(std::int32_t serialFormat, std::string_view text) {
+    if (text.empty())
+        return;
+    const auto fields = splitFields(text, serialSeparator(serialFormat, ";"));
+    if (fields.size() < 15 || fields[0] != "0")
+        return;
+    const auto when = toDouble(fields[1]);
+    if (!when)
+        throw ZoneError("not a date: \"" + fields[1] + "\"");
+    effectiveDate_ = *when;
+    Year = toField(fields[2]);
+    Month = toField(fields[3]);
+    Day = toField(fields[4]);
+    Week = toField(fields[5]);
+    DayOfWeek = toField(fields[6]);
+    Hour = toField(fields[7]);
+    Minute = toField(fields[8]);
+    Second = toField(fields[9]);
+}
+
+} // namespace korvane
