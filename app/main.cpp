@@ -1,6 +1,7 @@
 // Composition root: reads the command line, wires the real platform layer to the
 // program's logic and runs the Qt event loop.
 
+#include "ConsoleCommands.h"
 #include "core/CommandLine.h"
 #include "gui/TrayApplication.h"
 
@@ -22,6 +23,8 @@ int main(int argc, char* argv[]) {
     case korvane::CommandLine::Action::ShowHelp:
         std::cout << korvane::helpText();
         return 0;
+    case korvane::CommandLine::Action::ShowTimeZone:
+        return korvane::runTimeZoneCommand(std::cout);
     case korvane::CommandLine::Action::RunTray:
         break;
     }

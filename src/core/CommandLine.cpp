@@ -15,6 +15,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
             command.action = CommandLine::Action::ShowVersion;
         } else if (argument == "--help" || argument == "-h") {
             command.action = CommandLine::Action::ShowHelp;
+        } else if (argument == "--timezone") {
+            command.action = CommandLine::Action::ShowTimeZone;
         } else if (equalsIgnoreCase(argument, "/sync")) {
             command.syncRequested = true;
         } else {
@@ -35,6 +37,7 @@ std::string helpText() {
            "Watches the computer from the tray and keeps its clock in time.\n"
            "\n"
            "  /sync          synchronise the clock at start-up (when that option is on)\n"
+           "  --timezone     describe the computer's time zone and exit\n"
            "  -h, --help     show this help and exit\n"
            "  -v, --version  show the version and exit\n";
 }

@@ -256,4 +256,21 @@ std::optional<TIME_ZONE_INFORMATION> LinuxTimeZoneSource::GetTimeZoneInformation
     return parsePosixTimeZone(tz);
 }
 
+std::string LinuxTimeZoneSource::zoneName() const {
+    if (tzValue_) {
+        const std::string tz =
+            tzValue_->empty() || tzValue_->front() != ':' ? *tzValue_ : tzValue_->substr(1);
+        std::error_code error;
+        if (tz.empty() ||
+            fs::is_regular_file(tz.front() == '/' ? fs::path(tz) : zoneinfoRoot_ / tz, error))
+            return tz.empty() ? "UTC" : tz;
+        const auto rule = parsePosixTimeZone(tz);
+        return rule ? rule->StandardName : tz;
+    }
+    std::error_code error;
+    const std::string target = fs::read_symlink(localtimeFile_, error).string();
+    const auto database = target.find("zoneinfo/");
+    return database == std::string::npos ? "UTC" : target.substr(database + 9);
+}
+
 } // namespace korvane

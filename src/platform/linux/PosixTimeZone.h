@@ -27,6 +27,9 @@ public:
     static LinuxTimeZoneSource fromEnvironment();
 
     std::optional<TIME_ZONE_INFORMATION> GetTimeZoneInformation() override;
+    // The zone's name in the TZ database ("Europe/Berlin"), or for a rule string its
+    // standard-time abbreviation.
+    std::string zoneName() const;
 
 private:
     std::optional<std::string> tzValue_;

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# korvane --timezone describes the zone given in TZ, from the installed TZ database
+# and from a rule string.
+set -euo pipefail
+korvane=$1
+
+expect_line() { # output, expected line
+    grep -qxF "$2" <<<"$1" || { printf 'missing line: %s\nin:\n%s\n' "$2" "$1"; exit 1; }
+}
+
+out=$(TZ=America/New_York LANG=C "$korvane" --timezone)
+expect_line "$out" "Name: America/New_York Time"
+expect_line "$out" "Standard time: GMT-05:00"
+expect_line "$out" "Daylight time: GMT-04:00"
+expect_line "$out" "Daylight time begins: Second Sunday of March at 2:00:00 AM"
+expect_line "$out" "Standard time begins: First Sunday of November at 2:00:00 AM"
+grep -qE '^Daylight time in effect: (Yes|No)$' <<<"$out"
+grep -qE '^Serialized: 0,America/New_York,.*,-240,0;0;0;3;2;2;0;2;0;0;;;;;,' <<<"$out"
+
+out=$(TZ="<+0530>-5:30" LANG=C "$korvane" --timezone)
+expect_line "$out" "Standard time: GMT+05:30"
+expect_line "$out" "Daylight time begins: "
+expect_line "$out" "Daylight time in effect: No"
+echo "timezone: ok"
