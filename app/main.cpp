@@ -25,6 +25,8 @@ int main(int argc, char* argv[]) {
         return 0;
     case korvane::CommandLine::Action::ShowTimeZone:
         return korvane::runTimeZoneCommand(std::cout);
+    case korvane::CommandLine::Action::ShowStatus:
+        return korvane::runStatusCommand(std::cout);
     case korvane::CommandLine::Action::RunTray:
         break;
     }

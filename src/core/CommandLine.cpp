@@ -17,6 +17,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
             command.action = CommandLine::Action::ShowHelp;
         } else if (argument == "--timezone") {
             command.action = CommandLine::Action::ShowTimeZone;
+        } else if (argument == "--status") {
+            command.action = CommandLine::Action::ShowStatus;
         } else if (equalsIgnoreCase(argument, "/sync")) {
             command.syncRequested = true;
         } else {
@@ -38,6 +40,7 @@ std::string helpText() {
            "\n"
            "  /sync          synchronise the clock at start-up (when that option is on)\n"
            "  --timezone     describe the computer's time zone and exit\n"
+           "  --status       print the monitored figures of this machine and exit\n"
            "  -h, --help     show this help and exit\n"
            "  -v, --version  show the version and exit\n";
 }

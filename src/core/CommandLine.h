@@ -8,7 +8,7 @@
 namespace korvane {
 
 struct CommandLine {
-    enum class Action { RunTray, ShowVersion, ShowHelp, ShowTimeZone };
+    enum class Action { RunTray, ShowVersion, ShowHelp, ShowTimeZone, ShowStatus };
     Action action = Action::RunTray;
     bool syncRequested = false; // "/sync" in any letter case
     // The whole command line as the scheduled tasks test it.

@@ -1,0 +1,45 @@
+#include "ConsoleCommands.h"
+
+#include "metrics/CpuSamplerFactory.h"
+#include "metrics/SystemVersion.h"
+#include "monitor/StatusReport.h"
+#include "platform/linux/IniSettingsFile.h"
+#include "platform/linux/LinuxClock.h"
+#include "platform/linux/LinuxCpuCounters.h"
+#include "platform/linux/LinuxDiskSpace.h"
+#include "platform/linux/LinuxMemoryStatus.h"
+#include "platform/linux/LinuxMountTable.h"
+#include "platform/linux/LinuxPowerStatus.h"
+#include "platform/linux/LinuxVersion.h"
+#include "platform/linux/UnavailableReadings.h"
+
+#include <chrono>
+#include <thread>
+#include <unistd.h>
+
+namespace korvane {
+
+int runStatusCommand(std::ostream& out) {
+    const std::filesystem::path root = "/";
+    const auto version = readLinuxVersion(root);
+    LinuxClock clock;
+    LinuxCpuCounters counters(root, clock, ::sysconf(_SC_CLK_TCK));
+    LinuxCpuStatistic statistic;
+    const auto cpu = createCpuSampler(isNtFamily(version), {counters, statistic});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    IniSettingsFile settings(IniSettingsFile::defaultFolder());
+    LinuxMountTable mounts(root);
+    const auto drives = listFixedDrives(mounts, settings).value_or(std::vector<FixedDrive>{});
+    LinuxMemoryStatus memory(root);
+    LinuxPowerStatus power(root);
+    LinuxDiskSpace disks;
+    LinuxResourceMeter resources;
+    for (const auto& line :
+         statusLines(*cpu, {memory, power, disks, resources}, windowsVersionIndex(version), drives))
+        out << line << '\n';
+    cpu->Terminate();
+    return 0;
+}
+
+} // namespace korvane

@@ -1,0 +1,89 @@
+#include "metrics/FixedDrives.h"
+
+#include "core/SettingKeys.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <set>
+
+namespace korvane {
+
+namespace {
+constexpr char kFirstLetter = 'D';
+constexpr char kLastLetter = 'Z';
+constexpr std::size_t kLetterCount = kLastLetter - kFirstLetter + 1;
+
+class LetterAssignment {
+public:
+    explicit LetterAssignment(SettingsStore& store) : store_(store) {
+        for (std::size_t i = 0; i < kLetterCount; ++i)
+            holders_[i] = store_.read(kApplicationName, kDriveLetterSection, key(i)).value_or("");
+    }
+
+    std::optional<char> letterOf(const std::string& identity) const {
+        const auto held = std::find(holders_.begin(), holders_.end(), identity);
+        return held == holders_.end() ? std::nullopt : std::optional<char>(letter(held));
+    }
+
+    // A free letter, else one whose filesystem is not among `present`.
+    std::optional<char> assign(const std::string& identity,
+                               const std::vector<LocalFilesystem>& present) {
+        auto slot = std::find(holders_.begin(), holders_.end(), "");
+        if (slot == holders_.end())
+            slot = std::find_if(holders_.begin(), holders_.end(), [&](const std::string& holder) {
+                return std::none_of(present.begin(), present.end(), [&](const LocalFilesystem& fs) {
+                    return fs.identity == holder;
+                });
+            });
+        if (slot == holders_.end())
+            return std::nullopt;
+        *slot = identity;
+        const auto index = static_cast<std::size_t>(slot - holders_.begin());
+        store_.write(kApplicationName, kDriveLetterSection, key(index), identity);
+        return letter(slot);
+    }
+
+private:
+    static std::string key(std::size_t index) {
+        return std::string(1, static_cast<char>(kFirstLetter + index));
+    }
+    char letter(std::array<std::string, kLetterCount>::const_iterator slot) const {
+        return static_cast<char>(kFirstLetter + (slot - holders_.begin()));
+    }
+
+    SettingsStore& store_;
+    std::array<std::string, kLetterCount> holders_;
+};
+} // namespace
+
+std::string FixedDrive::root() const {
+    return std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(letter)))) +
+           ":\\";
+}
+
+std::optional<std::vector<FixedDrive>> listFixedDrives(MountTable& mounts, SettingsStore& store) {
+    const auto filesystems = mounts.fixedFilesystems();
+    if (!filesystems)
+        return std::nullopt;
+    LetterAssignment letters(store);
+    std::vector<FixedDrive> drives;
+    std::vector<const LocalFilesystem*> newcomers;
+    std::set<std::string> seen; // cloned disks share a UUID; the first one gets the letter
+    for (const auto& filesystem : *filesystems) {
+        if (!seen.insert(filesystem.identity).second)
+            continue;
+        if (const auto letter = letters.letterOf(filesystem.identity))
+            drives.push_back({*letter, filesystem.mountPoint});
+        else
+            newcomers.push_back(&filesystem);
+    }
+    for (const auto* filesystem : newcomers)
+        if (const auto letter = letters.assign(filesystem->identity, *filesystems))
+            drives.push_back({*letter, filesystem->mountPoint});
+    std::sort(drives.begin(), drives.end(),
+              [](const FixedDrive& a, const FixedDrive& b) { return a.letter < b.letter; });
+    return drives;
+}
+
+} // namespace korvane

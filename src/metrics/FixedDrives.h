@@ -1,0 +1,29 @@
+#pragma once
+// The further fixed drives, each with a letter from D to Z that stays the same across
+// restarts and while other drives come and go. The assignment is kept in the settings
+// store, section "Drives", one key per letter ("D" to "Z") holding the filesystem's
+// identity; free letters go out in order of first appearance. With every letter
+// taken, a newcomer gets the letter of a filesystem that is not mounted now, or none.
+
+#include "platform/MountTable.h"
+#include "platform/SettingsStore.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+inline constexpr std::string_view kDriveLetterSection = "Drives";
+
+struct FixedDrive {
+    char letter = 'D'; // upper case
+    std::string mountPoint;
+
+    std::string root() const; // "d:\"
+};
+
+// In letter order; empty when the mounted filesystems cannot be read.
+std::optional<std::vector<FixedDrive>> listFixedDrives(MountTable& mounts, SettingsStore& store);
+
+} // namespace korvane

@@ -1,0 +1,104 @@
+#include "monitor/MonitoredItems.h"
+
+#include "core/NumberFormat.h"
+
+#include <array>
+
+namespace korvane {
+
+namespace {
+const std::array<FixedItem, 8> kFixedItems{{
+    {"ShowCPU", "LevelCPU", {"CPU activity:", "CPU activity ......", "CPU activity ..........."}},
+    {"ShowPhysMem",
+     "LevelPhysMem",
+     {"Physical memory usage:", "Physical memory ...", "Physical memory usage .."}},
+    {"ShowVirtMem",
+     "LevelVirtMem",
+     {"Virtual memory usage:", "Virtual memory ....", "Virtual memory usage ..."}},
+    {"ShowSysRsrc",
+     "LevelSysRsrc",
+     {"System resources:", "System resources ..", "System resources ......."}},
+    {"ShowGDIRsrc",
+     "LevelGDIRsrc",
+     {"GDI resources:", "GDI resources .....", "GDI resources .........."}},
+    {"ShowUserRsrc",
+     "LevelUserRsrc",
+     {"User resources:", "User resources ....", "User resources ........."}},
+    {"ShowBattery",
+     "LevelBattery",
+     {"Battery status:", "Battery status ....", "Battery status ........."}},
+    {"ShowCDrive",
+     "LevelCDrive",
+     {"C: drive disk usage:", "C: drive usage ....", "C: drive usage ........."}},
+}};
+
+std::string paddedLine(std::string_view caption, std::string_view value, int width) {
+    std::string line(caption);
+    const int dots = width - static_cast<int>(value.size());
+    if (dots > 0)
+        line.append(static_cast<std::size_t>(dots), '.');
+    return line.append(" ").append(value);
+}
+} // namespace
+
+std::span<const FixedItem> fixedItems() {
+    return kFixedItems;
+}
+
+ItemCaptions batteryCaptions(ChargeState state) {
+    const std::string alert = "Battery status .........";
+    switch (state) {
+    case ChargeState::Charging:
+        return {"Battery status (charging):", "Battery(charging) .", alert};
+    case ChargeState::Unplugged:
+        return {"Battery status (unplugged):", "Battery(unplugged) ", alert};
+    case ChargeState::OnMains:
+        break;
+    }
+    return kFixedItems[kBatteryStatus].captions;
+}
+
+ItemCaptions driveCaptions(char letter) {
+    const std::string drive = std::string(1, letter) + ":";
+    return {drive + " drive disk usage:", drive + " drive usage ....",
+            drive + " drive usage ........."};
+}
+
+bool itemExists(int index, int windowsVersionIndex, bool batteryPresent) {
+    switch (index) {
+    case kSystemResources:
+    case kGdiResources:
+    case kUserResources:
+        return windowsVersionIndex == 3 || windowsVersionIndex == 4;
+    case kBatteryStatus:
+        return batteryPresent;
+    default:
+        return true;
+    }
+}
+
+bool itemShown(int index, bool showFlag, bool batteryPresentNow) {
+    return showFlag && (index != kBatteryStatus || batteryPresentNow);
+}
+
+bool violatesLevel(int index, int figure, int level, bool batteryAvailable) {
+    if (level <= 0)
+        return false;
+    if (index == kBatteryStatus)
+        return batteryAvailable && figure < level;
+    return figure > level;
+}
+
+std::string valueText(Figure figure) {
+    return figure ? formatNumber(*figure, "##0") + "%" : "n/a";
+}
+
+std::string popupLine(std::string_view popupCaption, std::string_view value) {
+    return paddedLine(popupCaption, value, 4);
+}
+
+std::string alertLine(std::string_view alertCaption, std::string_view value) {
+    return paddedLine(alertCaption, value, 5);
+}
+
+} // namespace korvane

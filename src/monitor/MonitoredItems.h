@@ -1,0 +1,63 @@
+#pragma once
+// The monitored items: 0 to 7 fixed, 8 onwards one per further fixed drive in the
+// order of the fixed-drive list. Each has a show flag, a level (0 = not checked) and
+// captions for the monitor window, the popup (19 characters) and an alert (24).
+
+#include "metrics/BatteryReading.h"
+#include "metrics/MetricFigures.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace korvane {
+
+enum ItemIndex : int {
+    kCpuActivity = 0,
+    kPhysicalMemory = 1,
+    kVirtualMemory = 2,
+    kSystemResources = 3,
+    kGdiResources = 4,
+    kUserResources = 5,
+    kBatteryStatus = 6,
+    kCDrive = 7,
+    kFirstFurtherDrive = 8,
+};
+
+struct ItemCaptions {
+    std::string monitor;
+    std::string popup;
+    std::string alert;
+};
+
+struct FixedItem {
+    std::string_view showKey;
+    std::string_view levelKey;
+    ItemCaptions captions; // the battery's as on mains
+};
+
+// Items 0 to 7 in index order.
+std::span<const FixedItem> fixedItems();
+ItemCaptions batteryCaptions(ChargeState state);
+ItemCaptions driveCaptions(char letter); // upper-case letter D to Z
+
+// Whether the item is offered at all: resource items only on Windows 95 and 98
+// (version index 3 or 4), the battery only where one is present.
+bool itemExists(int index, int windowsVersionIndex, bool batteryPresent);
+// Show rule: the flag, and for the battery a battery present now.
+bool itemShown(int index, bool showFlag, bool batteryPresentNow);
+// Levels above 0 are checked: the battery (when present at start-up) violates below its
+// level, every other item above it.
+bool violatesLevel(int index, int figure, int level, bool batteryAvailable);
+
+// "##0%"; "n/a" for an item without a figure.
+std::string valueText(Figure figure);
+// Caption, dots up to four value characters, a space, the value: 24 characters.
+std::string popupLine(std::string_view popupCaption, std::string_view value);
+// Caption, dots up to five value characters, a space, the value: 30 characters.
+std::string alertLine(std::string_view alertCaption, std::string_view value);
+
+inline constexpr std::string_view kLineBreak = "\r\n";
+
+} // namespace korvane

@@ -1,0 +1,54 @@
+#include "platform/linux/FileText.h"
+
+#include "core/Conversions.h"
+
+#include <charconv>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace korvane {
+
+std::optional<std::string> readFileText(const std::filesystem::path& path) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::nullopt;
+    std::string text;
+    char buffer[8192];
+    ssize_t count = 0;
+    while ((count = ::read(descriptor, buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(count));
+    ::close(descriptor);
+    if (count < 0)
+        return std::nullopt;
+    return text;
+}
+
+std::optional<std::string> readFileLine(const std::filesystem::path& path) {
+    const auto text = readFileText(path);
+    if (!text)
+        return std::nullopt;
+    std::size_t position = 0;
+    return std::string(trimBlanks(nextLine(*text, position)));
+}
+
+std::optional<long long> readFileNumber(const std::filesystem::path& path) {
+    const auto line = readFileLine(path);
+    if (!line || line->empty())
+        return std::nullopt;
+    long long value = 0;
+    const auto [end, error] = std::from_chars(line->data(), line->data() + line->size(), value);
+    if (error != std::errc() || end != line->data() + line->size())
+        return std::nullopt;
+    return value;
+}
+
+std::string_view nextLine(std::string_view text, std::size_t& position) {
+    if (position >= text.size())
+        return {};
+    const auto end = text.find('\n', position);
+    const auto line = text.substr(position, end == std::string_view::npos ? end : end - position);
+    position = end == std::string_view::npos ? text.size() : end + 1;
+    return line;
+}
+
+} // namespace korvane

@@ -1,0 +1,45 @@
+#include "platform/linux/LinuxVersion.h"
+
+#include "platform/linux/FileText.h"
+
+#include <cstdio>
+
+namespace korvane {
+
+namespace {
+// PRETTY_NAME, else NAME, without its quotes.
+std::string systemName(const std::filesystem::path& osRelease) {
+    const auto text = readFileText(osRelease).value_or("");
+    std::string name = "Linux";
+    std::size_t position = 0;
+    while (position < text.size()) {
+        const auto line = nextLine(text, position);
+        const bool pretty = line.rfind("PRETTY_NAME=", 0) == 0;
+        if (!pretty && line.rfind("NAME=", 0) != 0)
+            continue;
+        auto value = line.substr(line.find('=') + 1);
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front())
+            value = value.substr(1, value.size() - 2);
+        name = value;
+        if (pretty)
+            break;
+    }
+    return name;
+}
+} // namespace
+
+std::optional<VersionRecord> readLinuxVersion(const std::filesystem::path& root) {
+    const auto release = readFileLine(root / "proc/sys/kernel/osrelease");
+    if (!release || release->empty())
+        return std::nullopt;
+    VersionRecord record;
+    record.platformId = kPlatformNtFamily;
+    record.kernelRelease = *release;
+    std::sscanf(release->c_str(), "%u.%u.%u", &record.majorVersion, &record.minorVersion,
+                &record.buildNumber);
+    record.systemName = systemName(root / "etc/os-release");
+    return record;
+}
+
+} // namespace korvane
