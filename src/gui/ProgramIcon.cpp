@@ -29,12 +29,13 @@ public:
         for (int i = 0; i < marks; ++i) {
             const qreal angle = (210.0 - 240.0 * i / (marks - 1)) * M_PI / 180.0;
             const QPointF direction(std::cos(angle), -std::sin(angle));
-            painter->drawLine(centre + direction * radius * 0.62, centre + direction * radius * 0.8);
+            painter->drawLine(centre + direction * radius * 0.62,
+                              centre + direction * radius * 0.8);
         }
         // The needle, pointing high on the scale.
         const qreal needleAngle = 55.0 * M_PI / 180.0;
-        painter->setPen(QPen(QColor(255, 196, 40), std::max<qreal>(1.5, size / 11.0),
-                             Qt::SolidLine, Qt::RoundCap));
+        painter->setPen(QPen(QColor(255, 196, 40), std::max<qreal>(1.5, size / 11.0), Qt::SolidLine,
+                             Qt::RoundCap));
         painter->drawLine(centre, centre + QPointF(std::cos(needleAngle), -std::sin(needleAngle)) *
                                                radius * 0.7);
         painter->setPen(Qt::NoPen);

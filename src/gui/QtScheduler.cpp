@@ -44,9 +44,13 @@ private:
 };
 } // namespace
 
-std::unique_ptr<Timer> QtScheduler::createTimer() { return std::make_unique<QtTimer>(); }
+std::unique_ptr<Timer> QtScheduler::createTimer() {
+    return std::make_unique<QtTimer>();
+}
 
-void QtScheduler::doEvents() { QCoreApplication::processEvents(); }
+void QtScheduler::doEvents() {
+    QCoreApplication::processEvents();
+}
 
 void QtScheduler::post(std::function<void()> work) {
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);

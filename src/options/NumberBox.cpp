@@ -107,7 +107,7 @@ void NumberBox::setFormat(const std::string& format) {
 
 void NumberBox::setEnabled(bool enabled) {
     enabled_ = enabled;
-    view_.setEnabled(enabled);
+    view_.setBoxEnabled(enabled);
     propertiesChanged_ = true;
 }
 
@@ -118,7 +118,7 @@ void NumberBox::setPositiveOnly(bool positiveOnly) {
 
 void NumberBox::setLocked(bool locked) {
     locked_ = locked;
-    view_.setLocked(locked);
+    view_.setBoxLocked(locked);
     propertiesChanged_ = true;
 }
 

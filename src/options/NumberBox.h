@@ -25,8 +25,8 @@ public:
     virtual int selectionLength() const = 0;
     virtual void select(int start, int length) = 0;
     virtual void setRightAligned(bool right) = 0;
-    virtual void setEnabled(bool enabled) = 0;
-    virtual void setLocked(bool locked) = 0;
+    virtual void setBoxEnabled(bool enabled) = 0;
+    virtual void setBoxLocked(bool locked) = 0;
     // Colours as 0x00BBGGRR.
     virtual void setColors(std::uint32_t back, std::uint32_t fore) = 0;
     virtual void setSunken(bool sunken) = 0;

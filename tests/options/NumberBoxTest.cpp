@@ -102,8 +102,8 @@ public:
         length = count;
     }
     void setRightAligned(bool right) override { rightAligned = right; }
-    void setEnabled(bool value) override { enabled = value; }
-    void setLocked(bool value) override { locked = value; }
+    void setBoxEnabled(bool value) override { enabled = value; }
+    void setBoxLocked(bool value) override { locked = value; }
     void setColors(std::uint32_t b, std::uint32_t f) override {
         back = b;
         fore = f;

@@ -1,0 +1,23 @@
+#pragma once
+// Geometry is kept in twips (1/1440 inch); the screen's logical DPI turns it into pixels.
+
+#include <QWidget>
+#include <cmath>
+
+namespace korvane {
+
+inline double twipsPerPixelX(const QWidget& widget) {
+    return 1440.0 / widget.logicalDpiX();
+}
+inline double twipsPerPixelY(const QWidget& widget) {
+    return 1440.0 / widget.logicalDpiY();
+}
+
+inline int twipsToPixelsX(double twips, const QWidget& widget) {
+    return static_cast<int>(std::lround(twips / twipsPerPixelX(widget)));
+}
+inline int twipsToPixelsY(double twips, const QWidget& widget) {
+    return static_cast<int>(std::lround(twips / twipsPerPixelY(widget)));
+}
+
+} // namespace korvane
