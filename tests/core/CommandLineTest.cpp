@@ -13,6 +13,7 @@ TEST(CommandLine, AcceptsSyncInAnyCaseAndTheStandardOptions) {
     EXPECT_EQ(command->action, CommandLine::Action::RunTray);
     EXPECT_EQ(parseCommandLine({"--version"}, error)->action, CommandLine::Action::ShowVersion);
     EXPECT_EQ(parseCommandLine({"--help"}, error)->action, CommandLine::Action::ShowHelp);
+    EXPECT_EQ(parseCommandLine({"--status"}, error)->action, CommandLine::Action::ShowStatus);
     EXPECT_FALSE(parseCommandLine({}, error)->syncRequested);
 }
 

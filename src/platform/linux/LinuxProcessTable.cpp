@@ -11,7 +11,8 @@
 namespace korvane {
 
 namespace {
-constexpr int kThreadsFieldAfterName = 17; // field 20, counting from the state (field 3)
+// Field 20 follows the 18th space after the name (field 2).
+constexpr int kSpacesBeforeThreadCount = 18;
 
 bool isProcessFolder(const char* name) {
     return *name != '\0' &&
@@ -25,7 +26,7 @@ std::optional<int> threadCount(std::string_view stat) {
     auto position = stat.rfind(')');
     if (position == std::string_view::npos)
         return std::nullopt;
-    for (int field = 0; field < kThreadsFieldAfterName; ++field) {
+    for (int space = 0; space < kSpacesBeforeThreadCount; ++space) {
         position = stat.find(' ', position + 1);
         if (position == std::string_view::npos)
             return std::nullopt;

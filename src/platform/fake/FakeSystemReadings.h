@@ -1,0 +1,86 @@
+#pragma once
+// System readings set by a test, each counting how it was used.
+
+#include "platform/CpuCounters.h"
+#include "platform/CpuStatistic.h"
+#include "platform/DiskSpace.h"
+#include "platform/MemoryStatus.h"
+#include "platform/MountTable.h"
+#include "platform/PowerStatus.h"
+#include "platform/ProcessorLibrary.h"
+#include "platform/ResourceMeter.h"
+
+#include <map>
+
+namespace korvane {
+
+class FakeCpuCounters : public CpuCounters {
+public:
+    std::optional<CpuCounterReading> next; // what the next read answers
+    int reads = 0;
+    std::optional<CpuCounterReading> read() override {
+        ++reads;
+        return next;
+    }
+};
+
+class FakeCpuStatistic : public CpuStatistic {
+public:
+    bool available = true;
+    std::optional<std::uint32_t> value;
+    int starts = 0, reads = 0, stops = 0;
+    bool start() override {
+        ++starts;
+        return available;
+    }
+    std::optional<std::uint32_t> read() override {
+        ++reads;
+        return value;
+    }
+    void stop() override { ++stops; }
+};
+
+class FakeMemoryStatus : public MemoryStatusSource {
+public:
+    std::optional<MemoryStatus> wide;
+    std::optional<MemoryStatus32> narrow;
+    std::optional<MemoryStatus> read() override { return wide; }
+    std::optional<MemoryStatus32> read32() override { return narrow; }
+};
+
+class FakePowerStatus : public PowerStatusSource {
+public:
+    SystemPowerStatus status;
+    SystemPowerStatus read() override { return status; }
+};
+
+class FakeDiskSpace : public DiskSpace {
+public:
+    std::map<std::string, DiskBytes> drives; // by path; any other path cannot be read
+    std::optional<DiskBytes> read(const std::string& path) override {
+        const auto found = drives.find(path);
+        return found == drives.end() ? std::nullopt : std::optional<DiskBytes>(found->second);
+    }
+};
+
+class FakeMountTable : public MountTable {
+public:
+    std::optional<std::vector<LocalFilesystem>> filesystems = std::vector<LocalFilesystem>{};
+    std::optional<std::vector<LocalFilesystem>> fixedFilesystems() override { return filesystems; }
+};
+
+class FakeResourceMeter : public ResourceMeter {
+public:
+    std::optional<int> levels[3];
+    std::optional<int> level(ResourceHeap heap) override { return levels[static_cast<int>(heap)]; }
+};
+
+class FakeProcessorLibrary : public ProcessorLibrary {
+public:
+    std::string name;
+    std::string speed;
+    std::string processorName() override { return name; }
+    std::string rawSpeed() override { return speed; }
+};
+
+} // namespace korvane

@@ -1,0 +1,44 @@
+#include "platform/linux/LinuxCpuCounters.h"
+#include "MetricsFixtures.h"
+#include "platform/fake/FakeClock.h"
+
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+TEST(LinuxCpuCounters, ReadsProcessorsIdlePlusIowaitAndMonotonicTime) {
+    VirtualScheduler scheduler;
+    FakeClock clock(scheduler, makeDate(2026, 12, 13, 9, 0, 0));
+    scheduler.advance(1500);
+    // idle 3699176 + iowait 2305 ticks
+    const std::pair<long, std::int64_t> cases[] = {{100, 3'701'481LL * 100'000},
+                                                   {250, 3'701'481LL * 40'000}};
+    for (const auto& [ticksPerSecond, idleTime] : cases) {
+        LinuxCpuCounters counters(test::metricsFixture("cpu"), clock, ticksPerSecond);
+        const auto reading = counters.read();
+        ASSERT_TRUE(reading);
+        EXPECT_EQ(reading->processorCount, 2u);
+        EXPECT_EQ(reading->idleTime, idleTime) << ticksPerSecond;
+        EXPECT_EQ(reading->systemTime, 15'000'000);
+    }
+}
+
+TEST(LinuxCpuCounters, IgnoresTheWallClock) {
+    VirtualScheduler scheduler;
+    FakeClock clock(scheduler, makeDate(2026, 12, 13, 9, 0, 0));
+    LinuxCpuCounters counters(test::metricsFixture("cpu"), clock, 100);
+    const auto before = counters.read()->systemTime;
+    clock.shiftWallClock(-1.0);
+    EXPECT_EQ(counters.read()->systemTime, before);
+}
+
+TEST(LinuxCpuCounters, AMissingStatFileGivesNoReading) {
+    VirtualScheduler scheduler;
+    FakeClock clock(scheduler, makeDate(2026, 12, 13, 9, 0, 0));
+    LinuxCpuCounters counters(test::metricsFixture("memory"), clock, 100);
+    EXPECT_FALSE(counters.read());
+}
+
+} // namespace
+} // namespace korvane

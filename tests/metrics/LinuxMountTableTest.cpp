@@ -1,0 +1,30 @@
+#include "platform/linux/LinuxMountTable.h"
+#include "MetricsFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+// The fixture mounts / from sda2 and beside it: tmpfs, overlay, a squashfs snap on a loop
+// device, a USB stick (removable sdb), a bind mount of /home's device, a second mount
+// of the root device, a DVD, a partition hidden with x-gvfs-hide in fstab, and two
+// plain local filesystems, one of them with a UUID.
+TEST(LinuxMountTable, ListsOnlyFurtherFixedLocalFilesystems) {
+    LinuxMountTable table(test::metricsFixture("mounts"));
+    const auto filesystems = table.fixedFilesystems();
+    ASSERT_TRUE(filesystems);
+    ASSERT_EQ(filesystems->size(), 2u);
+    EXPECT_EQ((*filesystems)[0].identity, "UUID=5e6f7a8b-9c0d-4e1f-a2b3-c4d5e6f70809");
+    EXPECT_EQ((*filesystems)[0].mountPoint, "/home");
+    EXPECT_EQ((*filesystems)[1].identity, "/dev/sda1 /srv/data\\040disk");
+    EXPECT_EQ((*filesystems)[1].mountPoint, "/srv/data disk");
+}
+
+TEST(LinuxMountTable, AMissingMountinfoGivesNoList) {
+    LinuxMountTable table(test::metricsFixture("cpu"));
+    EXPECT_FALSE(table.fixedFilesystems());
+}
+
+} // namespace
+} // namespace korvane

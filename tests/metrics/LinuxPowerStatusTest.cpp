@@ -1,0 +1,45 @@
+#include "platform/linux/LinuxPowerStatus.h"
+#include "MetricsFixtures.h"
+#include "metrics/BatteryReading.h"
+
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+struct PowerCase {
+    const char* fixture;
+    std::uint8_t acLine, flag, percent;
+    std::int32_t lifeTime, fullLifeTime;
+    bool present;
+    ChargeState state;
+};
+
+TEST(LinuxPowerStatus, ReadsMainsAndCombinesSystemBatteries) {
+    using S = ChargeState;
+    const PowerCase cases[] = {
+        // A desktop: mains online, a wireless mouse's battery does not count.
+        {"power-none", 1, 128, 255, -1, -1, false, S::OnMains},
+        // 30 % (low), 15 of 50 Wh at 10 W: 1.5 h left, 5 h full.
+        {"power-discharging", 0, 2, 30, 5'400, 18'000, true, S::Unplugged},
+        // 22.5 of 25 Wh and 2.5 Ah of 5 Ah at 10 V: 47.5 of 75 Wh, 63 %, one charging.
+        {"power-two-batteries", 1, 8, 63, -1, -1, true, S::Charging},
+        // No power_supply folder at all (a container).
+        {"cpu", 255, 128, 255, -1, -1, false, S::OnMains},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const auto status = LinuxPowerStatus(test::metricsFixture(c.fixture)).read();
+        EXPECT_EQ(status.acLineStatus, c.acLine);
+        EXPECT_EQ(status.batteryFlag, c.flag);
+        EXPECT_EQ(status.batteryLifePercent, c.percent);
+        EXPECT_EQ(status.batteryLifeTime, c.lifeTime);
+        EXPECT_EQ(status.batteryFullLifeTime, c.fullLifeTime);
+        const auto battery = readBattery(status);
+        EXPECT_EQ(battery.present, c.present);
+        EXPECT_EQ(battery.state, c.state);
+    }
+}
+
+} // namespace
+} // namespace korvane

@@ -1,0 +1,57 @@
+#include "MetricsFixtures.h"
+#include "metrics/ProcessorDescription.h"
+#include "metrics/SystemVersion.h"
+#include "platform/linux/LinuxVersion.h"
+#include "platform/linux/ProcessorValues.h"
+
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+RegistryValue processorValue(LinuxPlatformValues& values, std::string_view name) {
+    return values.registryRead(RegistryRoot::LocalMachine,
+                               "hardware\\description\\system\\centralprocessor\\0", name);
+}
+
+TEST(ProcessorValues, ServeCpuinfoAndTheHighestCpufreqMaximum) {
+    LinuxPlatformValues values;
+    provideProcessorValues(values, test::metricsFixture("processor"));
+    EXPECT_EQ(processorValue(values, "ProcessorNameString").asText(),
+              "Intel(R) Core(TM) i5-8250U CPU @ 1.60GHz");
+    EXPECT_EQ(processorValue(values, "VendorIdentifier").asText(), "GenuineIntel");
+    EXPECT_EQ(processorValue(values, "~MHz").number, 3600u);
+    EXPECT_EQ(processorDescription(values, nullptr), "Intel Core i5-8250U CPU @ 1.60GHz");
+}
+
+TEST(ProcessorValues, WithoutCpufreqTakeTheHighestCurrentSpeed) {
+    LinuxPlatformValues values;
+    provideProcessorValues(values, test::metricsFixture("cpu"));
+    EXPECT_EQ(processorValue(values, "~MHz").number, 3800u);
+    EXPECT_EQ(processorDescription(values, nullptr),
+              "AMD Ryzen 7 5800X 8-Core Processor (3.80 GHz)");
+}
+
+TEST(ProcessorValues, AreMissingWithoutCpuinfo) {
+    LinuxPlatformValues values;
+    provideProcessorValues(values, test::metricsFixture("memory"));
+    EXPECT_TRUE(processorValue(values, "ProcessorNameString").isError());
+    EXPECT_TRUE(processorValue(values, "~MHz").isError());
+    EXPECT_EQ(processorDescription(values, nullptr), "Unknown processor type");
+}
+
+TEST(LinuxVersion, IsTheNtFamilyWithKernelNumbersAndTheDistributionName) {
+    const auto record = readLinuxVersion(test::metricsFixture("version"));
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(isNtFamily(record));
+    EXPECT_EQ(windowsVersionIndex(record), 0);
+    EXPECT_EQ(record->majorVersion, 6u);
+    EXPECT_EQ(record->minorVersion, 1u);
+    EXPECT_EQ(record->buildNumber, 0u);
+    EXPECT_EQ(record->kernelRelease, "6.1.0-27-amd64");
+    EXPECT_EQ(record->systemName, "Debian GNU/Linux 12 (bookworm)");
+    EXPECT_FALSE(readLinuxVersion(test::metricsFixture("cpu")));
+}
+
+} // namespace
+} // namespace korvane

@@ -1,0 +1,110 @@
+#include "monitor/MonitoredItems.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace korvane {
+namespace {
+
+std::vector<ItemCaptions> everyCaptionSet() {
+    std::vector<ItemCaptions> all;
+    for (const auto& item : fixedItems())
+        all.push_back(item.captions);
+    for (const auto state : {ChargeState::OnMains, ChargeState::Charging, ChargeState::Unplugged})
+        all.push_back(batteryCaptions(state));
+    for (char letter = 'D'; letter <= 'Z'; ++letter)
+        all.push_back(driveCaptions(letter));
+    return all;
+}
+
+TEST(MonitoredItems, EveryPopupCaptionHasNineteenCharactersAndEveryAlertCaptionTwentyFour) {
+    for (const auto& captions : everyCaptionSet()) {
+        EXPECT_EQ(captions.popup.size(), 19u) << '"' << captions.popup << '"';
+        EXPECT_EQ(captions.alert.size(), 24u) << '"' << captions.alert << '"';
+    }
+}
+
+TEST(MonitoredItems, TableHoldsTheSettingsAndCaptionsInIndexOrder) {
+    const auto items = fixedItems();
+    ASSERT_EQ(items.size(), 8u);
+    const char* showKeys[] = {"ShowCPU",     "ShowPhysMem",  "ShowVirtMem", "ShowSysRsrc",
+                              "ShowGDIRsrc", "ShowUserRsrc", "ShowBattery", "ShowCDrive"};
+    const char* monitorCaptions[] = {
+        "CPU activity:",     "Physical memory usage:", "Virtual memory usage:",
+        "System resources:", "GDI resources:",         "User resources:",
+        "Battery status:",   "C: drive disk usage:"};
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(items[i].showKey, showKeys[i]);
+        EXPECT_EQ(items[i].levelKey, "Level" + std::string(showKeys[i]).substr(4));
+        EXPECT_EQ(items[i].captions.monitor, monitorCaptions[i]);
+    }
+    EXPECT_EQ(batteryCaptions(ChargeState::Charging).monitor, "Battery status (charging):");
+    EXPECT_EQ(batteryCaptions(ChargeState::Unplugged).popup, "Battery(unplugged) ");
+    const auto e = driveCaptions('E');
+    EXPECT_EQ(e.monitor, "E: drive disk usage:");
+    EXPECT_EQ(e.popup, "E: drive usage ....");
+    EXPECT_EQ(e.alert, "E: drive usage .........");
+}
+
+TEST(MonitoredItems, LinesPadTheValueWithDotsToOneColumn) {
+    struct LineCase {
+        Figure figure;
+        const char* value;
+        const char* popup;
+        const char* alert;
+    };
+    const LineCase cases[] = {
+        {7, "7%", "CPU activity ........ 7%", "CPU activity .............. 7%"},
+        {73, "73%", "CPU activity ....... 73%", "CPU activity ............. 73%"},
+        {100, "100%", "CPU activity ...... 100%", "CPU activity ............ 100%"},
+        {12345, "12345%", "CPU activity ...... 12345%", "CPU activity ........... 12345%"},
+        {std::nullopt, "n/a", "CPU activity ....... n/a", "CPU activity ............. n/a"},
+    };
+    const auto& cpu = fixedItems()[kCpuActivity].captions;
+    for (const auto& c : cases) {
+        EXPECT_EQ(valueText(c.figure), c.value);
+        EXPECT_EQ(popupLine(cpu.popup, c.value), c.popup);
+        EXPECT_EQ(alertLine(cpu.alert, c.value), c.alert);
+    }
+    EXPECT_EQ(popupLine("x", "1234").size(), 1u + 1 + 4);
+    EXPECT_EQ(alertLine("x", "12345").size(), 1u + 1 + 5);
+}
+
+TEST(MonitoredItems, ViolationIsStrictlyAboveTheLevelAndForTheBatteryStrictlyBelow) {
+    struct ViolationCase {
+        int index, figure, level;
+        bool batteryAvailable, violates;
+    };
+    const ViolationCase cases[] = {
+        {kCpuActivity, 80, 80, false, false},          {kCpuActivity, 81, 80, false, true},
+        {kCpuActivity, 100, 0, false, false},          {kCDrive, 95, 90, false, true},
+        {kFirstFurtherDrive + 3, 91, 90, false, true}, {kBatteryStatus, 20, 20, true, false},
+        {kBatteryStatus, 19, 20, true, true},          {kBatteryStatus, 5, 20, false, false},
+        {kBatteryStatus, 0, 0, true, false},           {kVirtualMemory, 50, -1, false, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(violatesLevel(c.index, c.figure, c.level, c.batteryAvailable), c.violates)
+            << "item " << c.index << " at " << c.figure << " level " << c.level;
+}
+
+TEST(MonitoredItems, ResourceItemsExistOnWindows95And98AndTheBatteryWhenPresent) {
+    for (const int index : {kSystemResources, kGdiResources, kUserResources}) {
+        EXPECT_TRUE(itemExists(index, 3, false));
+        EXPECT_TRUE(itemExists(index, 4, false));
+        EXPECT_FALSE(itemExists(index, 0, true));
+        EXPECT_FALSE(itemExists(index, 2, true));
+    }
+    EXPECT_FALSE(itemExists(kBatteryStatus, 4, false));
+    EXPECT_TRUE(itemExists(kBatteryStatus, 0, true));
+    EXPECT_TRUE(itemExists(kCpuActivity, 0, false));
+    EXPECT_TRUE(itemExists(kFirstFurtherDrive, 0, false));
+
+    EXPECT_TRUE(itemShown(kCpuActivity, true, false));
+    EXPECT_FALSE(itemShown(kCpuActivity, false, true));
+    EXPECT_FALSE(itemShown(kBatteryStatus, true, false));
+    EXPECT_TRUE(itemShown(kBatteryStatus, true, true));
+}
+
+} // namespace
+} // namespace korvane

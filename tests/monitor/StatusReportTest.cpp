@@ -1,0 +1,60 @@
+#include "monitor/StatusReport.h"
+#include "platform/fake/FakeSystemReadings.h"
+
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+class FixedSampler : public CpuSampler {
+public:
+    explicit FixedSampler(std::int32_t value) : value_(value) {}
+    void Initialize() override {}
+    std::int32_t Query() override { return value_; }
+    void Terminate() override {}
+
+private:
+    std::int32_t value_;
+};
+
+struct StatusFixture {
+    FakeMemoryStatus memory;
+    FakePowerStatus power;
+    FakeDiskSpace disks;
+    FakeResourceMeter resources;
+    StatusSources sources() { return {memory, power, disks, resources}; }
+};
+
+TEST(StatusReport, ListsTheItemsOfThisMachineInIndexOrder) {
+    StatusFixture fixture;
+    fixture.memory.wide = MemoryStatus{37, 100, 63, 0, 0, 1000, 250};
+    fixture.power.status = {0, 2, 18, 3600, 20000};
+    fixture.disks.drives = {{"/", {8, 3}}, {"/home", {4, 1}}};
+    FixedSampler cpu(-1);
+    const std::vector<FixedDrive> drives{{'D', "/home"}, {'E', "/mnt/gone"}};
+    const std::vector<std::string> expected{
+        "CPU activity ........ 0%", "Physical memory .... 37%", "Virtual memory ..... 75%",
+        "Battery(unplugged) . 18%", "C: drive usage ..... 62%", "D: drive usage ..... 75%",
+        "E: drive usage ..... n/a",
+    };
+    EXPECT_EQ(statusLines(cpu, fixture.sources(), 0, drives), expected);
+}
+
+TEST(StatusReport, LeavesOutAnAbsentBatteryAndShowsResourcesOnlyWhereTheyExist) {
+    StatusFixture fixture;
+    fixture.power.status.batteryFlag = battery_flag::kNoBattery;
+    fixture.resources.levels[0] = 81;
+    fixture.resources.levels[1] = 64;
+    FixedSampler cpu(12);
+    const std::vector<std::string> linux{"CPU activity ....... 12%", "Physical memory .... n/a",
+                                         "Virtual memory ..... n/a", "C: drive usage ..... n/a"};
+    EXPECT_EQ(statusLines(cpu, fixture.sources(), 0, {}), linux);
+    const auto windows98 = statusLines(cpu, fixture.sources(), 4, {});
+    ASSERT_EQ(windows98.size(), 7u);
+    EXPECT_EQ(windows98[3], "System resources ... 81%");
+    EXPECT_EQ(windows98[4], "GDI resources ...... 64%");
+    EXPECT_EQ(windows98[5], "User resources ..... n/a");
+}
+
+} // namespace
+} // namespace korvane
