@@ -37,7 +37,8 @@ std::optional<double> toDouble(std::string_view text) {
         text.remove_prefix(1);
     }
     // from_chars would take "inf" and "nan"; only digits and "." may start a number.
-    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text.front())) || text.front() == '.'))
+    if (text.empty() ||
+        !(std::isdigit(static_cast<unsigned char>(text.front())) || text.front() == '.'))
         return std::nullopt;
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -85,7 +86,9 @@ std::optional<bool> toBool(std::string_view text) {
     return std::nullopt;
 }
 
-std::string boolText(bool value) { return value ? "True" : "False"; }
+std::string boolText(bool value) {
+    return value ? "True" : "False";
+}
 
 std::string singleText(float value) {
     char buffer[32];

@@ -16,7 +16,9 @@ struct Picture {
     int optionalDecimals = 0;
 };
 
-bool isPlaceholder(char c) { return c == '0' || c == '#' || c == ',' || c == '.'; }
+bool isPlaceholder(char c) {
+    return c == '0' || c == '#' || c == ',' || c == '.';
+}
 
 Picture parsePicture(std::string_view pattern) {
     Picture picture;

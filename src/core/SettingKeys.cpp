@@ -57,7 +57,9 @@ std::string driveKey(std::string_view prefix, char driveLetter) {
 }
 } // namespace
 
-std::span<const SettingKey> settingKeys() { return kKeys; }
+std::span<const SettingKey> settingKeys() {
+    return kKeys;
+}
 
 const SettingKey* findSettingKey(std::string_view name) {
     for (const auto& key : kKeys)
@@ -66,7 +68,11 @@ const SettingKey* findSettingKey(std::string_view name) {
     return nullptr;
 }
 
-std::string driveShowKey(char driveLetter) { return driveKey("Show", driveLetter); }
-std::string driveLevelKey(char driveLetter) { return driveKey("Level", driveLetter); }
+std::string driveShowKey(char driveLetter) {
+    return driveKey("Show", driveLetter);
+}
+std::string driveLevelKey(char driveLetter) {
+    return driveKey("Level", driveLetter);
+}
 
 } // namespace korvane

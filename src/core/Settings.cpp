@@ -56,9 +56,13 @@ void Settings::writeText(std::string_view key, std::string_view value) {
     store_.write(kApplicationName, kSettingsSection, key, value);
 }
 
-void Settings::writeBoolean(std::string_view key, bool value) { writeText(key, boolText(value)); }
+void Settings::writeBoolean(std::string_view key, bool value) {
+    writeText(key, boolText(value));
+}
 
-void Settings::writeFlag(std::string_view key, bool value) { writeText(key, value ? "1" : "0"); }
+void Settings::writeFlag(std::string_view key, bool value) {
+    writeText(key, value ? "1" : "0");
+}
 
 void Settings::writeInteger(std::string_view key, int value) {
     writeText(key, std::to_string(value));

@@ -27,13 +27,11 @@ TEST_P(LenientDates, CarryOverflowingFields) {
     EXPECT_EQ(parts.day, c.expectDay);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LenientDates,
-                         testing::Values(LenientCase{2026, 4, 31, 2026, 5, 1},
-                                         LenientCase{2026, 13, 1, 2027, 1, 1},
-                                         LenientCase{2026, 0, 1, 2025, 12, 1},
-                                         LenientCase{2024, 3, 0, 2024, 2, 29},
-                                         LenientCase{2023, 2, 29, 2023, 3, 1},
-                                         LenientCase{2026, 1, -1, 2025, 12, 30}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LenientDates,
+    testing::Values(LenientCase{2026, 4, 31, 2026, 5, 1}, LenientCase{2026, 13, 1, 2027, 1, 1},
+                    LenientCase{2026, 0, 1, 2025, 12, 1}, LenientCase{2024, 3, 0, 2024, 2, 29},
+                    LenientCase{2023, 2, 29, 2023, 3, 1}, LenientCase{2026, 1, -1, 2025, 12, 30}));
 
 TEST(MakeDate, CarriesTimeIntoTheDate) {
     const DateParts parts = splitDate(makeDate(2026, 12, 31, 23, 59, 60));
@@ -79,8 +77,8 @@ TEST(DateText, StoredFormRoundTripsAndReadingIsLenient) {
     EXPECT_EQ(parseDateText(" 2026-12-13 "), dateSerial(2026, 12, 13));
     EXPECT_EQ(parseDateText("2026-12-13T08:05"), makeDate(2026, 12, 13, 8, 5, 0));
     EXPECT_EQ(parseDateText("2026-12-13T08:05:09.5"), makeDate(2026, 12, 13, 8, 5, 9, 500));
-    for (const char* bad : {"", "yesterday", "2026-02-30", "2026-12-13X", "2026-12-13T25:00",
-                            "13/12/2026"})
+    for (const char* bad :
+         {"", "yesterday", "2026-02-30", "2026-12-13X", "2026-12-13T25:00", "13/12/2026"})
         EXPECT_EQ(parseDateText(bad), std::nullopt) << bad;
 }
 

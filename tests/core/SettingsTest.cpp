@@ -1,5 +1,5 @@
-#include "core/SettingKeys.h"
 #include "core/Settings.h"
+#include "core/SettingKeys.h"
 #include "platform/fake/MemorySettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -66,8 +66,8 @@ TEST_F(SettingsTest, FlagTestPassesOnNonNumbersAndNeedsExactlyOne) {
         bool splash;    // the flag test at start-up
         bool menuCheck; // the same key read as a boolean
     };
-    for (const Case& c : {Case{"True", true, true}, Case{"0", false, false},
-                          Case{"2", false, true}, Case{"1", true, true}}) {
+    for (const Case& c : {Case{"True", true, true}, Case{"0", false, false}, Case{"2", false, true},
+                          Case{"1", true, true}}) {
         settings.writeText("ShowSplash", c.stored);
         EXPECT_EQ(settings.flagTest("ShowSplash", "1"), c.splash) << c.stored;
         bool checked = false;

@@ -1,0 +1,400 @@
+#include "core/Menu.h"
+
+#include "core/Conversions.h"
+#include "core/ScheduledTasks.h"
+#include "core/SettingKeys.h"
+#include "metrics/BatteryReading.h"
+#include "metrics/FixedDrives.h"
+#include "metrics/SystemVersion.h"
+#include "monitor/MonitoredItems.h"
+
+#include <iostream>
+
+namespace korvane {
+
+namespace {
+
+enum class OptionForm { None, Flag, Boolean };
+
+struct OptionEntry {
+    MenuEntry entry;
+    std::string_view key;
+    OptionForm form;
+    int optionsCheck; // index of the options dialog's matching check box
+};
+
+constexpr OptionEntry kOptions[] = {
+    {MenuEntry::mnuStartup, "", OptionForm::None, 0},
+    {MenuEntry::mnuSplash, "ShowSplash", OptionForm::Flag, 3},
+    {MenuEntry::mnuUpdateCheckAtStart, "VersionCheck", OptionForm::Boolean, 8},
+    {MenuEntry::mnuStartupMonitor, "ShowStatsAtStartup", OptionForm::Flag, 1},
+    {MenuEntry::mnuOnTop, "ShowOnTop", OptionForm::Flag, 2},
+    {MenuEntry::mnuTransparent, "ShowTransparent", OptionForm::Boolean, 7},
+    {MenuEntry::mnuHotkey, "UseHotkey", OptionForm::Boolean, 9},
+    {MenuEntry::mnuMonitorBalloon, "ShowMonitorBalloon", OptionForm::Boolean, 6},
+    {MenuEntry::mnuQuickDisplay, "ShowQuickDisplay", OptionForm::Boolean, 4},
+    {MenuEntry::mnuExitPrompt, "ShowExitPrompt", OptionForm::Boolean, 5},
+};
+
+const OptionEntry* findOption(MenuEntry entry) {
+    for (const auto& option : kOptions)
+        if (option.entry == entry)
+            return &option;
+    return nullptr;
+}
+
+constexpr int kFirstDriveLetter = 'D';
+constexpr const char* kExitQuestion = "Are you sure you wish to exit the\r\nKorvane program?\r\n";
+constexpr int kYes = 6;
+
+} // namespace
+
+Menu::Menu(Settings& settings, Scheduler& scheduler, const Clock& clock, TrayView& tray,
+           IconLocator& locator, ProgramWindows& windows, DesktopServices& desktop,
+           MenuSystem& system)
+    : settings_(settings), scheduler_(scheduler), clock_(clock), tray_(tray), locator_(locator),
+      windows_(windows), desktop_(desktop), system_(system), timer1_(scheduler.createTimer()),
+      timer2_(scheduler.createTimer()), timer3_(scheduler.createTimer()) {
+    timer1_->setInterval(5000);
+    timer2_->setInterval(1000);
+    timer3_->setInterval(200);
+    timer1_->onTick([this] { windows_.thresholdCheck(); });
+    timer2_->onTick([this] { popupDelayElapsed(); });
+    timer3_->onTick([this] { trackPointer(); });
+    entries_.changed = [this](MenuEntry entry, const EntryState& state) {
+        tray_.entryChanged(entry, state);
+    };
+}
+
+// A failing start-up or shut-down step is skipped; the next one runs.
+void Menu::runStep(const char* name, const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const std::exception& error) {
+        std::cerr << "Korvane: " << name << " failed: " << error.what() << '\n';
+    }
+}
+
+void Menu::Load(bool syncRequested) {
+    runStep("splash screen", [&] {
+        if (settings_.flagTest("ShowSplash", "1"))
+            windows_.showSplash();
+    });
+    runStep("memory state",
+            [&] { shared_.memState = std::make_unique<CMemState>(system_.memory); });
+    runStep("system probe", [&] {
+        shared_.ntFamily = isNtFamily(system_.version);
+        shared_.windowsVersionIndex = windowsVersionIndex(system_.version);
+        shared_.windowsFamilyCode =
+            shared_.windowsVersionIndex == 3 || shared_.windowsVersionIndex == 4 ? 95 : 2000;
+        shared_.lateSystem = !locator_.iconLocatable();
+    });
+    runStep("start-up shortcut",
+            [&] { entries_.setChecked(MenuEntry::mnuStartup, desktop_.startupShortcutExists()); });
+    runStep("check marks", [&] { readCheckMarks(); });
+    runStep("time server", [&] { shared_.chosenHost = settings_.text("TimeServer"); });
+    runStep("synchronisation schedule", [&] {
+        bool syncAtStart = false;
+        settings_.assignBoolean("TimeSyncOnStart", "False", syncAtStart);
+        entries_.setChecked(MenuEntry::mnuSyncAtStart, syncAtStart);
+        settings_.assignInt16("AutoSyncDays", "7", shared_.syncDays);
+    });
+    runStep("CPU sampler", [&] { cpu_ = createCpuSampler(shared_.ntFamily, system_.cpu); });
+    runStep("power status", [&] {
+        const BatteryReading battery = readBattery(system_.power.read());
+        shared_.batteryAvailable = battery.present;
+        shared_.batteryPercent = battery.percent;
+    });
+    entries_.setEnabled(MenuEntry::mnuDisplay, false);
+    entries_.setChecked(MenuEntry::mnuMonitor, false);
+    entries_.setEnabled(MenuEntry::mnuMonitor, false);
+
+    if (settings_.text("Defined") != "Yes") {
+        runStep("options dialog", [&] {
+            windows_.showOptions(0);
+            scheduler_.doEvents();
+        });
+    } else {
+        runStep("monitored items", [&] { readMonitoredItems(); });
+    }
+    shared_.previousLayoutRows = 0;
+    runStep("threshold monitoring", [&] {
+        if (entries_.enabled(MenuEntry::mnuMonitor)) {
+            bool monitor = false;
+            settings_.assignBoolean("MonitorLevels", "False", monitor);
+            entries_.setChecked(MenuEntry::mnuMonitor, monitor);
+        }
+        timer1_->setEnabled(entries_.checked(MenuEntry::mnuMonitor));
+    });
+    runStep("transparency", [&] {
+        shared_.transparent = entries_.checked(MenuEntry::mnuTransparent);
+        settings_.assignInt16("TransparentLevel", "75", shared_.transparentLevel);
+    });
+    runStep("monitor window", [&] {
+        if (settings_.flagTest("ShowStatsAtStartup", "0"))
+            windows_.showMonitor();
+    });
+    runStep("synchronisation at start-up", [&] {
+        if (startupSyncDue(settings_, entries_.checked(MenuEntry::mnuSyncAtStart), syncRequested,
+                           shared_.syncDays, clock_.localNow()))
+            windows_.showSyncWindow();
+    });
+    runStep("tray icon", [&] { tray_.addTrayIcon(" Korvane"); });
+    runStep("hotkey", [&] { desktop_.setHotkeyEnabled(entries_.checked(MenuEntry::mnuHotkey)); });
+    runStep("update check", [&] {
+        if (!entries_.checked(MenuEntry::mnuUpdateCheckAtStart))
+            return;
+        const DateValue now = clock_.localNow();
+        if (!dailyUpdateCheckDue(settings_, now))
+            return;
+        desktop_.testAndUpdate(true, false);
+        recordUpdateCheck(settings_, now);
+    });
+}
+
+void Menu::readCheckMarks() {
+    const auto checkFromBoolean = [&](MenuEntry entry, std::string_view key, const char* def) {
+        bool checked = false;
+        settings_.assignBoolean(key, def, checked);
+        entries_.setChecked(entry, checked);
+    };
+    checkFromBoolean(MenuEntry::mnuSplash, "ShowSplash", "1");
+    checkFromBoolean(MenuEntry::mnuUpdateCheckAtStart, "VersionCheck", "True");
+    checkFromBoolean(MenuEntry::mnuStartupMonitor, "ShowStatsAtStartup", "1");
+    checkFromBoolean(MenuEntry::mnuOnTop, "ShowOnTop", "1");
+    if (shared_.ntFamily) {
+        entries_.setVisible(MenuEntry::mnuTransparent, true);
+        checkFromBoolean(MenuEntry::mnuTransparent, "ShowTransparent", "True");
+    } else {
+        entries_.setChecked(MenuEntry::mnuTransparent, false);
+        entries_.setVisible(MenuEntry::mnuTransparent, false);
+    }
+    checkFromBoolean(MenuEntry::mnuHotkey, "UseHotkey", "True");
+    checkFromBoolean(MenuEntry::mnuMonitorBalloon, "ShowMonitorBalloon", "True");
+    checkFromBoolean(MenuEntry::mnuQuickDisplay, "ShowQuickDisplay", "True");
+    checkFromBoolean(MenuEntry::mnuExitPrompt, "ShowExitPrompt", "True");
+}
+
+void Menu::readMonitoredItems() {
+    const auto items = fixedItems();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        settings_.assignBoolean(items[i].showKey, "0", shared_.showFlags[i]);
+        if (shared_.showFlags[i])
+            entries_.setEnabled(MenuEntry::mnuDisplay, true);
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        settings_.assignInt16(items[i].levelKey, "0", shared_.levels[i]);
+        if (shared_.levels[i] > 0)
+            entries_.setEnabled(MenuEntry::mnuMonitor, true);
+    }
+    const auto drives = listFixedDrives(system_.mounts, settings_.store());
+    for (const FixedDrive& drive : drives.value_or(std::vector<FixedDrive>{})) {
+        const int slot = drive.letter - kFirstDriveLetter;
+        if (slot < 0 || slot >= static_cast<int>(shared_.driveShowFlags.size()))
+            continue;
+        settings_.assignBoolean(driveShowKey(drive.letter), "0", shared_.driveShowFlags[slot]);
+        if (shared_.driveShowFlags[slot])
+            entries_.setEnabled(MenuEntry::mnuDisplay, true);
+        settings_.assignInt16(driveLevelKey(drive.letter), "0", shared_.driveLevels[slot]);
+        if (shared_.driveLevels[slot] >= 1)
+            entries_.setEnabled(MenuEntry::mnuMonitor, true);
+    }
+}
+
+bool Menu::mayPopup() const {
+    if (!entries_.checked(MenuEntry::mnuQuickDisplay) || windows_.popupVisible())
+        return false;
+    const bool optionsOpen = !entries_.enabled(MenuEntry::mnuOptions);
+    if (entries_.enabled(MenuEntry::mnuDisplay) && !optionsOpen)
+        return true;
+    return optionsOpen && windows_.optionsTab() != 1;
+}
+
+void Menu::stopHover() {
+    timer2_->setEnabled(false);
+    windows_.unloadPopup();
+}
+
+void Menu::trayMessage(int code) {
+    switch (code) {
+    case kLeftDoubleClick:
+        stopHover();
+        menuCommand(MenuEntry::mnuDisplay);
+        return;
+    case kRightButtonUp:
+        stopHover();
+        tray_.openMenuAtPointer();
+        return;
+    case kLeftButtonUp:
+        stopHover();
+        // Without hover tracking, a click is how the quick popup is asked for.
+        if (!locator_.iconLocatable() && mayPopup())
+            windows_.showPopup();
+        return;
+    default:
+        break;
+    }
+    try {
+        if (shared_.lateSystem) {
+            if (windows_.popupVisible())
+                windows_.restartPopupCloseTimer();
+            else
+                timer2_->setEnabled(mayPopup());
+        } else {
+            timer3_->setEnabled(mayPopup());
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+void Menu::trackPointer() {
+    try {
+        const Point pointer = tray_.cursorPos();
+        if (!locator_.LocateIcon().contains(pointer)) {
+            timer2_->setEnabled(false);
+            timer3_->setEnabled(false);
+            if (windows_.popupVisible())
+                windows_.unloadPopup();
+            return;
+        }
+        timer2_->setEnabled(mayPopup());
+    } catch (const std::exception&) {
+    }
+}
+
+void Menu::popupDelayElapsed() {
+    timer2_->setEnabled(false);
+    timer3_->setEnabled(false);
+    windows_.showPopup();
+}
+
+void Menu::toggleOption(MenuEntry entry) {
+    const OptionEntry& option = *findOption(entry);
+    const bool wasChecked = entries_.checked(entry);
+    const bool now = !wasChecked;
+    if (entry == MenuEntry::mnuQuickDisplay && !now) {
+        timer2_->setEnabled(false);
+        timer3_->setEnabled(false);
+        windows_.unloadPopup();
+    }
+    entries_.setChecked(entry, now);
+    if (option.form == OptionForm::Flag)
+        settings_.writeFlag(option.key, now);
+    else if (option.form == OptionForm::Boolean)
+        settings_.writeBoolean(option.key, now);
+
+    const bool monitorOpen = !entries_.enabled(MenuEntry::mnuDisplay);
+    switch (entry) {
+    case MenuEntry::mnuStartup:
+        if (wasChecked)
+            desktop_.removeStartupShortcut();
+        else
+            desktop_.createStartupShortcut();
+        break;
+    case MenuEntry::mnuOnTop:
+        if (monitorOpen)
+            windows_.setMonitorOnTop(now);
+        break;
+    case MenuEntry::mnuTransparent:
+        shared_.transparent = now;
+        if (monitorOpen)
+            windows_.setMonitorTranslucent(
+                now, static_cast<int>(roundHalfEven(shared_.transparentLevel / 100.0 * 255)));
+        break;
+    case MenuEntry::mnuHotkey:
+        desktop_.setHotkeyEnabled(now);
+        break;
+    default:
+        break;
+    }
+    if (!entries_.enabled(MenuEntry::mnuOptions))
+        windows_.setOptionsCheck(option.optionsCheck, now);
+}
+
+void Menu::menuCommand(MenuEntry entry) {
+    if (findOption(entry)) {
+        toggleOption(entry);
+        return;
+    }
+    switch (entry) {
+    case MenuEntry::mnuDisplay:
+        windows_.unloadOptions();
+        windows_.showMonitor();
+        break;
+    case MenuEntry::mnuMonitor: {
+        const bool now = !entries_.checked(MenuEntry::mnuMonitor);
+        if (now) {
+            timer1_->setInterval(5000);
+            timer1_->setEnabled(true);
+        } else {
+            timer1_->setEnabled(false);
+            windows_.hideAlertBalloon();
+        }
+        entries_.setChecked(MenuEntry::mnuMonitor, now);
+        settings_.writeBoolean("MonitorLevels", now);
+        break;
+    }
+    case MenuEntry::mnuOptions:
+    case MenuEntry::mnuItems:
+    case MenuEntry::mnuTimeServer:
+        windows_.unloadMonitor();
+        windows_.showOptions(entry == MenuEntry::mnuOptions ? 0
+                             : entry == MenuEntry::mnuItems ? 1
+                                                            : 3);
+        break;
+    case MenuEntry::mnuSync:
+        windows_.showSyncWindow();
+        break;
+    case MenuEntry::mnuSyncAtStart: {
+        const bool now = !entries_.checked(MenuEntry::mnuSyncAtStart);
+        entries_.setChecked(MenuEntry::mnuSyncAtStart, now);
+        settings_.writeBoolean("TimeSyncOnStart", now);
+        if (!entries_.enabled(MenuEntry::mnuOptions))
+            windows_.setOptionsSyncAtStart(now);
+        break;
+    }
+    case MenuEntry::mnuVersion:
+        desktop_.testAndUpdate(true, true);
+        break;
+    case MenuEntry::mnuAbout:
+        windows_.showAbout();
+        break;
+    case MenuEntry::mnuExit:
+        exitCommand();
+        break;
+    default:
+        break;
+    }
+}
+
+bool Menu::exitCommand() {
+    if (entries_.checked(MenuEntry::mnuExitPrompt) &&
+        windows_.messageBox(kExitQuestion, 36, " Exit") != kYes)
+        return false;
+    Unload();
+    return true;
+}
+
+void Menu::Unload() {
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    runStep("monitor window", [&] { windows_.unloadMonitor(); });
+    runStep("about box", [&] { windows_.unloadAbout(); });
+    runStep("message box", [&] { windows_.unloadMessageBox(); });
+    runStep("options dialog", [&] { windows_.unloadOptions(); });
+    runStep("quick popup", [&] { windows_.unloadPopup(); });
+    runStep("alert balloon", [&] { windows_.hideAlertBalloon(); });
+    runStep("hotkey", [&] {
+        desktop_.setHotkeyEnabled(false);
+        desktop_.stopHotkey();
+    });
+    timer1_->setEnabled(false);
+    timer2_->setEnabled(false);
+    timer3_->setEnabled(false);
+    runStep("tray icon", [&] { tray_.removeTrayIcon(); });
+    if (ended)
+        ended();
+}
+
+} // namespace korvane

@@ -1,0 +1,35 @@
+#include "core/ScheduledTasks.h"
+
+namespace korvane {
+
+namespace {
+// Midnights from the stored date to now; a missing or unreadable date takes the default.
+long daysSince(Settings& settings, std::string_view key, DateValue defaultDate, DateValue now) {
+    DateValue stored = defaultDate;
+    settings.assignDate(key, isoDateText(defaultDate), stored);
+    return dateDiffDays(stored, now);
+}
+} // namespace
+
+bool startupSyncDue(Settings& settings, bool syncAtStart, bool syncRequested,
+                    std::int16_t autoSyncDays, DateValue now) {
+    if (!syncAtStart)
+        return false;
+    if (syncRequested)
+        return true;
+    return daysSince(settings, "PreviousAutoSync", addDays(now, -autoSyncDays), now) >=
+           autoSyncDays;
+}
+
+bool dailyUpdateCheckDue(Settings& settings, DateValue now) {
+    const DateParts today = splitDate(now);
+    const DateValue yearAgo =
+        makeDate(today.year - 1, today.month, today.day, today.hour, today.minute, today.second);
+    return daysSince(settings, "UpdateCheckLast", yearAgo, now) != 0;
+}
+
+void recordUpdateCheck(Settings& settings, DateValue now) {
+    settings.writeDate("UpdateCheckLast", now);
+}
+
+} // namespace korvane

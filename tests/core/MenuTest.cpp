@@ -1,0 +1,344 @@
+#include "core/Menu.h"
+#include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeSystemReadings.h"
+#include "platform/fake/MemorySettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+namespace korvane {
+namespace {
+
+class FakeTray : public TrayView {
+public:
+    std::string tooltip;
+    bool iconShown = false;
+    int menusOpened = 0;
+    Point pointer{500, 10};
+    std::map<MenuEntry, EntryState> entries;
+
+    void addTrayIcon(const std::string& text) override {
+        tooltip = text;
+        iconShown = true;
+    }
+    void removeTrayIcon() override { iconShown = false; }
+    void openMenuAtPointer() override { ++menusOpened; }
+    void entryChanged(MenuEntry entry, const EntryState& state) override { entries[entry] = state; }
+    Point cursorPos() override { return pointer; }
+};
+
+class FakeLocator : public IconLocator {
+public:
+    bool locatable = true;
+    Rect icon{490, 0, 512, 22};
+    Rect MeasureTray() override { return {400, 0, 600, 22}; }
+    Rect LocateIcon() override { return locatable ? icon : Rect{}; }
+    bool iconLocatable() override { return locatable; }
+};
+
+class RecordingWindows : public ProgramWindows {
+public:
+    std::vector<std::string> calls;
+    int answer = 6;
+    bool popupShown = false;
+    int tab = 0;
+    std::map<int, bool> optionsChecks;
+
+    int messageBox(const std::string& text, int style, const std::string& title) override {
+        calls.push_back("messageBox " + std::to_string(style) + title + ": " + text);
+        return answer;
+    }
+    void showSplash() override { calls.push_back("splash"); }
+    void showOptions(int t) override { calls.push_back("options " + std::to_string(t)); }
+    void showMonitor() override { calls.push_back("monitor"); }
+    void unloadMonitor() override { calls.push_back("unload monitor"); }
+    void showPopup() override {
+        popupShown = true;
+        calls.push_back("popup");
+    }
+    void unloadPopup() override { popupShown = false; }
+    bool popupVisible() const override { return popupShown; }
+    int optionsTab() const override { return tab; }
+    void setOptionsCheck(int index, bool checked) override { optionsChecks[index] = checked; }
+    void thresholdCheck() override { calls.push_back("threshold check"); }
+    void showSyncWindow() override { calls.push_back("sync"); }
+    void setMonitorOnTop(bool on) override { calls.push_back(on ? "on top" : "not on top"); }
+
+    int count(const std::string& call) const {
+        return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+    }
+};
+
+class RecordingDesktop : public DesktopServices {
+public:
+    bool hotkey = false;
+    int updateChecks = 0;
+    void setHotkeyEnabled(bool enabled) override { hotkey = enabled; }
+    void testAndUpdate(bool, bool) override { ++updateChecks; }
+};
+
+class MenuTest : public testing::Test {
+protected:
+    MemorySettingsStore store;
+    Settings settings{store};
+    VirtualScheduler scheduler;
+    FakeClock clock{scheduler, makeDate(2026, 12, 13, 9, 0, 0)};
+    FakeTray tray;
+    FakeLocator locator;
+    RecordingWindows windows;
+    RecordingDesktop desktop;
+    FakeMemoryStatus memory;
+    FakePowerStatus power;
+    FakeCpuCounters counters;
+    FakeCpuStatistic statistic;
+    FakeMountTable mounts;
+    MenuSystem system{VersionRecord{kPlatformNtFamily, 6, 1, 7601, "Linux", "6.1"}, memory, power,
+                      CpuSources{counters, statistic}, mounts};
+    Menu menu{settings, scheduler, clock, tray, locator, windows, desktop, system};
+    bool ended = false;
+
+    void SetUp() override {
+        menu.ended = [this] { ended = true; };
+        power.status.batteryFlag = 128; // no battery
+    }
+    void defined() { settings.writeText("Defined", "Yes"); }
+    bool checked(MenuEntry entry) { return menu.entries().checked(entry); }
+    bool enabled(MenuEntry entry) { return menu.entries().enabled(entry); }
+};
+
+TEST_F(MenuTest, FirstRunOpensTheOptionsDialogAndMonitorsNothing) {
+    menu.Load(false);
+    EXPECT_EQ(windows.count("options 0"), 1);
+    EXPECT_EQ(windows.count("monitor"), 0);
+    EXPECT_EQ(windows.count("splash"), 1);
+    EXPECT_FALSE(enabled(MenuEntry::mnuDisplay));
+    EXPECT_FALSE(enabled(MenuEntry::mnuMonitor));
+    EXPECT_FALSE(menu.Timer1().enabled());
+    EXPECT_TRUE(tray.iconShown);
+    EXPECT_EQ(tray.tooltip, " Korvane");
+    EXPECT_TRUE(checked(MenuEntry::mnuHotkey));
+    EXPECT_TRUE(desktop.hotkey);
+    EXPECT_FALSE(checked(MenuEntry::mnuSyncAtStart));
+    EXPECT_EQ(menu.shared().syncDays, 7);
+    EXPECT_EQ(menu.shared().transparentLevel, 75);
+    EXPECT_EQ(menu.shared().chosenHost, "time.nist.gov");
+    EXPECT_TRUE(menu.shared().lateSystem == !locator.locatable);
+    EXPECT_NE(menu.cpuSampler(), nullptr);
+    EXPECT_EQ(desktop.updateChecks, 1) << "never checked before";
+    EXPECT_FALSE(tray.entries[MenuEntry::mnuDisplay].enabled) << "the view follows the state";
+}
+
+TEST_F(MenuTest, ShownItemWithoutLevelsEnablesOnlyTheMonitorWindow) {
+    defined();
+    settings.writeFlag("ShowCPU", true);
+    settings.writeBoolean("MonitorLevels", true);
+    menu.Load(false);
+    EXPECT_TRUE(enabled(MenuEntry::mnuDisplay));
+    EXPECT_FALSE(enabled(MenuEntry::mnuMonitor));
+    EXPECT_FALSE(checked(MenuEntry::mnuMonitor));
+    EXPECT_FALSE(menu.Timer1().enabled());
+    EXPECT_TRUE(menu.shared().showFlags[0]);
+}
+
+TEST_F(MenuTest, BatteryLevelAloneTurnsMonitoringOn) {
+    defined();
+    settings.writeInteger("LevelBattery", 20);
+    settings.writeBoolean("MonitorLevels", true);
+    menu.Load(false);
+    EXPECT_TRUE(enabled(MenuEntry::mnuMonitor));
+    EXPECT_TRUE(checked(MenuEntry::mnuMonitor));
+    EXPECT_EQ(menu.shared().levels[6], 20);
+    scheduler.advance(4999);
+    EXPECT_EQ(windows.count("threshold check"), 0);
+    scheduler.advance(1);
+    EXPECT_EQ(windows.count("threshold check"), 1);
+}
+
+TEST_F(MenuTest, FurtherDriveSettingsAreReadByLetter) {
+    defined();
+    mounts.filesystems = std::vector<LocalFilesystem>{{"uuid-data", "/data"}};
+    settings.writeFlag("ShowEDrive", true); // not the data drive's letter
+    settings.writeFlag("ShowDdrive", true);
+    settings.writeInteger("LevelDDrive", 90);
+    menu.Load(false);
+    EXPECT_TRUE(menu.shared().driveShowFlags[0]);
+    EXPECT_EQ(menu.shared().driveLevels[0], 90);
+    EXPECT_FALSE(menu.shared().driveShowFlags[1]);
+    EXPECT_TRUE(enabled(MenuEntry::mnuDisplay));
+    EXPECT_TRUE(enabled(MenuEntry::mnuMonitor));
+}
+
+TEST_F(MenuTest, SplashFlagIsTestedAsANumberButCheckedAsABoolean) {
+    struct Case {
+        const char* stored;
+        bool splash, checked;
+    };
+    for (const Case& c :
+         {Case{"True", true, true}, Case{"0", false, false}, Case{"2", false, true}}) {
+        MemorySettingsStore freshStore;
+        Settings fresh(freshStore);
+        fresh.writeText("ShowSplash", c.stored);
+        RecordingWindows freshWindows;
+        Menu freshMenu(fresh, scheduler, clock, tray, locator, freshWindows, desktop, system);
+        freshMenu.Load(false);
+        EXPECT_EQ(freshWindows.count("splash"), c.splash ? 1 : 0) << c.stored;
+        EXPECT_EQ(freshMenu.entries().checked(MenuEntry::mnuSplash), c.checked) << c.stored;
+    }
+}
+
+TEST_F(MenuTest, TransparencyEntryOnlyOnTheNtFamily) {
+    system.version->platformId = kPlatformWin9x;
+    menu.Load(false);
+    EXPECT_FALSE(menu.entries()[MenuEntry::mnuTransparent].visible);
+    EXPECT_FALSE(checked(MenuEntry::mnuTransparent));
+}
+
+TEST_F(MenuTest, SyncAtStartFollowsItsOptionAndTheCommandLine) {
+    settings.writeBoolean("TimeSyncOnStart", false);
+    settings.writeDate("PreviousAutoSync", clock.localNow());
+    menu.Load(true);
+    EXPECT_EQ(windows.count("sync"), 0);
+
+    settings.writeBoolean("TimeSyncOnStart", true);
+    RecordingWindows again;
+    Menu second(settings, scheduler, clock, tray, locator, again, desktop, system);
+    second.Load(true);
+    EXPECT_EQ(again.count("sync"), 1);
+}
+
+TEST_F(MenuTest, OptionEntriesToggleAndWriteTheirSetting) {
+    struct Case {
+        MenuEntry entry;
+        const char* key;
+        const char* afterFirstToggle;
+        int optionsCheck;
+    };
+    const Case cases[] = {
+        {MenuEntry::mnuSplash, "ShowSplash", "0", 3},
+        {MenuEntry::mnuUpdateCheckAtStart, "VersionCheck", "False", 8},
+        {MenuEntry::mnuStartupMonitor, "ShowStatsAtStartup", "0", 1},
+        {MenuEntry::mnuOnTop, "ShowOnTop", "0", 2},
+        {MenuEntry::mnuTransparent, "ShowTransparent", "False", 7},
+        {MenuEntry::mnuHotkey, "UseHotkey", "False", 9},
+        {MenuEntry::mnuMonitorBalloon, "ShowMonitorBalloon", "False", 6},
+        {MenuEntry::mnuQuickDisplay, "ShowQuickDisplay", "False", 4},
+        {MenuEntry::mnuExitPrompt, "ShowExitPrompt", "False", 5},
+    };
+    menu.Load(false);
+    menu.entries().setEnabled(MenuEntry::mnuOptions, false); // the options dialog is open
+    for (const auto& c : cases) {
+        ASSERT_TRUE(checked(c.entry)) << c.key;
+        menu.menuCommand(c.entry);
+        EXPECT_FALSE(checked(c.entry)) << c.key;
+        EXPECT_EQ(settings.text(c.key, ""), c.afterFirstToggle);
+        EXPECT_EQ(windows.optionsChecks.at(c.optionsCheck), false) << c.key;
+        menu.menuCommand(c.entry);
+        EXPECT_TRUE(checked(c.entry)) << c.key;
+    }
+    EXPECT_TRUE(desktop.hotkey);
+    EXPECT_TRUE(menu.shared().transparent);
+    EXPECT_EQ(windows.count("not on top"), 1) << "the monitor window is open (entry disabled)";
+
+    menu.menuCommand(MenuEntry::mnuSyncAtStart);
+    EXPECT_EQ(settings.text("TimeSyncOnStart", ""), "True");
+    menu.menuCommand(MenuEntry::mnuMonitor);
+    EXPECT_EQ(settings.text("MonitorLevels", ""), "True");
+    EXPECT_TRUE(menu.Timer1().enabled());
+    menu.menuCommand(MenuEntry::mnuMonitor);
+    EXPECT_FALSE(menu.Timer1().enabled());
+}
+
+TEST_F(MenuTest, HoveringOpensThePopupAfterTheDelay) {
+    defined();
+    settings.writeFlag("ShowCPU", true);
+    menu.Load(false);
+    tray.pointer = {500, 10};
+    menu.trayMessage(Menu::kMouseMove);
+    EXPECT_TRUE(menu.Timer3().enabled());
+    scheduler.advance(200);
+    EXPECT_TRUE(menu.Timer2().enabled());
+    scheduler.advance(800);
+    EXPECT_FALSE(windows.popupShown);
+    scheduler.advance(400); // one second after Timer3 first found the pointer inside
+    EXPECT_TRUE(windows.popupShown);
+    EXPECT_FALSE(menu.Timer2().enabled());
+    EXPECT_FALSE(menu.Timer3().enabled());
+}
+
+TEST_F(MenuTest, LeavingTheIconStopsTheHoverAndClosesThePopup) {
+    defined();
+    settings.writeFlag("ShowCPU", true);
+    menu.Load(false);
+    menu.trayMessage(Menu::kMouseMove);
+    scheduler.advance(200);
+    tray.pointer = {100, 100};
+    scheduler.advance(200);
+    EXPECT_FALSE(menu.Timer2().enabled());
+    EXPECT_FALSE(menu.Timer3().enabled());
+    scheduler.advance(2000);
+    EXPECT_FALSE(windows.popupShown);
+}
+
+TEST_F(MenuTest, MayPopupRule) {
+    defined();
+    settings.writeFlag("ShowCPU", true);
+    menu.Load(false);
+    EXPECT_TRUE(menu.mayPopup());
+    menu.entries().setEnabled(MenuEntry::mnuDisplay, false); // monitor window open
+    EXPECT_FALSE(menu.mayPopup());
+    menu.entries().setEnabled(MenuEntry::mnuOptions, false); // options dialog open
+    windows.tab = 1;
+    EXPECT_FALSE(menu.mayPopup());
+    windows.tab = 2;
+    EXPECT_TRUE(menu.mayPopup());
+    menu.menuCommand(MenuEntry::mnuQuickDisplay);
+    EXPECT_FALSE(menu.mayPopup());
+}
+
+TEST_F(MenuTest, WithoutIconGeometryAClickOpensThePopup) {
+    locator.locatable = false;
+    defined();
+    settings.writeFlag("ShowCPU", true);
+    menu.Load(false);
+    EXPECT_TRUE(menu.shared().lateSystem);
+    menu.trayMessage(Menu::kLeftButtonUp);
+    EXPECT_TRUE(windows.popupShown);
+}
+
+TEST_F(MenuTest, ClicksOnTheIcon) {
+    menu.Load(false);
+    menu.trayMessage(Menu::kLeftDoubleClick);
+    EXPECT_EQ(windows.count("monitor"), 1);
+    menu.trayMessage(Menu::kRightButtonUp);
+    EXPECT_EQ(tray.menusOpened, 1);
+}
+
+TEST_F(MenuTest, ExitAsksFirstAndUnloadsOnYes) {
+    menu.Load(false);
+    windows.answer = 7;
+    EXPECT_FALSE(menu.exitCommand());
+    EXPECT_FALSE(ended);
+    EXPECT_TRUE(tray.iconShown);
+    EXPECT_EQ(windows.calls.back(),
+              "messageBox 36 Exit: Are you sure you wish to exit the\r\nKorvane program?\r\n");
+    windows.answer = 6;
+    menu.menuCommand(MenuEntry::mnuExit);
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(tray.iconShown);
+    EXPECT_FALSE(desktop.hotkey);
+}
+
+TEST_F(MenuTest, ExitWithoutThePromptEndsAtOnce) {
+    settings.writeBoolean("ShowExitPrompt", false);
+    menu.Load(false);
+    EXPECT_TRUE(menu.exitCommand());
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(windows.calls.end(),
+              std::find_if(windows.calls.begin(), windows.calls.end(),
+                           [](const std::string& call) { return call.starts_with("messageBox"); }));
+}
+
+} // namespace
+} // namespace korvane
