@@ -1,5 +1,7 @@
 #include "platform/Clock.h"
 
+#include <cmath>
+
 namespace korvane {
 
 SYSTEMTIME toSystemTime(DateValue value) {
@@ -19,6 +21,11 @@ SYSTEMTIME toSystemTime(DateValue value) {
 DateValue fromSystemTime(const SYSTEMTIME& time) {
     return makeDate(time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute, time.wSecond,
                     time.wMilliseconds);
+}
+
+std::int64_t Clock::utcMicroseconds() const {
+    const double days = fromSystemTime(utcNow()) - makeDate(1970, 1, 1);
+    return std::llround(days * 86'400'000.0) * 1000;
 }
 
 } // namespace korvane

@@ -31,6 +31,8 @@ public:
     virtual std::uint32_t tickCount() const = 0;
     // Nanoseconds on a clock that never jumps, for measuring intervals.
     virtual std::int64_t monotonicNanoseconds() const = 0;
+    // UTC as microseconds since 1970-01-01 00:00:00, for measuring clock offsets.
+    virtual std::int64_t utcMicroseconds() const;
 };
 
 } // namespace korvane

@@ -39,4 +39,6 @@ std::uint32_t LinuxClock::tickCount() const {
 
 std::int64_t LinuxClock::monotonicNanoseconds() const { return nanoseconds(CLOCK_MONOTONIC); }
 
+std::int64_t LinuxClock::utcMicroseconds() const { return nanoseconds(CLOCK_REALTIME) / 1000; }
+
 } // namespace korvane

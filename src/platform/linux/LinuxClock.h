@@ -10,6 +10,7 @@ public:
     DateValue localNow() const override;
     std::uint32_t tickCount() const override;
     std::int64_t monotonicNanoseconds() const override;
+    std::int64_t utcMicroseconds() const override;
 };
 
 } // namespace korvane

@@ -1,0 +1,105 @@
+#include "platform/linux/LinuxClockSetter.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <linux/capability.h>
+#include <mutex>
+#include <sys/syscall.h>
+#include <systemd/sd-bus.h>
+#include <thread>
+#include <unistd.h>
+
+namespace korvane {
+
+namespace {
+
+bool holdsSysTime() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (syscall(SYS_capget, &header, data) != 0)
+        return false;
+    return data[CAP_SYS_TIME / 32].effective & (1u << (CAP_SYS_TIME % 32));
+}
+
+std::int64_t monotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// The target moved on by the time passed since it was measured.
+std::int64_t currentTarget(const ClockTarget& target) {
+    return target.utcMicroseconds + (monotonicNanoseconds() - target.monotonicNanoseconds) / 1000;
+}
+
+ClockSetResult setDirectly(const ClockTarget& target) {
+    const std::int64_t microseconds = currentTarget(target);
+    timespec value{};
+    value.tv_sec = static_cast<time_t>(microseconds / 1'000'000);
+    value.tv_nsec = static_cast<long>(microseconds % 1'000'000 * 1000);
+    if (clock_settime(CLOCK_REALTIME, &value) != 0)
+        return {ClockSetResult::Outcome::Failed, std::strerror(errno)};
+    return {ClockSetResult::Outcome::Set, {}};
+}
+
+ClockSetResult setThroughTimedated(const ClockTarget& target) {
+    sd_bus* bus = nullptr;
+    if (const int r = sd_bus_open_system(&bus); r < 0)
+        return {ClockSetResult::Outcome::Failed,
+                std::string("no system bus: ") + std::strerror(-r)};
+    sd_bus_set_allow_interactive_authorization(bus, 1);
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_message* reply = nullptr;
+    // Absolute time, not relative, interactive: timedated itself adds the time spent
+    // asking for the password.
+    const int r = sd_bus_call_method(bus, "org.freedesktop.timedate1", "/org/freedesktop/timedate1",
+                                     "org.freedesktop.timedate1", "SetTime", &error, &reply, "xbb",
+                                     static_cast<std::int64_t>(currentTarget(target)), 0, 1);
+    ClockSetResult result =
+        r >= 0 ? TimedatedOutcome({}, {})
+               : TimedatedOutcome(error.name ? error.name : "org.freedesktop.DBus.Error.Failed",
+                                  error.message ? error.message : std::strerror(-r));
+    sd_bus_error_free(&error);
+    sd_bus_message_unref(reply);
+    sd_bus_flush_close_unref(bus);
+    return result;
+}
+
+} // namespace
+
+ClockSetResult TimedatedOutcome(std::string_view errorName, std::string_view errorMessage) {
+    if (errorName.empty())
+        return {ClockSetResult::Outcome::Set, {}};
+    if (errorName == "org.freedesktop.timedate1.AutomaticTimeSyncEnabled")
+        return {ClockSetResult::Outcome::KeptBySystem, std::string(errorMessage)};
+    return {ClockSetResult::Outcome::Failed, std::string(errorMessage)};
+}
+
+struct LinuxClockSetter::Shared {
+    std::mutex mutex;
+    Scheduler* scheduler = nullptr; // null once the setter is gone
+};
+
+LinuxClockSetter::LinuxClockSetter(Scheduler& scheduler) : shared_(std::make_shared<Shared>()) {
+    shared_->scheduler = &scheduler;
+}
+
+LinuxClockSetter::~LinuxClockSetter() {
+    std::lock_guard lock(shared_->mutex);
+    shared_->scheduler = nullptr;
+}
+
+void LinuxClockSetter::setUtc(const ClockTarget& target,
+                              std::function<void(ClockSetResult)> done) {
+    std::thread([shared = shared_, target, done = std::move(done)]() mutable {
+        ClockSetResult result = holdsSysTime() ? setDirectly(target) : setThroughTimedated(target);
+        std::lock_guard lock(shared->mutex);
+        if (shared->scheduler)
+            shared->scheduler->post([done = std::move(done), result = std::move(result)] {
+                done(result);
+            });
+    }).detach();
+}
+
+} // namespace korvane

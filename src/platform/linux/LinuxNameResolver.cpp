@@ -1,0 +1,66 @@
+#include "platform/linux/LinuxNameResolver.h"
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <mutex>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+
+namespace korvane {
+
+struct LinuxNameResolver::Shared {
+    std::mutex mutex;
+    Scheduler* scheduler = nullptr; // null once the resolver is gone
+};
+
+LinuxNameResolver::LinuxNameResolver(Scheduler& scheduler) : shared_(std::make_shared<Shared>()) {
+    shared_->scheduler = &scheduler;
+}
+
+LinuxNameResolver::~LinuxNameResolver() {
+    std::lock_guard lock(shared_->mutex);
+    shared_->scheduler = nullptr;
+}
+
+void LinuxNameResolver::resolve(const std::string& host,
+                                std::function<void(std::vector<std::string>)> done) {
+    std::thread([shared = shared_, host, done = std::move(done)]() mutable {
+        auto addresses = lookUp(host);
+        std::lock_guard lock(shared->mutex);
+        if (shared->scheduler)
+            shared->scheduler->post(
+                [done = std::move(done), addresses = std::move(addresses)]() mutable {
+                    done(std::move(addresses));
+                });
+    }).detach();
+}
+
+std::vector<std::string> LinuxNameResolver::lookUp(const std::string& host) {
+    std::vector<std::string> addresses;
+    if (host.empty())
+        return addresses;
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0)
+        return addresses;
+    for (const addrinfo* entry = found; entry; entry = entry->ai_next) {
+        char text[INET6_ADDRSTRLEN] = {};
+        const void* address = nullptr;
+        if (entry->ai_family == AF_INET)
+            address = &reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr;
+        else if (entry->ai_family == AF_INET6)
+            address = &reinterpret_cast<const sockaddr_in6*>(entry->ai_addr)->sin6_addr;
+        if (!address || !inet_ntop(entry->ai_family, address, text, sizeof text))
+            continue;
+        if (std::find(addresses.begin(), addresses.end(), text) == addresses.end())
+            addresses.emplace_back(text);
+    }
+    freeaddrinfo(found);
+    return addresses;
+}
+
+} // namespace korvane

@@ -1,0 +1,10 @@
+#pragma once
+// Unpredictable 64-bit values from the kernel's random source.
+
+#include <cstdint>
+
+namespace korvane {
+
+std::uint64_t RandomNonce();
+
+} // namespace korvane

@@ -1,0 +1,140 @@
+#include "timesync/SntpCodec.h"
+
+#include "core/DateValue.h"
+#include "core/NumberFormat.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr std::int64_t kEraSeconds = std::int64_t{1} << 32;
+constexpr std::int64_t kMillisecondsPerDay = 86'400'000;
+
+std::uint64_t readBigEndian(const std::uint8_t* bytes) {
+    std::uint64_t value = 0;
+    for (int i = 0; i < 8; ++i)
+        value = value << 8 | bytes[i];
+    return value;
+}
+
+void writeBigEndian(std::uint64_t value, std::uint8_t* bytes) {
+    for (int i = 7; i >= 0; --i, value >>= 8)
+        bytes[i] = static_cast<std::uint8_t>(value & 0xFF);
+}
+
+// A fraction of 2^-32 s scaled to `unitsPerSecond`, rounded with ties to even.
+std::int64_t scaleFraction(std::uint32_t fraction, std::uint64_t unitsPerSecond) {
+    const std::uint64_t product = fraction * unitsPerSecond; // < 2^62 for ns
+    std::uint64_t units = product >> 32;
+    const std::uint64_t rest = product & 0xFFFFFFFFu;
+    if (rest > 0x80000000u || (rest == 0x80000000u && (units & 1)))
+        ++units;
+    return static_cast<std::int64_t>(units);
+}
+
+std::string kissCodeText(std::uint32_t id) {
+    std::string code;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const char c = static_cast<char>((id >> shift) & 0xFF);
+        if (c == '\0')
+            break;
+        code += c >= 0x20 && c < 0x7F ? c : '?';
+    }
+    return code;
+}
+
+} // namespace
+
+std::int64_t NtpSeconds::milliseconds() const {
+    return whole * 1000 + scaleFraction(fraction, 1000);
+}
+
+std::int64_t NtpSeconds::nanoseconds() const {
+    return whole * 1'000'000'000 + scaleFraction(fraction, 1'000'000'000);
+}
+
+NtpSeconds NtpTimestampSeconds(std::span<const std::uint8_t, 8> bytes) {
+    const std::uint64_t raw = readBigEndian(bytes.data());
+    NtpSeconds seconds;
+    seconds.whole = static_cast<std::int64_t>(raw >> 32);
+    if ((raw >> 63) == 0)
+        seconds.whole += kEraSeconds;
+    seconds.fraction = static_cast<std::uint32_t>(raw);
+    return seconds;
+}
+
+SntpPacket BuildSntpRequest(std::uint64_t nonce) {
+    SntpPacket packet{};
+    packet[0] = 0x1B; // no leap warning, version 3, client
+    writeBigEndian(nonce, packet.data() + 40);
+    return packet;
+}
+
+SntpReply ReadSntpReply(const SntpPacket& packet) {
+    SntpReply reply;
+    reply.leapIndicator = packet[0] >> 6;
+    reply.version = (packet[0] >> 3) & 0x7;
+    reply.mode = packet[0] & 0x7;
+    reply.stratum = packet[1];
+    reply.referenceId = kissCodeText(static_cast<std::uint32_t>(readBigEndian(packet.data() + 8)));
+    reply.originate = readBigEndian(packet.data() + 24);
+    reply.receive = readBigEndian(packet.data() + 32);
+    reply.transmit = readBigEndian(packet.data() + 40);
+    return reply;
+}
+
+std::optional<std::string> SntpRejection(const SntpReply& reply) {
+    if (reply.mode != 4)
+        return "Invalid reply - mode " + std::to_string(reply.mode) + " is not a server reply";
+    if (reply.version < 1 || reply.version > 4)
+        return "Invalid reply - unsupported protocol version " + std::to_string(reply.version);
+    // A kiss-o'-death also carries leap indicator 3; its code says more.
+    if (reply.stratum == 0)
+        return "Server refused the request - kiss code " + reply.referenceId;
+    if (reply.leapIndicator == 3)
+        return std::string("Server's clock is not synchronized (leap indicator 3)");
+    if (reply.stratum > 15)
+        return "Invalid reply - stratum " + std::to_string(reply.stratum);
+    if (reply.transmit == 0 || reply.receive == 0)
+        return std::string("Server returned invalid time (0)");
+    return std::nullopt;
+}
+
+std::string FormatSystemTime(const SYSTEMTIME& time) {
+    SYSTEMTIME wholeSeconds = time;
+    wholeSeconds.wMilliseconds = 0;
+    std::string text = generalDateText(fromSystemTime(wholeSeconds));
+    // The general text leaves out a midnight time; the milliseconds need it.
+    if (text.find(':') == std::string::npos)
+        text += " 00:00:00";
+    char seconds[3];
+    std::snprintf(seconds, sizeof seconds, "%02u", static_cast<unsigned>(time.wSecond % 100));
+    const auto at = text.rfind(seconds);
+    if (at == std::string::npos || at < 1)
+        return text;
+    char milliseconds[5];
+    std::snprintf(milliseconds, sizeof milliseconds, ".%03u",
+                  static_cast<unsigned>(time.wMilliseconds % 1000));
+    return text.insert(at + 2, milliseconds);
+}
+
+SYSTEMTIME NtpMillisecondsToSystemTime(std::int64_t milliseconds) {
+    const auto days = static_cast<int>(milliseconds / kMillisecondsPerDay);
+    const auto timeOfDay = milliseconds % kMillisecondsPerDay;
+    return toSystemTime(dateSerial(1900, 1, 1 + days) +
+                        static_cast<double>(timeOfDay) / kMillisecondsPerDay);
+}
+
+std::string ResponseLine(double roundTripMs) {
+    return "Response received in: " + formatNumber(roundTripMs, "#,##0") + " msecs (" +
+           formatNumber(roundTripMs / 1000, "0.000") + " secs)";
+}
+
+std::string DifferenceText(double seconds) {
+    std::string text = formatNumber(seconds, "#,###.000");
+    if (text.empty() || text.front() != '-')
+        text.insert(0, "+");
+    return text + " secs";
+}
+
+} // namespace korvane
