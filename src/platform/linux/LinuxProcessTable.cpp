@@ -1,12 +1,13 @@
 #include "platform/linux/LinuxProcessTable.h"
 
-#include "platform/linux/FileText.h"
-
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <string_view>
+#include <unistd.h>
 
 namespace korvane {
 
@@ -42,11 +43,19 @@ std::optional<ProcessCounts> LinuxProcessTable::count() {
     if (!folder)
         return std::nullopt;
     ProcessCounts counts;
+    char path[64];
+    char stat[1024]; // the thread count lies well within the first line's first kilobyte
     while (const dirent* entry = ::readdir(folder)) {
-        if (!isProcessFolder(entry->d_name))
+        if (!isProcessFolder(entry->d_name) ||
+            std::snprintf(path, sizeof path, "%s/stat", entry->d_name) >= int(sizeof path))
             continue;
-        const auto stat = readFileText(proc_ / entry->d_name / "stat");
-        const auto threads = stat ? threadCount(*stat) : std::nullopt;
+        const int file = ::openat(::dirfd(folder), path, O_RDONLY | O_CLOEXEC);
+        if (file < 0)
+            continue;
+        const auto length = ::read(file, stat, sizeof stat);
+        ::close(file);
+        const auto threads =
+            length > 0 ? threadCount({stat, static_cast<std::size_t>(length)}) : std::nullopt;
         if (!threads)
             continue;
         ++counts.processes;
