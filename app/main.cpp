@@ -2,8 +2,8 @@
 // program's logic and runs the Qt event loop.
 
 #include "ConsoleCommands.h"
+#include "TrayProgram.h"
 #include "core/CommandLine.h"
-#include "gui/TrayApplication.h"
 
 #include <QApplication>
 #include <iostream>
@@ -31,5 +31,5 @@ int main(int argc, char* argv[]) {
         break;
     }
     QApplication application(argc, argv);
-    return korvane::runTrayApplication(application, *command);
+    return korvane::runTrayProgram(application, *command);
 }

@@ -1,0 +1,115 @@
+#include "gui/MessageBoxDialog.h"
+
+#include "desktop/MessageBox.h"
+#include "gui/QtTextMetrics.h"
+#include "gui/Twips.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+namespace korvane {
+
+namespace {
+// The dialog font: a sans face with the metrics of the classic dialog font.
+QFont dialogFont() {
+    QFont font(QStringLiteral("Liberation Sans"), 8);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+QRect pixels(double left, double top, double width, double height, const QWidget& widget) {
+    return QRect(twipsToPixelsX(left, widget), twipsToPixelsY(top, widget),
+                 twipsToPixelsX(width, widget), twipsToPixelsY(height, widget));
+}
+
+constexpr QStyle::StandardPixmap kIcons[] = {
+    QStyle::SP_MessageBoxCritical, QStyle::SP_MessageBoxQuestion, QStyle::SP_MessageBoxWarning,
+    QStyle::SP_MessageBoxInformation};
+} // namespace
+
+MessageBoxDialog::MessageBoxDialog(const std::string& text, int boxStyle, const std::string& title,
+                                   QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setFont(dialogFont());
+    setModal(true);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double screenWidth = screen ? screen->geometry().width() * twipsPerPixelX(*this) : 1e6;
+    const QtTextMetrics metrics(font(), *this);
+    const MessageBoxLayout layout = layoutMessageBox(text, boxStyle, title, metrics, screenWidth);
+
+    setWindowTitle(QString::fromStdString(layout.caption));
+    setFixedSize(twipsToPixelsX(layout.formWidth, *this), twipsToPixelsY(layout.formHeight, *this));
+
+    auto* message = new QLabel(
+        QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), this);
+    message->setObjectName(QStringLiteral("MsgText"));
+    message->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    message->setWordWrap(true);
+    message->setGeometry(
+        pixels(layout.textLeft, layout.textTop, layout.textWidth, layout.textHeight, *this));
+    if (layout.iconIndex >= 0) {
+        auto* icon = new QLabel(this);
+        icon->setObjectName(QStringLiteral("MsgIcon"));
+        const QRect area = pixels(kIconLeft, kIconTop, kIconSize, kIconSize, *this);
+        icon->setPixmap(style()->standardIcon(kIcons[layout.iconIndex]).pixmap(area.size()));
+        icon->setGeometry(area);
+    }
+    for (const MessageBoxButton& spec : layout.buttons) {
+        auto* button = new QPushButton(QString::fromStdString(spec.caption), this);
+        button->setAutoDefault(false);
+        button->setGeometry(
+            pixels(spec.left, layout.buttonTop, kButtonWidth, kButtonHeight, *this));
+        const int code = messageBoxResult(spec.caption);
+        connect(button, &QPushButton::clicked, this, [this, code] {
+            if (code == 0)
+                return;
+            result_ = code;
+            accept();
+        });
+        buttons_.push_back(button);
+    }
+    defaultButton_ = layout.defaultButton;
+    if (defaultButton_ >= 0)
+        buttons_[defaultButton_]->setDefault(true);
+}
+
+QPushButton* MessageBoxDialog::button(int index) const {
+    return index >= 0 && index < static_cast<int>(buttons_.size()) ? buttons_[index] : nullptr;
+}
+
+void MessageBoxDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+    if (defaultButton_ >= 0)
+        buttons_[defaultButton_]->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+// Escape closes the box when the key is released, not pressed.
+void MessageBoxDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape)
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+void MessageBoxDialog::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) {
+        result_ = kEscapeResult;
+        accept();
+        return;
+    }
+    QDialog::keyReleaseEvent(event);
+}
+
+int MessageBoxDialog::MessageBoxDisplay(const std::string& text, int style,
+                                        const std::string& title) {
+    MessageBoxDialog dialog(text, style, title);
+    dialog.exec();
+    return dialog.result16();
+}
+
+} // namespace korvane

@@ -1,0 +1,134 @@
+#include "gui/TrayIconView.h"
+
+#include "core/Menu.h"
+#include "gui/ProgramIcon.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QWidget>
+
+namespace korvane {
+
+TrayIconView::TrayIconView() : icon_(programIcon()) {
+    QMenu* target = &menu_;
+    for (const MenuEntryLayout& layout : trayMenuLayout()) {
+        QMenu* parent = layout.inSubmenu ? target : &menu_;
+        QAction* action = nullptr;
+        switch (layout.kind) {
+        case EntryKind::Separator:
+            action = parent->addSeparator();
+            break;
+        case EntryKind::Submenu:
+            target = menu_.addMenu(QString::fromUtf8(
+                layout.caption.data(), static_cast<qsizetype>(layout.caption.size())));
+            action = target->menuAction();
+            break;
+        case EntryKind::Option:
+        case EntryKind::Command:
+            action = parent->addAction(QString::fromUtf8(
+                layout.caption.data(), static_cast<qsizetype>(layout.caption.size())));
+            action->setCheckable(layout.kind == EntryKind::Option);
+            // Check marks are the program's state: a click asks, the state answers.
+            connect(action, &QAction::triggered, this, [this, action, entry = layout.entry] {
+                action->setChecked(!action->isChecked());
+                if (menuCommand)
+                    menuCommand(entry);
+            });
+            break;
+        }
+        action->setObjectName(
+            QString::fromUtf8(layout.name.data(), static_cast<qsizetype>(layout.name.size())));
+        actions_[static_cast<std::size_t>(layout.entry)] = action;
+    }
+    icon_.setContextMenu(&menu_);
+    connect(&icon_, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason why) {
+                switch (why) {
+                case QSystemTrayIcon::DoubleClick:
+                    send(Menu::kLeftDoubleClick);
+                    break;
+                case QSystemTrayIcon::Context:
+                    send(Menu::kRightButtonUp);
+                    break;
+                case QSystemTrayIcon::Trigger:
+                    send(Menu::kLeftButtonUp);
+                    break;
+                default:
+                    break;
+                }
+            });
+}
+
+void TrayIconView::send(int code) {
+    if (trayMessage)
+        trayMessage(code);
+}
+
+void TrayIconView::addTrayIcon(const std::string& tooltip) {
+    icon_.setToolTip(QString::fromStdString(tooltip));
+    icon_.show();
+    findIconWindow();
+}
+
+// Qt draws an XEmbed tray icon in a top-level widget of its own; watching it gives
+// the pointer's movements over the icon.
+void TrayIconView::findIconWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qstrcmp(widget->metaObject()->className(), "QSystemTrayIconSys") == 0) {
+            iconWindow_ = widget;
+            widget->setMouseTracking(true);
+            widget->installEventFilter(this);
+            return;
+        }
+    }
+}
+
+bool TrayIconView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == iconWindow_ &&
+        (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter))
+        send(Menu::kMouseMove);
+    return QObject::eventFilter(watched, event);
+}
+
+void TrayIconView::removeTrayIcon() {
+    icon_.hide();
+}
+
+void TrayIconView::openMenuAtPointer() {
+    // An XEmbed tray opens the context menu itself on a right click.
+    if (menu_.isVisible())
+        return;
+    menu_.activateWindow();
+    menu_.popup(QCursor::pos());
+}
+
+void TrayIconView::entryChanged(MenuEntry entry, const EntryState& state) {
+    QAction* action = actions_[static_cast<std::size_t>(entry)];
+    action->setChecked(state.checked);
+    action->setEnabled(state.enabled);
+    action->setVisible(state.visible);
+}
+
+Point TrayIconView::cursorPos() {
+    const QPoint position = QCursor::pos();
+    return {position.x(), position.y()};
+}
+
+Rect TrayIconView::LocateIcon() {
+    if (!iconLocatable())
+        return {};
+    const QRect area(iconWindow_->mapToGlobal(QPoint(0, 0)), iconWindow_->size());
+    return {area.left(), area.top(), area.right(), area.bottom()};
+}
+
+// Only the icon's own place is known; it stands for the tray area as well.
+Rect TrayIconView::MeasureTray() {
+    return LocateIcon();
+}
+
+bool TrayIconView::iconLocatable() {
+    return iconWindow_ && iconWindow_->isVisible();
+}
+
+} // namespace korvane

@@ -1,0 +1,53 @@
+#pragma once
+// The tray icon and its menu on Qt. QSystemTrayIcon speaks both tray protocols. On
+// an XEmbed tray the icon is a window of ours, so the pointer moving over it is
+// seen and its place on screen is known; a StatusNotifierItem host tells neither,
+// and the icon then counts as not locatable.
+
+#include "core/IconLocator.h"
+#include "core/MenuHost.h"
+
+#include <QMenu>
+#include <QObject>
+#include <QPointer>
+#include <QSystemTrayIcon>
+#include <array>
+#include <functional>
+
+namespace korvane {
+
+class TrayIconView : public QObject, public TrayView, public IconLocator {
+    Q_OBJECT
+public:
+    TrayIconView();
+
+    std::function<void(int code)> trayMessage;
+    std::function<void(MenuEntry entry)> menuCommand;
+
+    void addTrayIcon(const std::string& tooltip) override;
+    void removeTrayIcon() override;
+    void openMenuAtPointer() override;
+    void entryChanged(MenuEntry entry, const EntryState& state) override;
+    Point cursorPos() override;
+
+    Rect MeasureTray() override;
+    Rect LocateIcon() override;
+    bool iconLocatable() override;
+
+    QMenu& menu() { return menu_; }
+    QSystemTrayIcon& icon() { return icon_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void findIconWindow();
+    void send(int code);
+
+    QSystemTrayIcon icon_;
+    QMenu menu_;
+    std::array<QAction*, kMenuEntryCount> actions_{};
+    QPointer<QWidget> iconWindow_;
+};
+
+} // namespace korvane

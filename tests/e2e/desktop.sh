@@ -1,0 +1,83 @@
+# Shared by the end-to-end scripts: a private X display with a tray host, a fresh
+# configuration folder, screenshots, and waiting helpers. Source it, then call
+# start_desktop. Everything started here is stopped on exit.
+
+artifacts=${2:-/tmp/korvane-e2e}
+mkdir -p "$artifacts"
+work=$(mktemp -d /tmp/korvane-e2e-XXXXXX)
+export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
+mkdir -p "$XDG_CONFIG_HOME/Korvane" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+# No desktop bus: Qt then docks through the XEmbed tray.
+unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb NO_AT_BRIDGE=1
+pids=()
+
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    shot "failure"
+    exit 1
+}
+
+# wait_for SECONDS COMMAND...: retries the command every 0.1 s.
+wait_for() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.1
+    done
+}
+
+shot() { import -display "$DISPLAY" -window root "$artifacts/$1.png" 2>/dev/null || true; }
+
+start_desktop() {
+    for n in $(seq 90 140); do
+        [ -e /tmp/.X11-unix/X$n ] || { display=:$n; break; }
+    done
+    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    pids+=($!)
+    export DISPLAY=$display
+    wait_for 10 xdotool getdisplaygeometry || fail "Xvfb did not start"
+    trayer --edge bottom --align right --widthtype request --height 32 --SetDockType true \
+        --transparent false --tint 0x808080 >"$work/trayer.log" 2>&1 &
+    pids+=($!)
+    wait_for 10 xdotool search --class trayer || fail "trayer did not start"
+}
+
+write_settings() { # key=value lines into the Settings section
+    { echo "[Settings]"; printf '%s\n' "$@"; } >"$XDG_CONFIG_HOME/Korvane/Korvane.ini"
+}
+
+setting() { # the stored value of a key
+    sed -n "s/^$1=//p" "$XDG_CONFIG_HOME/Korvane/Korvane.ini"
+}
+
+# The docked tray icon: the korvane window that trayer embedded (small, inside the tray).
+icon_window() {
+    local id
+    for id in $(xdotool search --class korvane 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        if [ "$WIDTH" -le 64 ] && [ "$HEIGHT" -le 64 ] && [ "$Y" -gt 700 ]; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+
+click_icon() { # button
+    local id
+    id=$(icon_window) || fail "no tray icon"
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click "$1"
+}
+
+window_named() { xdotool search --onlyvisible --name "$1" | head -n 1 | grep .; }
