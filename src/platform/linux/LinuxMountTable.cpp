@@ -15,7 +15,6 @@ namespace fs = std::filesystem;
 
 struct Mount {
     std::string mountPoint; // as mountinfo escapes it
-    std::string options;
     std::string type;
     std::string source;
 };
@@ -35,7 +34,7 @@ std::optional<Mount> parseMount(std::string_view line) {
     const auto separator = std::find(fields.begin(), fields.end(), "-");
     if (fields.size() < 6 || separator == fields.end() || fields.end() - separator < 3)
         return std::nullopt;
-    return Mount{fields[4], fields[5] + "," + *(separator + 3), *(separator + 1), *(separator + 2)};
+    return Mount{fields[4], *(separator + 1), *(separator + 2)};
 }
 
 // mountinfo and fstab write space, tab, newline and backslash as octal escapes.
@@ -132,8 +131,8 @@ std::optional<std::vector<LocalFilesystem>> LinuxMountTable::fixedFilesystems() 
         const auto mountPoint = unescape(mount.mountPoint);
         const auto device = fs::path(mount.source).filename().string();
         if (mount.source.rfind("/dev/", 0) != 0 || isImage(mount) ||
-            listedSources.count(mount.source) || hasOption(mount.options, "x-gvfs-hide") ||
-            hidden.count(mountPoint) || isRemovable(root_ / "sys/block", device))
+            listedSources.count(mount.source) || hidden.count(mountPoint) ||
+            isRemovable(root_ / "sys/block", device))
             continue;
         listedSources.insert(mount.source);
         const auto uuid = uuids.find(device);
