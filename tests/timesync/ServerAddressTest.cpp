@@ -1,0 +1,47 @@
+#include "timesync/ServerAddress.h"
+#include "timesync/SocketTag.h"
+
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+TEST(ServerAddress, ReadsHostsPortsAndBracketedIpv6) {
+    struct Case {
+        const char* text;
+        std::optional<ServerAddress> expected;
+    };
+    const Case cases[] = {
+        {"time.nist.gov", ServerAddress{"time.nist.gov", 123}},
+        {" 127.0.0.1:11123 ", ServerAddress{"127.0.0.1", 11123}},
+        {"[::1]:11123", ServerAddress{"::1", 11123}},
+        {"[2001:db8::1]", ServerAddress{"2001:db8::1", 123}},
+        {"2001:db8::1", ServerAddress{"2001:db8::1", 123}},
+        {"host:65535", ServerAddress{"host", 65535}},
+        {"", std::nullopt},
+        {":123", std::nullopt},
+        {"host:", std::nullopt},
+        {"host:0", std::nullopt},
+        {"host:65536", std::nullopt},
+        {"host:12a", std::nullopt},
+        {"[::1", std::nullopt},
+        {"[::1]x", std::nullopt},
+        {"[]:123", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseServerAddress(c.text), c.expected) << c.text;
+}
+
+TEST(SocketTag, PacksThreeTabSeparatedNumbersAndReadsThemBack) {
+    EXPECT_EQ(PackSocketTag({3, kSyncRunFlags, 188}), "3\t66049\t188");
+    const auto tag = UnpackSocketTag("5\t66049\t-1");
+    ASSERT_TRUE(tag);
+    EXPECT_EQ(tag->secondsLeft, 5);
+    EXPECT_EQ(tag->flags, kSyncRunFlags);
+    EXPECT_EQ(tag->position, -1);
+    EXPECT_FALSE(UnpackSocketTag(""));
+    EXPECT_FALSE(UnpackSocketTag("5\t66049"));
+}
+
+} // namespace
+} // namespace korvane
