@@ -164,6 +164,8 @@ void TimeSyncExec::OnResolved(std::shared_ptr<TimeServer> record, RequestFlags f
     }
     request->sentAt = services_.clock.monotonicNanoseconds();
     requests_.push_back(std::move(request));
+    // Restarted so that every request gets five whole ticks.
+    timeOutTimer_->setEnabled(false);
     timeOutTimer_->setEnabled(true);
 }
 

@@ -1,0 +1,467 @@
+#include "core/Conversions.h"
+#include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeClockSetter.h"
+#include "platform/fake/FakeNameResolver.h"
+#include "platform/fake/FakeUdpNetwork.h"
+#include "platform/fake/MemorySettingsStore.h"
+#include "timesync/TimeSyncExec.h"
+#include "timesync/TimeSyncPlacement.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace korvane {
+namespace {
+
+// A function, not a constant: the date helpers are not ready before main.
+DateValue startUtc() { return makeDate(2026, 12, 13, 9, 0, 0); }
+const UdpEndpoint kServer{"192.0.2.10", 123};
+
+class RecordingView : public TimeSyncExecView {
+public:
+    void moveTo(double left, double top) override { position = {left, top}; }
+    void clearLog() override { log.clear(); }
+    void appendLogLine(const std::string& line) override { log.push_back(line); }
+    void setStatusText(const std::string& text) override { status = text; }
+    void showRetryAndSettings(bool shown) override { retryShown = shown; }
+    void setCancelCaption(const std::string& caption) override { cancelCaption = caption; }
+    void setBusyPointer(bool isBusy) override { busy = isBusy; }
+    void closeWindow() override { ++closed; }
+    void attemptEnded(SyncAttemptResult result) override { results.push_back(result); }
+
+    WindowPosition position;
+    std::vector<std::string> log;
+    std::string status;
+    bool retryShown = false;
+    std::string cancelCaption;
+    bool busy = false;
+    int closed = 0;
+    std::vector<SyncAttemptResult> results;
+};
+
+class RecordingHost : public TimeSyncHost {
+public:
+    void setSyncMenuEnabled(bool enabled) override { syncMenuEnabled = enabled; }
+    std::optional<OptionsDialogLayout> optionsDialog() const override { return dialog; }
+    void setSyncNowButtonEnabled(bool enabled) override { syncNowEnabled = enabled; }
+    void showTimeServerSettings() override { ++settingsShown; }
+    WorkArea workArea() const override { return {15360, 11520}; }
+
+    bool syncMenuEnabled = true;
+    std::optional<OptionsDialogLayout> dialog;
+    bool syncNowEnabled = true;
+    int settingsShown = 0;
+};
+
+// The NTP timestamp of a date-time, to the millisecond.
+std::uint64_t ntpTimestamp(DateValue utc) {
+    const auto ms = std::llround((utc - makeDate(1900, 1, 1)) * 86'400'000.0);
+    return static_cast<std::uint64_t>(ms / 1000) << 32 |
+           (static_cast<std::uint64_t>(ms % 1000) << 32) / 1000;
+}
+
+void putTimestamp(std::vector<std::uint8_t>& packet, int offset, std::uint64_t value) {
+    for (int i = 0; i < 8; ++i)
+        packet[offset + i] = static_cast<std::uint8_t>(value >> (56 - 8 * i));
+}
+
+class TimeSyncRun : public testing::Test {
+protected:
+    TimeSyncRun() {
+        directory.LoadServers();
+        directory.SetChosenHost("time.nist.gov");
+        resolver.addHost("time.nist.gov", {kServer.address, "2001:db8::10"});
+    }
+
+    void open(RequestFlags flags = kSyncRunFlags) {
+        exec = std::make_unique<TimeSyncExec>(
+            view, host,
+            TimeSyncServices{scheduler, clock, settings, directory, resolver, network, setter,
+                             [this] { return ++nonce; },
+                             [this](const std::string& host) { remembered.push_back(host); }},
+            flags);
+        exec->Activate();
+        scheduler.runPending();
+    }
+
+    // A sound reply to the latest request, sent when the server's clock read
+    // `serverOffsetSeconds` ahead of the computer's.
+    std::vector<std::uint8_t> reply(double serverOffsetSeconds = 3.0) {
+        std::vector<std::uint8_t> packet(48, 0);
+        packet[0] = 0x24;
+        packet[1] = 1;
+        const auto& sent = network.connections().back()->sent.back();
+        std::copy(sent.begin() + 40, sent.end(), packet.begin() + 24);
+        const DateValue serverNow =
+            startUtc() + (scheduler.now() / 1000.0 + serverOffsetSeconds) / 86400.0;
+        putTimestamp(packet, 32, ntpTimestamp(serverNow));
+        putTimestamp(packet, 40, ntpTimestamp(serverNow));
+        return packet;
+    }
+
+    // Answers the latest request after `roundTripMs`, the server replying half-way.
+    void answer(int roundTripMs = 200, double serverOffsetSeconds = 3.0) {
+        scheduler.advance(roundTripMs / 2);
+        auto packet = reply(serverOffsetSeconds);
+        scheduler.advance(roundTripMs - roundTripMs / 2);
+        network.deliver(packet);
+        scheduler.runPending();
+    }
+
+    std::vector<std::string> lastLines(std::size_t count) const {
+        const auto& log = view.log;
+        return {log.end() - static_cast<long>(std::min(count, log.size())), log.end()};
+    }
+
+    VirtualScheduler scheduler;
+    FakeClock clock{scheduler, startUtc()};
+    MemorySettingsStore store;
+    Settings settings{store};
+    TimeSync directory;
+    FakeNameResolver resolver{scheduler};
+    FakeUdpNetwork network{scheduler};
+    FakeClockSetter setter{scheduler};
+    std::uint64_t nonce = 0x5EED000000000000;
+    std::vector<std::string> remembered;
+    RecordingView view;
+    RecordingHost host;
+    std::unique_ptr<TimeSyncExec> exec;
+};
+
+const std::vector<std::string> kAdvice = {
+    "ERROR:  The connection has timed out.",
+    "First, make sure you're connected to the Internet.",
+    "If you are, click on the \"Retry\" button to make another attempt, or",
+    "   click on the \"Settings\" button to switch to a different time server.",
+    "If you're using a firewall or other type of Internet filter, make sure",
+    "   the program can access UDP port 123.",
+};
+
+TEST_F(TimeSyncRun, AnsweredRunSetsTheClockRecordsTheServerAndClosesTenSecondsLater) {
+    directory.Servers()[188]->SetStratum(2);
+    open();
+    EXPECT_EQ(view.log, std::vector<std::string>{"Connecting to:  time.nist.gov"});
+    ASSERT_EQ(network.connections().size(), 1u);
+    EXPECT_EQ(network.connections()[0]->peer, kServer);
+    EXPECT_EQ(network.connections()[0]->sent[0].size(), 48u);
+    EXPECT_EQ(exec->SocketTags(), std::vector<std::string>{"5\t66049\t188"});
+    EXPECT_TRUE(view.busy);
+
+    answer(200);
+    EXPECT_EQ(view.log, (std::vector<std::string>{
+                            "Connecting to:  time.nist.gov",
+                            "Response received in: 200 msecs (0.200 secs)",
+                            "Computer's current date/time: 2026-12-13 09:00:00.200",
+                            "Server's current date/time: 2026-12-13 09:00:03.200",
+                            "Difference/adjustment to computer's clock: +3.000 secs",
+                        }));
+    ASSERT_EQ(setter.targets().size(), 1u);
+    EXPECT_EQ(setter.targets()[0].utcMicroseconds,
+              std::llround((startUtc() - makeDate(1970, 1, 1)) * 86'400'000.0 + 3200) * 1000);
+    EXPECT_EQ(setter.targets()[0].monotonicNanoseconds, 200'000'000);
+    EXPECT_EQ(remembered, std::vector<std::string>{"time.nist.gov"});
+    EXPECT_EQ(directory.Servers()[188]->Stratum(), 1);
+    EXPECT_EQ(directory.Servers()[188]->RoundTrip(), 200);
+    EXPECT_EQ(settings.text("PreviousAutoSync", ""), "2026-12-13T09:00:00");
+    EXPECT_EQ(view.cancelCaption, "Close");
+    EXPECT_FALSE(view.busy);
+    EXPECT_EQ(view.results, std::vector<SyncAttemptResult>{SyncAttemptResult::Finished});
+    EXPECT_EQ(view.status, "Closing in 10 seconds");
+
+    scheduler.advance(9000);
+    EXPECT_EQ(view.status, "Closing in 1 seconds");
+    EXPECT_EQ(view.closed, 0);
+    scheduler.advance(1000);
+    EXPECT_EQ(view.status, "Closing now");
+    EXPECT_EQ(view.closed, 1);
+    EXPECT_EQ(lastLines(1)[0], "Difference/adjustment to computer's clock: +3.000 secs");
+}
+
+TEST_F(TimeSyncRun, AKnownRoundTripStaysAndAServerBehindShowsANegativeDifference) {
+    directory.Servers()[188]->SetRoundTrip(35);
+    open();
+    answer(40, -1.5);
+    EXPECT_EQ(directory.Servers()[188]->RoundTrip(), 35);
+    EXPECT_EQ(lastLines(1)[0], "Difference/adjustment to computer's clock: -1.500 secs");
+}
+
+TEST_F(TimeSyncRun, NoReplyGivesTheAdviceAfterFiveSecondsAndRetriesTenSecondsLater) {
+    open();
+    scheduler.advance(2000);
+    EXPECT_EQ(exec->SocketTags(), std::vector<std::string>{"3\t66049\t188"});
+    scheduler.advance(2999);
+    EXPECT_EQ(view.log.size(), 1u);
+    scheduler.advance(1);
+    EXPECT_EQ(lastLines(6), kAdvice);
+    EXPECT_EQ(view.log.size(), 7u);
+    EXPECT_TRUE(view.retryShown);
+    EXPECT_FALSE(view.busy);
+    EXPECT_EQ(network.openCount(), 0);
+    EXPECT_EQ(view.status, "Synchronization auto-retry in 10 seconds");
+    EXPECT_EQ(view.results, std::vector<SyncAttemptResult>{SyncAttemptResult::Failed});
+
+    scheduler.advance(9000);
+    EXPECT_EQ(view.status, "Synchronization auto-retry in 1 seconds");
+    EXPECT_EQ(network.connections().size(), 1u);
+    scheduler.advance(1000);
+    EXPECT_EQ(view.log, std::vector<std::string>{"Connecting to:  time.nist.gov"});
+    EXPECT_EQ(view.status, "");
+    EXPECT_FALSE(view.retryShown);
+    EXPECT_EQ(network.connections().size(), 2u);
+    EXPECT_NE(network.connections()[1]->sent[0], network.connections()[0]->sent[0]);
+    EXPECT_TRUE(setter.targets().empty());
+    EXPECT_FALSE(store.read("Korvane", "Settings", "PreviousAutoSync"));
+}
+
+TEST_F(TimeSyncRun, EachFurtherFailureDoublesTheWaitUpToTenMinutesAndAnAnswerResetsIt) {
+    open();
+    for (const int seconds : {10, 20, 40, 80, 160, 320, 600, 600}) {
+        scheduler.advance(5000);
+        EXPECT_EQ(view.status, "Synchronization auto-retry in " + std::to_string(seconds) +
+                                   " seconds");
+        scheduler.advance(seconds * 1000 - 1);
+        EXPECT_EQ(view.log.size(), 7u) << seconds;
+        scheduler.advance(1);
+        EXPECT_EQ(view.log.size(), 1u) << seconds;
+    }
+    answer();
+    EXPECT_EQ(view.results.back(), SyncAttemptResult::Finished);
+    exec->RetryClicked();
+    scheduler.runPending();
+    scheduler.advance(5000);
+    EXPECT_EQ(view.status, "Synchronization auto-retry in 10 seconds");
+}
+
+TEST_F(TimeSyncRun, RetryByHandStartsAtOnceAndStopsTheCountdown) {
+    open();
+    scheduler.advance(5000 + 3000);
+    exec->RetryClicked();
+    scheduler.runPending();
+    EXPECT_EQ(view.log, std::vector<std::string>{"Connecting to:  time.nist.gov"});
+    EXPECT_EQ(view.status, "");
+    EXPECT_EQ(network.connections().size(), 2u);
+    scheduler.advance(4999);
+    EXPECT_EQ(network.connections().size(), 2u);
+    EXPECT_EQ(view.log.size(), 1u);
+}
+
+TEST_F(TimeSyncRun, OnlyTheFirstActivationStartsARun) {
+    open();
+    exec->Activate();
+    scheduler.runPending();
+    EXPECT_EQ(resolver.lookups().size(), 1u);
+}
+
+TEST_F(TimeSyncRun, RepliesFromElsewhereOrToAnotherRequestAreIgnoredAndTheWaitGoesOn) {
+    open();
+    scheduler.advance(100);
+    network.deliver(reply(), UdpEndpoint{"192.0.2.99", 123});
+    auto stale = reply();
+    stale[31] ^= 1;
+    network.deliver(stale);
+    scheduler.runPending();
+    EXPECT_EQ(view.log, (std::vector<std::string>{
+                            "Connecting to:  time.nist.gov",
+                            "Ignored a reply from 192.0.2.99:123, which is not the server",
+                            "Ignored a reply that does not answer the request sent",
+                        }));
+    answer(100);
+    EXPECT_EQ(view.results, std::vector<SyncAttemptResult>{SyncAttemptResult::Finished});
+    EXPECT_EQ(setter.targets().size(), 1u);
+}
+
+TEST_F(TimeSyncRun, RejectedRepliesEndTheAttemptWithoutTouchingTheClockOrRetrying) {
+    struct Case {
+        const char* what;
+        void (*spoil)(std::vector<std::uint8_t>&);
+        const char* lastLine;
+    };
+    const Case cases[] = {
+        {"47 bytes", [](auto& p) { p.resize(47); },
+         "Invalid reply - expected 48 bytes, Received 47 bytes"},
+        {"68 bytes", [](auto& p) { p.resize(68); },
+         "Invalid reply - expected 48 bytes, Received 68 bytes"},
+        {"kiss-o'-death",
+         [](auto& p) {
+             p[0] = 0xE4;
+             p[1] = 0;
+             std::copy_n("DENY", 4, p.begin() + 12);
+         },
+         "Server refused the request - kiss code DENY"},
+        {"leap indicator 3", [](auto& p) { p[0] = 0xE4; },
+         "Server's clock is not synchronized (leap indicator 3)"},
+        {"stratum 16", [](auto& p) { p[1] = 16; }, "Invalid reply - stratum 16"},
+        {"zero time", [](auto& p) { std::fill(p.begin() + 40, p.end(), 0); },
+         "Server returned invalid time (0)"},
+    };
+    for (const auto& c : cases) {
+        view = RecordingView();
+        open();
+        scheduler.advance(100);
+        auto packet = reply();
+        c.spoil(packet);
+        network.deliver(packet);
+        scheduler.advance(60'000);
+        EXPECT_EQ(lastLines(1)[0], c.lastLine) << c.what;
+        EXPECT_EQ(view.results, std::vector<SyncAttemptResult>{
+                                    SyncAttemptResult::EndedWithoutResult})
+            << c.what;
+        EXPECT_FALSE(view.busy);
+        EXPECT_EQ(view.closed, 0);
+    }
+    EXPECT_TRUE(setter.targets().empty());
+    EXPECT_EQ(network.connections().size(), std::size(cases));
+    EXPECT_FALSE(store.read("Korvane", "Settings", "PreviousAutoSync"));
+}
+
+TEST_F(TimeSyncRun, AReceiveErrorIsLoggedWithItsNumberAndEndsTheAttempt) {
+    open();
+    network.deliverError({111, "Connection refused"});
+    scheduler.advance(60'000);
+    EXPECT_EQ(lastLines(1)[0], "Error: Connection refused (111)");
+    EXPECT_EQ(view.results,
+              std::vector<SyncAttemptResult>{SyncAttemptResult::EndedWithoutResult});
+}
+
+TEST_F(TimeSyncRun, ASendErrorGivesTheAdviceAndTheRetryCountdown) {
+    network.failSends({101, "Network is unreachable"});
+    open();
+    EXPECT_EQ(view.log[1], "Error: Network is unreachable (101)");
+    EXPECT_EQ(lastLines(6), kAdvice);
+    EXPECT_EQ(view.status, "Synchronization auto-retry in 10 seconds");
+    EXPECT_EQ(network.openCount(), 0);
+}
+
+TEST_F(TimeSyncRun, AQueryMeasuresWithoutSettingTheClockOrCountingAsASynchronisation) {
+    open(kQueryRunFlags);
+    answer();
+    EXPECT_EQ(lastLines(1)[0], "Difference/adjustment to computer's clock: +3.000 secs");
+    EXPECT_TRUE(setter.targets().empty());
+    EXPECT_TRUE(remembered.empty());
+    EXPECT_FALSE(store.read("Korvane", "Settings", "PreviousAutoSync"));
+    EXPECT_EQ(view.results, std::vector<SyncAttemptResult>{SyncAttemptResult::Finished});
+}
+
+TEST_F(TimeSyncRun, AClockKeptBySystemOrNotSetIsNeverReportedAsAnAdjustment) {
+    struct Case {
+        ClockSetResult answer;
+        std::vector<std::string> lines;
+        SyncAttemptResult result;
+        bool recorded;
+    };
+    const Case cases[] = {
+        {{ClockSetResult::Outcome::KeptBySystem, "Automatic time synchronization is enabled"},
+         {"The computer's own time service keeps the clock, so it was left unchanged.",
+          "Difference to computer's clock: +3.000 secs"},
+         SyncAttemptResult::Finished,
+         true},
+        {{ClockSetResult::Outcome::Failed, "Access denied"},
+         {"ERROR:  The computer's clock could not be set: Access denied",
+          "Difference to computer's clock: +3.000 secs"},
+         SyncAttemptResult::EndedWithoutResult,
+         false},
+    };
+    for (const auto& c : cases) {
+        store = MemorySettingsStore();
+        view = RecordingView();
+        setter.answerWith(c.answer);
+        open();
+        answer();
+        EXPECT_EQ(lastLines(2), c.lines);
+        EXPECT_EQ(view.results, std::vector<SyncAttemptResult>{c.result});
+        EXPECT_EQ(store.read("Korvane", "Settings", "PreviousAutoSync").has_value(), c.recorded);
+    }
+}
+
+TEST_F(TimeSyncRun, AnUnresolvableNameIsReportedAndNothingIsSent) {
+    directory.SetChosenHost("no.such.host");
+    open();
+    EXPECT_EQ(view.log, (std::vector<std::string>{"Connecting to:  no.such.host",
+                                                   "Could not resolve host name: no.such.host"}));
+    EXPECT_TRUE(network.connections().empty());
+    EXPECT_EQ(view.results,
+              std::vector<SyncAttemptResult>{SyncAttemptResult::EndedWithoutResult});
+    EXPECT_FALSE(view.busy);
+}
+
+TEST_F(TimeSyncRun, WithNoServerAtAllTheEmptyNameIsReportedWithoutTrailingBlanks) {
+    directory.SetChosenHost("");
+    open();
+    EXPECT_EQ(view.log, (std::vector<std::string>{"Connecting to:",
+                                                   "Could not resolve host name:"}));
+}
+
+TEST_F(TimeSyncRun, AServerOutsideTheDirectoryOnAnotherPortIsAskedThereAndNamedInTheAdvice) {
+    directory.SetChosenHost("[::1]:11123");
+    resolver.addHost("::1", {"::1"});
+    open();
+    EXPECT_EQ(network.connections()[0]->peer, (UdpEndpoint{"::1", 11123}));
+    EXPECT_EQ(exec->SocketTags(), std::vector<std::string>{"5\t66049\t-1"});
+    scheduler.advance(5000);
+    EXPECT_EQ(lastLines(1)[0], "   the program can access UDP port 11123.");
+}
+
+TEST_F(TimeSyncRun, EscapeCancelAndSettingsCloseTheWindowAndNothingRunsAfterwards) {
+    struct Case {
+        const char* what;
+        void (*act)(TimeSyncExec&);
+        int settingsShown;
+    };
+    const Case cases[] = {
+        {"escape", [](TimeSyncExec& e) { e.KeyUp(27); }, 0},
+        {"cancel", [](TimeSyncExec& e) { e.CancelClicked(); }, 0},
+        {"settings", [](TimeSyncExec& e) { e.SettingsClicked(); }, 1},
+    };
+    for (const auto& c : cases) {
+        // Working, failed, finishing.
+        for (const int state : {0, 1, 2}) {
+            host = RecordingHost();
+            view = RecordingView();
+            open();
+            if (state == 1)
+                scheduler.advance(5000);
+            if (state == 2)
+                answer();
+            exec->KeyUp(13);
+            EXPECT_EQ(view.closed, 0);
+            c.act(*exec);
+            EXPECT_EQ(view.closed, 1) << c.what << state;
+            EXPECT_EQ(host.settingsShown, c.settingsShown);
+            const auto lines = view.log.size();
+            scheduler.advance(700'000);
+            EXPECT_EQ(view.log.size(), lines) << c.what << state;
+            EXPECT_EQ(view.closed, 1);
+        }
+    }
+}
+
+TEST_F(TimeSyncRun, OpensCentredOrWhereItWasAndSavesItsPlaceOnlyWithoutTheOptionsDialog) {
+    open();
+    EXPECT_EQ(view.position, (WindowPosition{(15360 - 5535) / 2.0, (11520 - 3180) / 2.0}));
+    EXPECT_FALSE(host.syncMenuEnabled);
+    exec->Unload(1200, 900);
+    EXPECT_TRUE(host.syncMenuEnabled);
+    EXPECT_EQ(settings.text("SyncLeft", ""), "1200");
+
+    host.dialog = OptionsDialogLayout{};
+    open();
+    EXPECT_EQ(view.position, (WindowPosition{1200, 900}));
+    EXPECT_FALSE(host.syncNowEnabled);
+    exec->Unload(50, 60);
+    EXPECT_TRUE(host.syncNowEnabled);
+    EXPECT_EQ(settings.text("SyncLeft", ""), "1200");
+}
+
+TEST(TimeSyncPlacement, BelowTheSynchronizeNowButtonAndKeptAboveTheWorkAreaBottom) {
+    OptionsDialogLayout dialog{2000, 1000, 7000, 6000, 5500, 100, 300, 1200, 2400, 375};
+    // caption 400: top = 300 + 1000 + 1200 + 2400 + 375 + 400
+    EXPECT_EQ(DefaultTimeSyncPosition({15360, 11520}, dialog),
+              (WindowPosition{2000 - (5535 - 7000) / 2.0, 5675}));
+    EXPECT_EQ(DefaultTimeSyncPosition({15360, 8000}, dialog).top, 8000 - 3180 - 30);
+    EXPECT_EQ(DefaultTimeSyncPosition({15360, 8000}, std::nullopt),
+              (WindowPosition{(15360 - 5535) / 2.0, (8000 - 3180) / 2.0}));
+}
+
+} // namespace
+} // namespace korvane
