@@ -4,20 +4,30 @@
 #include "gui/ProgramIcon.h"
 #include "gui/QtProgramWindows.h"
 #include "gui/QtScheduler.h"
+#include "gui/QtTimeSyncHost.h"
 #include "gui/SignalBridge.h"
+#include "gui/TimeSyncWindow.h"
 #include "gui/TrayIconView.h"
 #include "platform/linux/IniSettingsFile.h"
 #include "platform/linux/InstanceLock.h"
 #include "platform/linux/LinuxClock.h"
+#include "platform/linux/LinuxClockSetter.h"
 #include "platform/linux/LinuxCpuCounters.h"
 #include "platform/linux/LinuxMemoryStatus.h"
 #include "platform/linux/LinuxMountTable.h"
+#include "platform/linux/LinuxNameResolver.h"
+#include "platform/linux/LinuxPlatformValues.h"
 #include "platform/linux/LinuxPowerStatus.h"
+#include "platform/linux/LinuxUdpNetwork.h"
 #include "platform/linux/LinuxVersion.h"
+#include "platform/linux/PosixTimeZone.h"
+#include "platform/linux/RandomNonce.h"
 #include "platform/linux/UnavailableReadings.h"
+#include "timezone/TimeZone.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <unistd.h>
 
 namespace korvane {
@@ -43,8 +53,9 @@ int runTrayProgram(QApplication& application, const CommandLine& command) {
     LinuxCpuCounters counters(root, clock, ::sysconf(_SC_CLK_TCK));
     LinuxCpuStatistic statistic;
     LinuxMountTable mounts(root);
-    MenuSystem system{readLinuxVersion(root), memory, power, CpuSources{counters, statistic},
-                      mounts};
+    TimeSync directory;
+    MenuSystem system{readLinuxVersion(root),          memory, power,
+                      CpuSources{counters, statistic}, mounts, directory};
 
     TrayIconView tray;
     QtProgramWindows windows;
@@ -53,6 +64,39 @@ int runTrayProgram(QApplication& application, const CommandLine& command) {
     tray.trayMessage = [&](int code) { menu.trayMessage(code); };
     tray.menuCommand = [&](MenuEntry entry) { menu.menuCommand(entry); };
     menu.ended = [&] { QApplication::quit(); };
+
+    // The synchronisation run: one window at a time, recording each server it asks
+    // to set the clock in the program's own time zone, created on first use.
+    LinuxNameResolver resolver(scheduler);
+    LinuxUdpNetwork network(scheduler);
+    LinuxClockSetter clockSetter(scheduler);
+    LinuxPlatformValues platformValues;
+    LinuxTimeZoneSource zoneSource = LinuxTimeZoneSource::fromEnvironment();
+    const ZoneEnvironment zoneEnvironment{clock, platformValues, zoneSource};
+    std::unique_ptr<TimeZone> programZone;
+    QtTimeSyncHost syncHost(menu.entries(), windows);
+    const TimeSyncServices syncServices{scheduler,
+                                        clock,
+                                        settings,
+                                        directory,
+                                        resolver,
+                                        network,
+                                        clockSetter,
+                                        RandomNonce,
+                                        [&](const std::string& host) {
+                                            if (!programZone)
+                                                programZone =
+                                                    std::make_unique<TimeZone>(zoneEnvironment);
+                                            programZone->SetSntpServer(host);
+                                        }};
+    QPointer<TimeSyncWindow> syncWindow;
+    windows.openSyncWindow = [&] {
+        if (!syncWindow)
+            syncWindow = new TimeSyncWindow(syncHost, syncServices,
+                                            command.setClock ? kSyncRunFlags : kQueryRunFlags);
+        syncWindow->show();
+        syncWindow->raise();
+    };
     SignalBridge shutdownOnSignal([&] { menu.Unload(); });
     QObject::connect(&application, &QApplication::aboutToQuit, [&] { menu.Unload(); });
 

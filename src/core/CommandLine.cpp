@@ -19,6 +19,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
             command.action = CommandLine::Action::ShowTimeZone;
         } else if (argument == "--status") {
             command.action = CommandLine::Action::ShowStatus;
+        } else if (argument == "--no-set-clock") {
+            command.setClock = false;
         } else if (equalsIgnoreCase(argument, "/sync")) {
             command.syncRequested = true;
         } else {
@@ -39,6 +41,7 @@ std::string helpText() {
            "Watches the computer from the tray and keeps its clock in time.\n"
            "\n"
            "  /sync          synchronise the clock at start-up (when that option is on)\n"
+           "  --no-set-clock measure the clock's difference but never set it\n"
            "  --timezone     describe the computer's time zone and exit\n"
            "  --status       print the monitored figures of this machine and exit\n"
            "  -h, --help     show this help and exit\n"

@@ -11,6 +11,8 @@ struct CommandLine {
     enum class Action { RunTray, ShowVersion, ShowHelp, ShowTimeZone, ShowStatus };
     Action action = Action::RunTray;
     bool syncRequested = false; // "/sync" in any letter case
+    // False with --no-set-clock: synchronisations measure and report but leave the clock.
+    bool setClock = true;
     // The whole command line as the scheduled tasks test it.
     std::string commandText;
 };

@@ -92,7 +92,8 @@ void Menu::Load(bool syncRequested) {
     runStep("start-up shortcut",
             [&] { entries_.setChecked(MenuEntry::mnuStartup, desktop_.startupShortcutExists()); });
     runStep("check marks", [&] { readCheckMarks(); });
-    runStep("time server", [&] { shared_.chosenHost = settings_.text("TimeServer"); });
+    runStep("time-server directory", [&] { system_.directory.LoadServers(); });
+    runStep("time server", [&] { system_.directory.SetChosenHost(settings_.text("TimeServer")); });
     runStep("synchronisation schedule", [&] {
         bool syncAtStart = false;
         settings_.assignBoolean("TimeSyncOnStart", "False", syncAtStart);

@@ -15,6 +15,7 @@
 #include "platform/PowerStatus.h"
 #include "platform/Scheduler.h"
 #include "platform/VersionRecord.h"
+#include "timesync/TimeSync.h"
 
 #include <array>
 #include <functional>
@@ -31,6 +32,7 @@ struct MenuSystem {
     PowerStatusSource& power;
     CpuSources cpu;
     MountTable& mounts;
+    TimeSync& directory;
 };
 
 // Values the start-up establishes for the other windows.
@@ -46,7 +48,6 @@ struct SharedValues {
     // Further drives D to Z (D is 0).
     std::array<bool, 23> driveShowFlags{};
     std::array<std::int16_t, 23> driveLevels{};
-    std::string chosenHost;
     std::int16_t syncDays = 0;
     bool transparent = false;
     std::int16_t transparentLevel = 0;

@@ -15,6 +15,8 @@ TEST(CommandLine, AcceptsSyncInAnyCaseAndTheStandardOptions) {
     EXPECT_EQ(parseCommandLine({"--help"}, error)->action, CommandLine::Action::ShowHelp);
     EXPECT_EQ(parseCommandLine({"--status"}, error)->action, CommandLine::Action::ShowStatus);
     EXPECT_FALSE(parseCommandLine({}, error)->syncRequested);
+    EXPECT_TRUE(parseCommandLine({}, error)->setClock);
+    EXPECT_FALSE(parseCommandLine({"/sync", "--no-set-clock"}, error)->setClock);
 }
 
 TEST(CommandLine, RejectsAnUnknownOptionByName) {

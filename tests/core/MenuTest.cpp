@@ -94,8 +94,13 @@ protected:
     FakeCpuCounters counters;
     FakeCpuStatistic statistic;
     FakeMountTable mounts;
-    MenuSystem system{VersionRecord{kPlatformNtFamily, 6, 1, 7601, "Linux", "6.1"}, memory, power,
-                      CpuSources{counters, statistic}, mounts};
+    TimeSync directory;
+    MenuSystem system{VersionRecord{kPlatformNtFamily, 6, 1, 7601, "Linux", "6.1"},
+                      memory,
+                      power,
+                      CpuSources{counters, statistic},
+                      mounts,
+                      directory};
     Menu menu{settings, scheduler, clock, tray, locator, windows, desktop, system};
     bool ended = false;
 
@@ -123,7 +128,8 @@ TEST_F(MenuTest, FirstRunOpensTheOptionsDialogAndMonitorsNothing) {
     EXPECT_FALSE(checked(MenuEntry::mnuSyncAtStart));
     EXPECT_EQ(menu.shared().syncDays, 7);
     EXPECT_EQ(menu.shared().transparentLevel, 75);
-    EXPECT_EQ(menu.shared().chosenHost, "time.nist.gov");
+    EXPECT_EQ(directory.ChosenHost(), "time.nist.gov");
+    EXPECT_EQ(directory.ServerCount(), 220);
     EXPECT_TRUE(menu.shared().lateSystem == !locator.locatable);
     EXPECT_NE(menu.cpuSampler(), nullptr);
     EXPECT_EQ(desktop.updateChecks, 1) << "never checked before";
