@@ -27,6 +27,8 @@ TEST(CpuUsageNT, ComputesActivityInFixedPointAndFloorsTheResult) {
         {0, 10'000'000, 4, 100},          // fully busy
         {40'000'000, 10'000'000, 4, 0},   // fully idle
         {14'999'950, 10'000'000, 2, 25},  // ratio 1.49999 rounds to 1.5000
+        {9'000'049, 10'000'000, 1, 10},   // ratio 0.9000049 is kept as 0.9000
+        {1'280'001, 10'000, 256, 50},     // 49.99996 rounds to four decimals before the floor
     };
     for (const auto& c : cases)
         EXPECT_EQ(clsCPUUsageNT::activity(c.idle, c.elapsed, c.processors), c.expected)
