@@ -1,6 +1,7 @@
 #include "gui/MessageBoxDialog.h"
 
 #include "desktop/MessageBox.h"
+#include "gui/Fonts.h"
 #include "gui/QtTextMetrics.h"
 #include "gui/Twips.h"
 
@@ -14,13 +15,6 @@
 namespace korvane {
 
 namespace {
-// The dialog font: a sans face with the metrics of the classic dialog font.
-QFont dialogFont() {
-    QFont font(QStringLiteral("Liberation Sans"), 8);
-    font.setStyleHint(QFont::SansSerif);
-    return font;
-}
-
 QRect pixels(double left, double top, double width, double height, const QWidget& widget) {
     return QRect(twipsToPixelsX(left, widget), twipsToPixelsY(top, widget),
                  twipsToPixelsX(width, widget), twipsToPixelsY(height, widget));
@@ -34,7 +28,7 @@ constexpr QStyle::StandardPixmap kIcons[] = {
 MessageBoxDialog::MessageBoxDialog(const std::string& text, int boxStyle, const std::string& title,
                                    QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-    setFont(dialogFont());
+    setFont(mappedFont(QStringLiteral("MS Sans Serif"), 8));
     setModal(true);
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double screenWidth = screen ? screen->geometry().width() * twipsPerPixelX(*this) : 1e6;

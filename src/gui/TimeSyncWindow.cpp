@@ -1,5 +1,6 @@
 #include "gui/TimeSyncWindow.h"
 
+#include "gui/Fonts.h"
 #include "gui/Twips.h"
 
 #include <QApplication>
@@ -20,21 +21,13 @@ namespace {
 constexpr double kWidth = 5535, kHeight = 3180;
 constexpr double kLogWidth = 5205;
 constexpr int kEscape = 27;
-
-QFont sansFont(double points, bool bold = false) {
-    QFont font(QStringLiteral("Liberation Sans"), 8);
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
 } // namespace
 
 TimeSyncWindow::TimeSyncWindow(TimeSyncHost& host, TimeSyncServices services, RequestFlags runFlags)
     : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Korvane - Time Synchronization"));
-    setFont(sansFont(8.25));
+    setFont(mappedFont(QStringLiteral("MS Sans Serif"), 8.25));
     setFixedSize(twipsToPixelsX(kWidth, *this), twipsToPixelsY(kHeight, *this));
     const auto place = [this](QWidget* widget, double left, double top, double width,
                               double height) {
@@ -43,7 +36,7 @@ TimeSyncWindow::TimeSyncWindow(TimeSyncHost& host, TimeSyncServices services, Re
     };
 
     title_ = new QLabel(QStringLiteral("Korvane - Time Synchronization"), this);
-    title_->setFont(sansFont(9.75, true));
+    title_->setFont(mappedFont(QStringLiteral("MS Sans Serif"), 9.75, true));
     place(title_, 120, 60, 5205, 300);
     title_->installEventFilter(this);
 
