@@ -48,11 +48,12 @@ std::string unescapeValue(std::string_view text) {
     return value;
 }
 
-IniSettingsFile::Section* findSection(IniSettingsFile::Contents& contents, std::string_view name) {
+template <typename Contents> auto findSection(Contents& contents, std::string_view name) {
+    decltype(&contents.front()) found = nullptr;
     for (auto& section : contents)
-        if (equalsIgnoreCase(section.name, name))
-            return &section;
-    return nullptr;
+        if (!found && equalsIgnoreCase(section.name, name))
+            found = &section;
+    return found;
 }
 
 // Holds an exclusive lock on a file for the lifetime of the object.
@@ -136,7 +137,8 @@ std::optional<IniSettingsFile::Contents> IniSettingsFile::parse(std::string_view
         if (trimmed.front() == '[') {
             if (trimmed.back() != ']')
                 return std::nullopt;
-            contents.push_back({std::string(trimBlanks(trimmed.substr(1, trimmed.size() - 2))), {}});
+            contents.push_back(
+                {std::string(trimBlanks(trimmed.substr(1, trimmed.size() - 2))), {}});
             continue;
         }
         const auto equals = line.find('=');
@@ -168,25 +170,27 @@ void IniSettingsFile::complainOnce(const std::string& message) {
     std::cerr << "Korvane: " << message << '\n';
 }
 
-IniSettingsFile::Contents IniSettingsFile::load(std::string_view application, bool useCache) {
+const IniSettingsFile::Contents& IniSettingsFile::load(std::string_view application,
+                                                       bool useCache) {
     const fs::path path = filePath(application);
+    const std::string cacheKey = toLowerAscii(application);
+    Cached& cached = cache_[cacheKey];
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        return {};
+    if (::stat(path.c_str(), &info) != 0) {
+        cached = {};
+        return cached.contents;
+    }
     const std::string signature = std::to_string(info.st_ino) + ":" + std::to_string(info.st_size) +
                                   ":" + std::to_string(info.st_mtim.tv_sec) + "." +
                                   std::to_string(info.st_mtim.tv_nsec);
-    const std::string cacheKey = toLowerAscii(application);
-    if (useCache) {
-        const auto cached = cache_.find(cacheKey);
-        if (cached != cache_.end() && cached->second.signature == signature)
-            return cached->second.contents;
-    }
+    if (useCache && cached.signature == signature)
+        return cached.contents;
+    cached = {};
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         complainOnce("cannot read the settings file " + path.string() + " (" +
                      std::strerror(errno) + "); using defaults");
-        return {};
+        return cached.contents;
     }
     std::ostringstream text;
     text << file.rdbuf();
@@ -198,17 +202,15 @@ IniSettingsFile::Contents IniSettingsFile::load(std::string_view application, bo
         complainOnce("the settings file " + path.string() + " was damaged; " +
                      (error ? "it could not be moved aside" : "moved it to " + aside.string()) +
                      " and using defaults");
-        cache_.erase(cacheKey);
-        return {};
+        return cached.contents;
     }
-    cache_[cacheKey] = {signature, *contents};
-    return *contents;
+    cached = {signature, std::move(*contents)};
+    return cached.contents;
 }
 
 std::optional<std::string> IniSettingsFile::read(std::string_view application,
                                                  std::string_view section, std::string_view key) {
-    Contents contents = load(application, true);
-    if (Section* found = findSection(contents, section))
+    if (const Section* found = findSection(load(application, true), section))
         for (const auto& entry : found->entries)
             if (equalsIgnoreCase(entry.key, key))
                 return entry.value;

@@ -53,7 +53,8 @@ private:
         Contents contents;
     };
 
-    Contents load(std::string_view application, bool useCache);
+    // The file's contents, re-read only when the file changed (or always without the cache).
+    const Contents& load(std::string_view application, bool useCache);
     void complainOnce(const std::string& message);
 
     std::filesystem::path folder_;
