@@ -236,6 +236,8 @@ void Menu::trayMessage(int code) {
         break;
     }
     try {
+        // The icon becomes locatable only once an XEmbed tray has docked it.
+        shared_.lateSystem = !locator_.iconLocatable();
         if (shared_.lateSystem) {
             if (windows_.popupVisible())
                 windows_.restartPopupCloseTimer();

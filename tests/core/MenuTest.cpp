@@ -303,12 +303,15 @@ TEST_F(MenuTest, MayPopupRule) {
     EXPECT_FALSE(menu.mayPopup());
 }
 
-TEST_F(MenuTest, WithoutIconGeometryAClickOpensThePopup) {
+TEST_F(MenuTest, WithoutIconGeometryMovesRestartTheDelayAndAClickOpensThePopup) {
     locator.locatable = false;
     defined();
     settings.writeFlag("ShowCPU", true);
     menu.Load(false);
+    menu.trayMessage(Menu::kMouseMove);
     EXPECT_TRUE(menu.shared().lateSystem);
+    EXPECT_FALSE(menu.Timer3().enabled()) << "no pointer tracking without the icon's place";
+    EXPECT_TRUE(menu.Timer2().enabled());
     menu.trayMessage(Menu::kLeftButtonUp);
     EXPECT_TRUE(windows.popupShown);
 }
