@@ -1,7 +1,9 @@
 #pragma once
 // Commands that print to the console and exit, without the tray.
 
+#include <optional>
 #include <ostream>
+#include <string>
 
 namespace korvane {
 
@@ -10,5 +12,9 @@ int runTimeZoneCommand(std::ostream& out);
 // Measures the CPU for half a second and prints the popup line of every monitored item
 // on this machine; needs no display.
 int runStatusCommand(std::ostream& out);
+// Runs one clock synchronisation with `server` (host[:port], else the chosen server of
+// the settings), printing its log; exits 0 when the server answered, else 1. Without
+// `setClock` it only measures.
+int runSyncCommand(const std::optional<std::string>& server, bool setClock, std::ostream& out);
 
 } // namespace korvane

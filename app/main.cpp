@@ -27,6 +27,8 @@ int main(int argc, char* argv[]) {
         return korvane::runTimeZoneCommand(std::cout);
     case korvane::CommandLine::Action::ShowStatus:
         return korvane::runStatusCommand(std::cout);
+    case korvane::CommandLine::Action::Synchronize:
+        return korvane::runSyncCommand(command->syncServer, command->setClock, std::cout);
     case korvane::CommandLine::Action::RunTray:
         break;
     }

@@ -7,7 +7,9 @@ namespace korvane {
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& arguments,
                                             CommandLineError& error) {
     CommandLine command;
-    for (const auto& argument : arguments) {
+    bool consoleSyncOption = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const auto& argument = arguments[i];
         if (!command.commandText.empty())
             command.commandText += ' ';
         command.commandText += argument;
@@ -21,12 +23,25 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
             command.action = CommandLine::Action::ShowStatus;
         } else if (argument == "--no-set-clock") {
             command.setClock = false;
+        } else if (argument == "--sync") {
+            command.action = CommandLine::Action::Synchronize;
+        } else if (argument == "--query") {
+            command.setClock = false;
+            consoleSyncOption = true;
+        } else if (argument == "--server" && i + 1 < arguments.size()) {
+            command.syncServer = arguments[++i];
+            command.commandText += ' ' + arguments[i];
+            consoleSyncOption = true;
         } else if (equalsIgnoreCase(argument, "/sync")) {
             command.syncRequested = true;
         } else {
             error.message = "korvane: unknown option '" + argument + "' (try --help)";
             return std::nullopt;
         }
+    }
+    if (consoleSyncOption && command.action != CommandLine::Action::Synchronize) {
+        error.message = "korvane: --server and --query go with --sync (try --help)";
+        return std::nullopt;
     }
     return command;
 }
@@ -42,6 +57,9 @@ std::string helpText() {
            "\n"
            "  /sync          synchronise the clock at start-up (when that option is on)\n"
            "  --no-set-clock measure the clock's difference but never set it\n"
+           "  --sync [--server HOST[:PORT]] [--query]\n"
+           "                 synchronise the clock once, printing each step, and exit\n"
+           "                 (0 when the server answered); --query only measures\n"
            "  --timezone     describe the computer's time zone and exit\n"
            "  --status       print the monitored figures of this machine and exit\n"
            "  -h, --help     show this help and exit\n"

@@ -8,11 +8,13 @@
 namespace korvane {
 
 struct CommandLine {
-    enum class Action { RunTray, ShowVersion, ShowHelp, ShowTimeZone, ShowStatus };
+    enum class Action { RunTray, ShowVersion, ShowHelp, ShowTimeZone, ShowStatus, Synchronize };
     Action action = Action::RunTray;
     bool syncRequested = false; // "/sync" in any letter case
-    // False with --no-set-clock: synchronisations measure and report but leave the clock.
+    // False with --no-set-clock or --query: synchronisations measure and report but leave the clock.
     bool setClock = true;
+    // --sync --server HOST[:PORT]: the server of the console synchronisation.
+    std::optional<std::string> syncServer;
     // The whole command line as the scheduled tasks test it.
     std::string commandText;
 };

@@ -27,6 +27,9 @@ struct SocketError {
 struct UdpArrival {
     std::vector<std::uint8_t> bytes;
     UdpEndpoint sender;
+    // When it was received, on the monotonic clock of Clock::monotonicNanoseconds, so
+    // that time spent waiting in the event loop does not count as travel time.
+    std::int64_t receivedAt = 0;
     std::optional<SocketError> error;
 };
 

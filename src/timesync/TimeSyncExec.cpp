@@ -157,12 +157,12 @@ void TimeSyncExec::OnResolved(std::shared_ptr<TimeServer> record, RequestFlags f
             self.OnArrival(id, std::move(arrival));
         }),
         error);
+    request->sentAt = services_.clock.monotonicNanoseconds();
     if (!request->socket || !request->socket->send(packet, error)) {
         AddLogLine(errorLine(error));
         ShowFailure(port);
         return;
     }
-    request->sentAt = services_.clock.monotonicNanoseconds();
     requests_.push_back(std::move(request));
     // Restarted so that every request gets five whole ticks.
     timeOutTimer_->setEnabled(false);
@@ -173,8 +173,7 @@ void TimeSyncExec::OnArrival(int requestId, UdpArrival arrival) {
     Request* request = Find(requestId);
     if (!request)
         return;
-    const double roundTripMs =
-        static_cast<double>(services_.clock.monotonicNanoseconds() - request->sentAt) / 1e6;
+    const double roundTripMs = static_cast<double>(arrival.receivedAt - request->sentAt) / 1e6;
     if (arrival.error) {
         AddLogLine(errorLine(*arrival.error));
         Release(requestId);
@@ -201,14 +200,16 @@ void TimeSyncExec::OnArrival(int requestId, UdpArrival arrival) {
     }
     const auto tag = UnpackSocketTag(request->tag);
     Release(requestId);
-    DecodeSntp(tag->flags, packet, tag->position, roundTripMs);
+    DecodeSntp(tag->flags, packet, tag->position, roundTripMs, arrival.receivedAt);
 }
 
 void TimeSyncExec::DecodeSntp(RequestFlags flags, const SntpPacket& packet, int position,
-                              double roundTripMs) {
+                              double roundTripMs, std::int64_t receivedAt) {
     const SYSTEMTIME now = services_.clock.utcNow();
-    const std::int64_t nowMicroseconds = services_.clock.utcMicroseconds();
-    const std::int64_t nowMonotonic = services_.clock.monotonicNanoseconds();
+    // The computer's time when the reply arrived.
+    const std::int64_t nowMicroseconds =
+        services_.clock.utcMicroseconds() -
+        (services_.clock.monotonicNanoseconds() - receivedAt) / 1000;
     AddLogLine(ResponseLine(roundTripMs));
     const SntpReply reply = ReadSntpReply(packet);
     if (const auto rejection = SntpRejection(reply)) {
@@ -237,7 +238,7 @@ void TimeSyncExec::DecodeSntp(RequestFlags flags, const SntpPacket& packet, int 
     }
     view_.setBusyPointer(true);
     services_.clockSetter.setUtc(
-        {serverMicroseconds, nowMonotonic},
+        {serverMicroseconds, receivedAt},
         Guarded<ClockSetResult>([difference](TimeSyncExec& self, ClockSetResult result) {
             self.OnClockSet(result, difference);
         }));

@@ -73,7 +73,7 @@ private:
                     std::vector<std::string> addresses);
     void OnArrival(int requestId, UdpArrival arrival);
     void DecodeSntp(RequestFlags flags, const SntpPacket& packet, int position,
-                    double roundTripMs);
+                    double roundTripMs, std::int64_t receivedAt);
     void OnClockSet(const ClockSetResult& result, double differenceSeconds);
     void UpdateServerRecord(int position, int stratum, double roundTripMs);
     void Release(int requestId);

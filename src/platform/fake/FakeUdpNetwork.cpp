@@ -48,6 +48,7 @@ void FakeUdpNetwork::deliverError(SocketError error) {
 }
 
 void FakeUdpNetwork::post(UdpArrival arrival) {
+    arrival.receivedAt = scheduler_.now() * 1'000'000; // as FakeClock's monotonic time
     scheduler_.post([connection = connections_.back(), arrival = std::move(arrival)]() mutable {
         // The real kernel drops what arrives after the socket is closed.
         if (connection->open)

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -90,6 +91,9 @@ private:
                                        reinterpret_cast<sockaddr*>(&sender), &length);
             if (size < 0 && (errno == EAGAIN || errno == EINTR))
                 continue;
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            arrival.receivedAt = static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
             if (size < 0) {
                 arrival.error = lastError();
             } else {

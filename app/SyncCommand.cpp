@@ -1,0 +1,78 @@
+#include "ConsoleCommands.h"
+
+#include "core/Settings.h"
+#include "gui/QtScheduler.h"
+#include "platform/linux/IniSettingsFile.h"
+#include "platform/linux/LinuxClock.h"
+#include "platform/linux/LinuxClockSetter.h"
+#include "platform/linux/LinuxNameResolver.h"
+#include "platform/linux/LinuxUdpNetwork.h"
+#include "platform/linux/RandomNonce.h"
+#include "timesync/TimeSyncExec.h"
+
+#include <QCoreApplication>
+
+namespace korvane {
+
+namespace {
+
+// Prints the run's log as it happens and ends the event loop with the attempt.
+class ConsoleSyncView : public TimeSyncExecView {
+public:
+    explicit ConsoleSyncView(std::ostream& out) : out_(out) {}
+
+    void appendLogLine(const std::string& line) override { out_ << line << std::endl; }
+    void attemptEnded(SyncAttemptResult result) override {
+        QCoreApplication::exit(result == SyncAttemptResult::Finished ? 0 : 1);
+    }
+    void moveTo(double, double) override {}
+    void clearLog() override {}
+    void setStatusText(const std::string&) override {}
+    void showRetryAndSettings(bool) override {}
+    void setCancelCaption(const std::string&) override {}
+    void setBusyPointer(bool) override {}
+    void closeWindow() override {}
+
+private:
+    std::ostream& out_;
+};
+
+// No tray menu, no options dialog and no desktop in the console.
+class ConsoleSyncHost : public TimeSyncHost {
+public:
+    void setSyncMenuEnabled(bool) override {}
+    std::optional<OptionsDialogLayout> optionsDialog() const override { return std::nullopt; }
+    void setSyncNowButtonEnabled(bool) override {}
+    void showTimeServerSettings() override {}
+    WorkArea workArea() const override { return {}; }
+};
+
+} // namespace
+
+int runSyncCommand(const std::optional<std::string>& server, bool setClock, std::ostream& out) {
+    int argc = 1;
+    char name[] = "korvane";
+    char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    QtScheduler scheduler;
+    LinuxClock clock;
+    IniSettingsFile store(IniSettingsFile::defaultFolder());
+    Settings settings(store);
+    TimeSync directory;
+    directory.LoadServers();
+    directory.SetChosenHost(server ? *server : settings.text("TimeServer"));
+    LinuxNameResolver resolver(scheduler);
+    LinuxUdpNetwork network(scheduler);
+    LinuxClockSetter clockSetter(scheduler);
+    ConsoleSyncView view(out);
+    ConsoleSyncHost host;
+    TimeSyncExec run(view, host,
+                     {scheduler, clock, settings, directory, resolver, network, clockSetter,
+                      RandomNonce, {}},
+                     setClock ? kSyncRunFlags : kQueryRunFlags);
+    // Started from the loop, so that an attempt ending at once still ends the loop.
+    scheduler.post([&run] { run.Activate(); });
+    return application.exec();
+}
+
+} // namespace korvane

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# "korvane --sync --query" against chronyd serving on loopback at a private port, a few
+# seconds ahead of this machine: the difference korvane reports matches chronyd's own
+# figure within a millisecond. chronyd runs with -x and never touches the clock.
+set -uo pipefail
+source "$(dirname "$0")/sync_common.sh"
+require chronyd chronyc python3
+
+port=$(python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+cat >"$work/chrony.conf" <<CONF
+port $port
+bindaddress 127.0.0.1
+allow 127.0.0.1
+local stratum 1
+manual
+cmdport 0
+bindcmdaddress $work/chronyd.sock
+pidfile $work/chronyd.pid
+driftfile $work/drift
+user $(id -un)
+CONF
+chronyd -d -x -f "$work/chrony.conf" >"$work/chronyd.log" 2>&1 &
+servers+=($!)
+chronyc() { command chronyc -h "$work/chronyd.sock" "$@"; }
+wait_for 10 chronyc tracking >/dev/null || fail "chronyd did not start: $(cat "$work/chronyd.log")"
+grep -q "Disabled control of system clock" "$work/chronyd.log" ||
+    fail "chronyd would control the clock: $(cat "$work/chronyd.log")"
+
+# chronyd's idea of the time jumps 3 s (give or take the seconds' rounding) ahead.
+chronyc settime "$(date -d '+3 sec' '+%H:%M:%S')" >/dev/null || fail "settime refused"
+tracking=$(chronyc tracking) || fail "no tracking figures"
+expected=$(sed -n 's/^System time *: \([0-9.]*\) seconds \(slow\|fast\) of NTP time$/\2 \1/p' \
+    <<<"$tracking" | awk '{ print ($1 == "slow" ? $2 : -$2) }')
+[ -n "$expected" ] || fail "no offset in chronyc tracking:"$'\n'"$tracking"
+within "$expected" 3 1.1 || fail "chronyd runs $expected s ahead, expected about 3"
+
+run_sync --server "127.0.0.1:$port" --query
+[ "$status" = 0 ] || fail "exit status $status:"$'\n'"$output"
+reported=$(reported_difference)
+echo "korvane: $reported s, chronyd: $expected s"
+within "$reported" "$expected" 0.001 || fail "korvane reported $reported s, chronyd $expected s"
+grep -q "^Server's current date/time: " <<<"$output" || fail "no server time in:"$'\n'"$output"
+echo "sync against chronyd: ok"

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# "korvane --sync --query" against a scripted server on loopback that sends what a
+# sound server never would: kiss-o'-death, leap indicator 3, a reply to another
+# request, a reply from another port, a short packet; and against a closed port.
+set -uo pipefail
+source "$(dirname "$0")/sync_common.sh"
+require python3
+responder="$(dirname "$0")/sntp_responder.py"
+
+# serve MODE [ADDRESS]: starts the responder and sets $port.
+serve() {
+    rm -f "$work/port"
+    python3 "$responder" "$1" "$work/port" "${2:-127.0.0.1}" &
+    servers+=($!)
+    wait_for 10 test -s "$work/port" || fail "the responder did not start"
+    port=$(cat "$work/port")
+}
+
+expect_run() { # EXIT_STATUS LINE: the last run ended so and printed LINE
+    [ "$status" = "$1" ] || fail "exit status $status, expected $1; output:"$'\n'"$output"
+    grep -qxF -- "$2" <<<"$output" || fail "no line '$2' in:"$'\n'"$output"
+}
+
+serve kiss
+run_sync --server "127.0.0.1:$port" --query
+expect_run 1 "Server refused the request - kiss code DENY"
+
+serve leap3
+run_sync --server "127.0.0.1:$port" --query
+expect_run 1 "Server's clock is not synchronized (leap indicator 3)"
+
+serve short
+run_sync --server "127.0.0.1:$port" --query
+expect_run 1 "Invalid reply - expected 48 bytes, Received 47 bytes"
+
+serve wrong-originate
+run_sync --server "127.0.0.1:$port" --query
+expect_run 1 "Ignored a reply that does not answer the request sent"
+expect_run 1 "   the program can access UDP port $port."
+
+# The kernel drops the reply from the other port: only the sound one counts.
+serve wrong-sender
+run_sync --server "127.0.0.1:$port" --query
+expect_run 0 "Connecting to:  127.0.0.1:$port"
+within "$(reported_difference)" 2.0 0.05 || fail "difference $(reported_difference), expected +2"
+
+serve sound ::1
+run_sync --server "[::1]:$port" --query
+expect_run 0 "Connecting to:  [::1]:$port"
+within "$(reported_difference)" 2.0 0.05 || fail "difference $(reported_difference), expected +2"
+
+# Nothing listens on the port any more: the kernel reports the refusal at once.
+kill "${servers[-1]}" && wait "${servers[-1]}" 2>/dev/null
+run_sync --server "[::1]:$port" --query
+expect_run 1 "Error: Connection refused (111)"
+
+run_sync --server "[::1" --query
+expect_run 1 "Could not resolve host name: [::1"
+echo "sync against the scripted server: ok"

@@ -1,0 +1,34 @@
+#include "core/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+TEST(SyncCommandLine, ReadsTheConsoleSynchronisationAndItsServerAndQuery) {
+    CommandLineError error;
+    const auto plain = parseCommandLine({"--sync"}, error);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->action, CommandLine::Action::Synchronize);
+    EXPECT_FALSE(plain->syncServer);
+    EXPECT_TRUE(plain->setClock);
+
+    const auto full = parseCommandLine({"--query", "--sync", "--server", "[::1]:11123"}, error);
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->syncServer, "[::1]:11123");
+    EXPECT_FALSE(full->setClock);
+    EXPECT_EQ(full->commandText, "--query --sync --server [::1]:11123");
+}
+
+TEST(SyncCommandLine, RejectsItsOptionsWithoutSyncOrAServerWithoutAHost) {
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"--query"}, {"--server", "time.nist.gov"}, {"--sync", "--server"}}) {
+        CommandLineError error;
+        EXPECT_FALSE(parseCommandLine(arguments, error)) << arguments.back();
+        EXPECT_FALSE(error.message.empty());
+        EXPECT_EQ(error.message.find('\n'), std::string::npos);
+    }
+}
+
+} // namespace
+} // namespace korvane
