@@ -4,7 +4,6 @@
 #include <cstring>
 #include <ctime>
 #include <linux/capability.h>
-#include <mutex>
 #include <sys/syscall.h>
 #include <systemd/sd-bus.h>
 #include <thread>
@@ -76,29 +75,16 @@ ClockSetResult TimedatedOutcome(std::string_view errorName, std::string_view err
     return {ClockSetResult::Outcome::Failed, std::string(errorMessage)};
 }
 
-struct LinuxClockSetter::Shared {
-    std::mutex mutex;
-    Scheduler* scheduler = nullptr; // null once the setter is gone
-};
+LinuxClockSetter::LinuxClockSetter(Scheduler& scheduler) : postBack_(PostBack::create(scheduler)) {}
 
-LinuxClockSetter::LinuxClockSetter(Scheduler& scheduler) : shared_(std::make_shared<Shared>()) {
-    shared_->scheduler = &scheduler;
-}
-
-LinuxClockSetter::~LinuxClockSetter() {
-    std::lock_guard lock(shared_->mutex);
-    shared_->scheduler = nullptr;
-}
+LinuxClockSetter::~LinuxClockSetter() { postBack_->close(); }
 
 void LinuxClockSetter::setUtc(const ClockTarget& target,
                               std::function<void(ClockSetResult)> done) {
-    std::thread([shared = shared_, target, done = std::move(done)]() mutable {
-        ClockSetResult result = holdsSysTime() ? setDirectly(target) : setThroughTimedated(target);
-        std::lock_guard lock(shared->mutex);
-        if (shared->scheduler)
-            shared->scheduler->post([done = std::move(done), result = std::move(result)] {
-                done(result);
-            });
+    std::thread([postBack = postBack_, target, done = std::move(done)] {
+        const ClockSetResult result =
+            holdsSysTime() ? setDirectly(target) : setThroughTimedated(target);
+        postBack->post([done, result] { done(result); });
     }).detach();
 }
 

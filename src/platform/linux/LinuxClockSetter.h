@@ -5,6 +5,7 @@
 
 #include "platform/ClockSetter.h"
 #include "platform/Scheduler.h"
+#include "platform/linux/PostBack.h"
 
 #include <memory>
 #include <string_view>
@@ -20,8 +21,7 @@ public:
     void setUtc(const ClockTarget& target, std::function<void(ClockSetResult)> done) override;
 
 private:
-    struct Shared;
-    std::shared_ptr<Shared> shared_;
+    std::shared_ptr<PostBack> postBack_;
 };
 
 // How timedated's answer to SetTime reads: an empty error name is success.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
-#include <mutex>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -10,30 +9,14 @@
 
 namespace korvane {
 
-struct LinuxNameResolver::Shared {
-    std::mutex mutex;
-    Scheduler* scheduler = nullptr; // null once the resolver is gone
-};
+LinuxNameResolver::LinuxNameResolver(Scheduler& scheduler) : postBack_(PostBack::create(scheduler)) {}
 
-LinuxNameResolver::LinuxNameResolver(Scheduler& scheduler) : shared_(std::make_shared<Shared>()) {
-    shared_->scheduler = &scheduler;
-}
-
-LinuxNameResolver::~LinuxNameResolver() {
-    std::lock_guard lock(shared_->mutex);
-    shared_->scheduler = nullptr;
-}
+LinuxNameResolver::~LinuxNameResolver() { postBack_->close(); }
 
 void LinuxNameResolver::resolve(const std::string& host,
                                 std::function<void(std::vector<std::string>)> done) {
-    std::thread([shared = shared_, host, done = std::move(done)]() mutable {
-        auto addresses = lookUp(host);
-        std::lock_guard lock(shared->mutex);
-        if (shared->scheduler)
-            shared->scheduler->post(
-                [done = std::move(done), addresses = std::move(addresses)]() mutable {
-                    done(std::move(addresses));
-                });
+    std::thread([postBack = postBack_, host, done = std::move(done)] {
+        postBack->post([done, addresses = lookUp(host)] { done(addresses); });
     }).detach();
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/NameResolver.h"
 #include "platform/Scheduler.h"
+#include "platform/linux/PostBack.h"
 
 #include <memory>
 
@@ -23,8 +24,7 @@ public:
     static std::vector<std::string> lookUp(const std::string& host);
 
 private:
-    struct Shared;
-    std::shared_ptr<Shared> shared_;
+    std::shared_ptr<PostBack> postBack_;
 };
 
 } // namespace korvane
