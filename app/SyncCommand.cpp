@@ -66,10 +66,10 @@ int runSyncCommand(const std::optional<std::string>& server, bool setClock, std:
     LinuxClockSetter clockSetter(scheduler);
     ConsoleSyncView view(out);
     ConsoleSyncHost host;
-    TimeSyncExec run(view, host,
-                     {scheduler, clock, settings, directory, resolver, network, clockSetter,
-                      RandomNonce, {}},
-                     setClock ? kSyncRunFlags : kQueryRunFlags);
+    TimeSyncExec run(
+        view, host,
+        {scheduler, clock, settings, directory, resolver, network, clockSetter, RandomNonce, {}},
+        setClock ? kSyncRunFlags : kQueryRunFlags);
     // Started from the loop, so that an attempt ending at once still ends the loop.
     scheduler.post([&run] { run.Activate(); });
     return application.exec();

@@ -12,8 +12,7 @@ std::string PackSocketTag(const SocketTag& tag) {
 
 std::optional<SocketTag> UnpackSocketTag(std::string_view text) {
     const auto first = text.find('\t');
-    const auto second =
-        first == std::string_view::npos ? first : text.find('\t', first + 1);
+    const auto second = first == std::string_view::npos ? first : text.find('\t', first + 1);
     if (second == std::string_view::npos)
         return std::nullopt;
     const auto seconds = toInt32(text.substr(0, first));

@@ -12,9 +12,9 @@ namespace korvane {
 struct TimeServerField {
     int layout1;
     int layout0; // -1: layout 0 does not carry it
-    std::string TimeServer::* text = nullptr;
-    bool TimeServer::* flag = nullptr;
-    int TimeServer::* number = nullptr;
+    std::string TimeServer::*text = nullptr;
+    bool TimeServer::*flag = nullptr;
+    int TimeServer::*number = nullptr;
 };
 
 struct TimeServerFields {
@@ -48,7 +48,9 @@ namespace {
 
 constexpr int kWrittenFieldCount = 43;
 
-std::string flagText(bool value) { return value ? "-1" : "0"; }
+std::string flagText(bool value) {
+    return value ? "-1" : "0";
+}
 
 } // namespace
 

@@ -5,7 +5,9 @@
 
 namespace korvane {
 
-void TimeSync::LoadServers() { LoadServers(data::time_servers); }
+void TimeSync::LoadServers() {
+    LoadServers(data::time_servers);
+}
 
 void TimeSync::LoadServers(std::string_view slotTexts) {
     servers_.clear();
@@ -36,6 +38,8 @@ void TimeSync::SelectServer(std::string_view hostName) {
     }
 }
 
-bool IsServerNode(std::string_view nodeKey) { return nodeKey.substr(0, 2) == "XH"; }
+bool IsServerNode(std::string_view nodeKey) {
+    return nodeKey.substr(0, 2) == "XH";
+}
 
 } // namespace korvane

@@ -30,7 +30,9 @@ public:
     const std::vector<std::shared_ptr<TimeServer>>& Servers() const { return servers_; }
     int ServerCount() const { return static_cast<int>(servers_.size()); }
     const std::shared_ptr<TimeServer>& CurrentServer() const { return currentServer_; }
-    void SetCurrentServer(std::shared_ptr<TimeServer> server) { currentServer_ = std::move(server); }
+    void SetCurrentServer(std::shared_ptr<TimeServer> server) {
+        currentServer_ = std::move(server);
+    }
     std::int16_t SelectedServerIndex() const { return selectedServerIndex_; }
     const std::string& ChosenHost() const { return chosenHost_; }
     void SetChosenHost(std::string host) { chosenHost_ = std::move(host); }

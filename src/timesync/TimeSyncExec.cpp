@@ -37,7 +37,9 @@ std::string errorLine(const SocketError& error) {
     return "Error: " + error.description + " (" + std::to_string(error.number) + ")";
 }
 
-std::uint64_t readOriginate(const SntpPacket& packet) { return ReadSntpReply(packet).originate; }
+std::uint64_t readOriginate(const SntpPacket& packet) {
+    return ReadSntpReply(packet).originate;
+}
 
 } // namespace
 
@@ -364,7 +366,9 @@ void TimeSyncExec::SettingsClicked() {
     Close();
 }
 
-void TimeSyncExec::CancelClicked() { Close(); }
+void TimeSyncExec::CancelClicked() {
+    Close();
+}
 
 void TimeSyncExec::KeyUp(int keyCode) {
     if (keyCode == kEscapeKey)

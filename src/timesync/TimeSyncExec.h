@@ -72,8 +72,8 @@ private:
     void OnResolved(std::shared_ptr<TimeServer> record, RequestFlags flags, std::uint16_t port,
                     std::vector<std::string> addresses);
     void OnArrival(int requestId, UdpArrival arrival);
-    void DecodeSntp(RequestFlags flags, const SntpPacket& packet, int position,
-                    double roundTripMs, std::int64_t receivedAt);
+    void DecodeSntp(RequestFlags flags, const SntpPacket& packet, int position, double roundTripMs,
+                    std::int64_t receivedAt);
     void OnClockSet(const ClockSetResult& result, double differenceSeconds);
     void UpdateServerRecord(int position, int stratum, double roundTripMs);
     void Release(int requestId);
@@ -84,7 +84,8 @@ private:
     void Close();
     // Wraps a callback so that it does nothing once this window or its attempt is gone.
     template <typename Arg>
-    std::function<void(Arg)> Guarded(std::function<void(TimeSyncExec&, std::type_identity_t<Arg>)> work);
+    std::function<void(Arg)>
+    Guarded(std::function<void(TimeSyncExec&, std::type_identity_t<Arg>)> work);
 
     TimeSyncExecView& view_;
     TimeSyncHost& host_;

@@ -7,8 +7,8 @@
 namespace korvane {
 
 enum class SyncAttemptResult {
-    Finished,       // the server answered; the close countdown runs
-    Failed,         // no answer or no way to send; the retry countdown runs
+    Finished,           // the server answered; the close countdown runs
+    Failed,             // no answer or no way to send; the retry countdown runs
     EndedWithoutResult, // unresolvable name, rejected reply, clock not set
 };
 

@@ -19,8 +19,8 @@ TEST(LinuxNameResolver, AnswersThroughTheEventLoopForIpv4Ipv6AndUnresolvableName
         std::string host;
         std::string expected; // among the addresses; empty: no address at all
     };
-    const Case cases[] = {{"127.0.0.1", "127.0.0.1"}, {"::1", "::1"},
-                          {"localhost", "127.0.0.1"}, {"", ""}};
+    const Case cases[] = {
+        {"127.0.0.1", "127.0.0.1"}, {"::1", "::1"}, {"localhost", "127.0.0.1"}, {"", ""}};
     for (const auto& c : cases) {
         std::optional<std::vector<std::string>> answer;
         resolver.resolve(c.host, [&](std::vector<std::string> addresses) { answer = addresses; });

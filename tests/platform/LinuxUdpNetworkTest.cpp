@@ -1,5 +1,5 @@
-#include "platform/ThreadedPostQueue.h"
 #include "platform/linux/LinuxUdpNetwork.h"
+#include "platform/ThreadedPostQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,9 @@ private:
     socklen_t client_length_ = 0;
 };
 
-std::vector<std::uint8_t> bytes(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
 
 TEST(LinuxUdpNetwork, OnlyTheConnectedPeerCanAnswerOverIpv4AndIpv6) {
     for (const std::string address : {"127.0.0.1", "::1"}) {
@@ -99,14 +101,16 @@ TEST(LinuxUdpNetwork, AClosedPortArrivesAsAnErrorAndABadAddressDoesNotConnect) {
     UdpEndpoint closed = Peer("127.0.0.1").endpoint();
     std::optional<UdpArrival> arrival;
     SocketError error;
-    auto socket = network.connect(closed, [&](UdpArrival a) { arrival = a; }, error);
+    auto socket = network.connect(
+        closed, [&](UdpArrival a) { arrival = a; }, error);
     ASSERT_TRUE(socket);
     ASSERT_TRUE(socket->send(bytes("ping"), error));
     ASSERT_TRUE(loop.runNext(10s));
     ASSERT_TRUE(arrival && arrival->error);
     EXPECT_EQ(arrival->error->number, ECONNREFUSED);
 
-    EXPECT_FALSE(network.connect({"time.nist.gov", 123}, [](UdpArrival) {}, error));
+    EXPECT_FALSE(network.connect(
+        {"time.nist.gov", 123}, [](UdpArrival) {}, error));
     EXPECT_EQ(error.number, EINVAL);
 }
 

@@ -5,7 +5,9 @@
 namespace korvane {
 namespace {
 
-NtpSeconds seconds(std::array<std::uint8_t, 8> bytes) { return NtpTimestampSeconds(bytes); }
+NtpSeconds seconds(std::array<std::uint8_t, 8> bytes) {
+    return NtpTimestampSeconds(bytes);
+}
 
 // A sound server reply: version 4, server mode, stratum 1, answering `nonce`.
 SntpPacket serverReply(std::uint64_t nonce, std::uint64_t transmit) {
@@ -51,8 +53,7 @@ TEST(SntpCodec, TimestampsReadExactlyAndCrossTheEraOf2036) {
         EXPECT_EQ(seconds(c.bytes).whole, c.whole);
         EXPECT_EQ(seconds(c.bytes).milliseconds(), c.milliseconds);
     }
-    EXPECT_EQ(seconds({0xE5, 0x7A, 0x18, 0x00, 0x40, 0, 0, 0}).nanoseconds(),
-              3849984000'250000000);
+    EXPECT_EQ(seconds({0xE5, 0x7A, 0x18, 0x00, 0x40, 0, 0, 0}).nanoseconds(), 3849984000'250000000);
     EXPECT_EQ(FormatSystemTime(NtpMillisecondsToSystemTime(4294967297000)),
               "2036-02-07 06:28:17.000");
 }

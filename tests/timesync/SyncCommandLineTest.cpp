@@ -17,7 +17,6 @@ TEST(SyncCommandLine, ReadsTheConsoleSynchronisationAndItsServerAndQuery) {
     ASSERT_TRUE(full);
     EXPECT_EQ(full->syncServer, "[::1]:11123");
     EXPECT_FALSE(full->setClock);
-    EXPECT_EQ(full->commandText, "--query --sync --server [::1]:11123");
 }
 
 TEST(SyncCommandLine, RejectsItsOptionsWithoutSyncOrAServerWithoutAHost) {

@@ -17,29 +17,27 @@ class BuiltInDirectory : public testing::Test {
 protected:
     void SetUp() override { directory.LoadServers(); }
 
-    template <typename Key>
-    Counts count(Key key) const {
+    template <typename Key> Counts count(Key key) const {
         Counts counts;
         for (const auto& server : directory.Servers())
             ++counts[key(*server)];
         return counts;
     }
     int filled(std::string (*field)(const TimeServer&)) const {
-        return static_cast<int>(std::count_if(
-            directory.Servers().begin(), directory.Servers().end(),
-            [field](const auto& server) { return !field(*server).empty(); }));
+        return static_cast<int>(
+            std::count_if(directory.Servers().begin(), directory.Servers().end(),
+                          [field](const auto& server) { return !field(*server).empty(); }));
     }
 
     TimeSync directory;
 };
 
 TEST_F(BuiltInDirectory, HasItsSlotsRecordsAndDefaultWhereTheyBelong) {
-    const std::set<int> empty = {4,   9,   26,  30,  38,  46,  47,  49,  50,  51,  58,  60,
-                                 62,  71,  81,  83,  88,  92,  93,  111, 112, 113, 118, 131,
-                                 139, 140, 143, 148, 155, 156, 157, 161, 163, 166, 183, 184,
-                                 196, 204, 215, 218, 219, 225, 227, 228, 230, 231, 239, 246,
-                                 247, 249, 252, 254, 262, 264, 266, 267, 268, 269, 270, 271,
-                                 272, 273, 275, 277, 279, 280, 281, 282, 283, 286, 287, 290};
+    const std::set<int> empty = {
+        4,   9,   26,  30,  38,  46,  47,  49,  50,  51,  58,  60,  62,  71,  81,  83,  88,  92,
+        93,  111, 112, 113, 118, 131, 139, 140, 143, 148, 155, 156, 157, 161, 163, 166, 183, 184,
+        196, 204, 215, 218, 219, 225, 227, 228, 230, 231, 239, 246, 247, 249, 252, 254, 262, 264,
+        266, 267, 268, 269, 270, 271, 272, 273, 275, 277, 279, 280, 281, 282, 283, 286, 287, 290};
     for (int slot = 1; slot <= TimeSync::kSlotCount; ++slot)
         EXPECT_EQ(directory.ServerTexts()[slot - 1].empty(), empty.count(slot) == 1) << slot;
     ASSERT_EQ(directory.ServerCount(), 220);
@@ -120,16 +118,14 @@ TEST_F(BuiltInDirectory, StrataProtocolsAndFillCountsAreDistributedAsPublished) 
     EXPECT_EQ(codeThreeWithoutDaytime, 1);
 
     EXPECT_EQ(filled([](const TimeServer& s) { return s.City(); }), 0);
-    EXPECT_EQ(filled([](const TimeServer& s) { return s.Coords(); }),
-              64);
+    EXPECT_EQ(filled([](const TimeServer& s) { return s.Coords(); }), 64);
     EXPECT_EQ(filled([](const TimeServer& s) { return s.Policy(); }), 219);
     EXPECT_EQ(filled([](const TimeServer& s) { return s.Contact(); }), 215);
     EXPECT_EQ(filled([](const TimeServer& s) { return s.SyncProto(); }), 217);
     EXPECT_EQ(filled([](const TimeServer& s) { return s.SyncHardware(); }), 83);
     EXPECT_EQ(filled([](const TimeServer& s) { return s.ServerOpSys(); }), 166);
     EXPECT_EQ(filled([](const TimeServer& s) { return s.ServerHardware(); }), 149);
-    EXPECT_EQ(filled([](const TimeServer& s) { return s.State(); }),
-              101);
+    EXPECT_EQ(filled([](const TimeServer& s) { return s.State(); }), 101);
     for (const auto& server : directory.Servers()) {
         EXPECT_EQ(server->State().empty(), server->Country() != "United States");
         EXPECT_NE(server->Serialize(1).find(";" + server->Location() + ";"), std::string::npos);
@@ -162,14 +158,21 @@ TEST_F(BuiltInDirectory, CountriesAndStatesHaveTheirPublishedShares) {
     EXPECT_EQ(strata, expected);
 
     const Counts states = {
-        {"California", 17},     {"Colorado", 9},        {"Pennsylvania", 9},  {"Illinois", 6},
-        {"Georgia", 5},         {"New York", 5},        {"Texas", 5},         {"Virginia", 5},
-        {"Arizona", 3},         {"District of Columbia", 3},                  {"Montana", 3},
-        {"Nevada", 3},          {"New Jersey", 3},      {"Wisconsin", 3},     {"Indiana", 2},
-        {"Kansas", 2},          {"Maryland", 2},        {"Minnesota", 2},     {"Missouri", 2},
-        {"North Carolina", 2},  {"Washington", 2},      {"(All States)", 1},  {"Alaska", 1},
-        {"Delaware", 1},        {"Florida", 1},         {"Hawaii", 1},        {"Massachusetts", 1},
-        {"Oklahoma", 1},        {"Utah", 1},            {"", 119},
+        {"California", 17},   {"Colorado", 9},
+        {"Pennsylvania", 9},  {"Illinois", 6},
+        {"Georgia", 5},       {"New York", 5},
+        {"Texas", 5},         {"Virginia", 5},
+        {"Arizona", 3},       {"District of Columbia", 3},
+        {"Montana", 3},       {"Nevada", 3},
+        {"New Jersey", 3},    {"Wisconsin", 3},
+        {"Indiana", 2},       {"Kansas", 2},
+        {"Maryland", 2},      {"Minnesota", 2},
+        {"Missouri", 2},      {"North Carolina", 2},
+        {"Washington", 2},    {"(All States)", 1},
+        {"Alaska", 1},        {"Delaware", 1},
+        {"Florida", 1},       {"Hawaii", 1},
+        {"Massachusetts", 1}, {"Oklahoma", 1},
+        {"Utah", 1},          {"", 119},
     };
     EXPECT_EQ(count([](const TimeServer& s) { return s.State(); }), states);
 }

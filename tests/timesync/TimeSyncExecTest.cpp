@@ -1,10 +1,10 @@
+#include "timesync/TimeSyncExec.h"
 #include "core/Conversions.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeClockSetter.h"
 #include "platform/fake/FakeNameResolver.h"
 #include "platform/fake/FakeUdpNetwork.h"
 #include "platform/fake/MemorySettingsStore.h"
-#include "timesync/TimeSyncExec.h"
 #include "timesync/TimeSyncPlacement.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,9 @@ namespace korvane {
 namespace {
 
 // A function, not a constant: the date helpers are not ready before main.
-DateValue startUtc() { return makeDate(2026, 12, 13, 9, 0, 0); }
+DateValue startUtc() {
+    return makeDate(2026, 12, 13, 9, 0, 0);
+}
 const UdpEndpoint kServer{"192.0.2.10", 123};
 
 class RecordingView : public TimeSyncExecView {
@@ -218,8 +220,8 @@ TEST_F(TimeSyncRun, EachFurtherFailureDoublesTheWaitUpToTenMinutesAndAnAnswerRes
     open();
     for (const int seconds : {10, 20, 40, 80, 160, 320, 600, 600}) {
         scheduler.advance(5000);
-        EXPECT_EQ(view.status, "Synchronization auto-retry in " + std::to_string(seconds) +
-                                   " seconds");
+        EXPECT_EQ(view.status,
+                  "Synchronization auto-retry in " + std::to_string(seconds) + " seconds");
         scheduler.advance(seconds * 1000 - 1);
         EXPECT_EQ(view.log.size(), 7u) << seconds;
         scheduler.advance(1);
@@ -304,8 +306,8 @@ TEST_F(TimeSyncRun, RejectedRepliesEndTheAttemptWithoutTouchingTheClockOrRetryin
         network.deliver(packet);
         scheduler.advance(60'000);
         EXPECT_EQ(lastLines(1)[0], c.lastLine) << c.what;
-        EXPECT_EQ(view.results, std::vector<SyncAttemptResult>{
-                                    SyncAttemptResult::EndedWithoutResult})
+        EXPECT_EQ(view.results,
+                  std::vector<SyncAttemptResult>{SyncAttemptResult::EndedWithoutResult})
             << c.what;
         EXPECT_FALSE(view.busy);
         EXPECT_EQ(view.closed, 0);
@@ -320,8 +322,7 @@ TEST_F(TimeSyncRun, AReceiveErrorIsLoggedWithItsNumberAndEndsTheAttempt) {
     network.deliverError({111, "Connection refused"});
     scheduler.advance(60'000);
     EXPECT_EQ(lastLines(1)[0], "Error: Connection refused (111)");
-    EXPECT_EQ(view.results,
-              std::vector<SyncAttemptResult>{SyncAttemptResult::EndedWithoutResult});
+    EXPECT_EQ(view.results, std::vector<SyncAttemptResult>{SyncAttemptResult::EndedWithoutResult});
 }
 
 TEST_F(TimeSyncRun, ASendErrorGivesTheAdviceAndTheRetryCountdown) {
@@ -378,18 +379,17 @@ TEST_F(TimeSyncRun, AnUnresolvableNameIsReportedAndNothingIsSent) {
     directory.SetChosenHost("no.such.host");
     open();
     EXPECT_EQ(view.log, (std::vector<std::string>{"Connecting to:  no.such.host",
-                                                   "Could not resolve host name: no.such.host"}));
+                                                  "Could not resolve host name: no.such.host"}));
     EXPECT_TRUE(network.connections().empty());
-    EXPECT_EQ(view.results,
-              std::vector<SyncAttemptResult>{SyncAttemptResult::EndedWithoutResult});
+    EXPECT_EQ(view.results, std::vector<SyncAttemptResult>{SyncAttemptResult::EndedWithoutResult});
     EXPECT_FALSE(view.busy);
 }
 
 TEST_F(TimeSyncRun, WithNoServerAtAllTheEmptyNameIsReportedWithoutTrailingBlanks) {
     directory.SetChosenHost("");
     open();
-    EXPECT_EQ(view.log, (std::vector<std::string>{"Connecting to:",
-                                                   "Could not resolve host name:"}));
+    EXPECT_EQ(view.log,
+              (std::vector<std::string>{"Connecting to:", "Could not resolve host name:"}));
 }
 
 TEST_F(TimeSyncRun, AServerOutsideTheDirectoryOnAnotherPortIsAskedThereAndNamedInTheAdvice) {

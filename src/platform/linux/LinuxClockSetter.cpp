@@ -77,10 +77,11 @@ ClockSetResult TimedatedOutcome(std::string_view errorName, std::string_view err
 
 LinuxClockSetter::LinuxClockSetter(Scheduler& scheduler) : postBack_(PostBack::create(scheduler)) {}
 
-LinuxClockSetter::~LinuxClockSetter() { postBack_->close(); }
+LinuxClockSetter::~LinuxClockSetter() {
+    postBack_->close();
+}
 
-void LinuxClockSetter::setUtc(const ClockTarget& target,
-                              std::function<void(ClockSetResult)> done) {
+void LinuxClockSetter::setUtc(const ClockTarget& target, std::function<void(ClockSetResult)> done) {
     std::thread([postBack = postBack_, target, done = std::move(done)] {
         const ClockSetResult result =
             holdsSysTime() ? setDirectly(target) : setThroughTimedated(target);

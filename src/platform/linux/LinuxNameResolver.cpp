@@ -9,9 +9,12 @@
 
 namespace korvane {
 
-LinuxNameResolver::LinuxNameResolver(Scheduler& scheduler) : postBack_(PostBack::create(scheduler)) {}
+LinuxNameResolver::LinuxNameResolver(Scheduler& scheduler)
+    : postBack_(PostBack::create(scheduler)) {}
 
-LinuxNameResolver::~LinuxNameResolver() { postBack_->close(); }
+LinuxNameResolver::~LinuxNameResolver() {
+    postBack_->close();
+}
 
 void LinuxNameResolver::resolve(const std::string& host,
                                 std::function<void(std::vector<std::string>)> done) {

@@ -17,7 +17,9 @@ namespace {
 
 constexpr std::size_t kLargestDatagram = 65536;
 
-SocketError lastError() { return {errno, std::strerror(errno)}; }
+SocketError lastError() {
+    return {errno, std::strerror(errno)};
+}
 
 // The peer as a socket address; false when the text is no numeric address.
 bool toSocketAddress(const UdpEndpoint& peer, sockaddr_storage& address, socklen_t& length) {
@@ -93,7 +95,8 @@ private:
                 continue;
             timespec now{};
             clock_gettime(CLOCK_MONOTONIC, &now);
-            arrival.receivedAt = static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+            arrival.receivedAt =
+                static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
             if (size < 0) {
                 arrival.error = lastError();
             } else {
