@@ -1,6 +1,8 @@
 #include "timesync/TimeServer.h"
 
 #include "core/Conversions.h"
+#include "timesync/ServerAddress.h"
+#include "timesync/SockHelper.h"
 #include "timezone/TimeZone.h"
 #include "timezone/ZoneRule.h"
 
@@ -77,6 +79,11 @@ const std::string& TimeServer::ServiceArea() const {
 
 bool TimeServer::Equals(const TimeServer& server) const {
     return equalsIgnoreCase(hostName_, server.hostName_);
+}
+
+void TimeServer::IpAddr(SockHelper& sockets, std::function<void(std::string)> done) const {
+    const auto address = ParseServerAddress(hostName_);
+    sockets.HostAddress(address ? address->host : std::string(), std::move(done));
 }
 
 std::string TimeServer::Serialize(int serialFormat) const {

@@ -2,12 +2,14 @@
 // One entry of the time-server directory and its one-line text form.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace korvane {
 
+class SockHelper;
 class TimeZone;
 struct ZoneEnvironment;
 
@@ -30,6 +32,9 @@ public:
 
     // Same server: host names equal regardless of letter case.
     bool Equals(const TimeServer& server) const;
+    // Looks the host up afresh on every call; `done` gets its address, empty when the
+    // name cannot be resolved.
+    void IpAddr(SockHelper& sockets, std::function<void(std::string address)> done) const;
 
     int Index() const { return index_; }
     void SetIndex(int value) { index_ = value; }

@@ -2,6 +2,7 @@
 
 #include "core/Conversions.h"
 #include "timesync/ServerAddress.h"
+#include "timesync/SockHelper.h"
 #include "timesync/SocketTag.h"
 #include "timesync/TimeSyncPlacement.h"
 
@@ -128,17 +129,17 @@ void TimeSyncExec::SendRequest(const std::shared_ptr<TimeServer>& record, Reques
         return;
     }
     const std::uint16_t port = address->port;
-    services_.resolver.resolve(
-        address->host,
-        Guarded<std::vector<std::string>>(
-            [record, flags, port](TimeSyncExec& self, std::vector<std::string> addresses) {
-                self.OnResolved(record, flags, port, std::move(addresses));
-            }));
+    SockHelper(services_.resolver)
+        .HostAddress(address->host,
+                     Guarded<std::string>(
+                         [record, flags, port](TimeSyncExec& self, std::string hostAddress) {
+                             self.OnResolved(record, flags, port, std::move(hostAddress));
+                         }));
 }
 
 void TimeSyncExec::OnResolved(std::shared_ptr<TimeServer> record, RequestFlags flags,
-                              std::uint16_t port, std::vector<std::string> addresses) {
-    if (addresses.empty()) {
+                              std::uint16_t port, std::string hostAddress) {
+    if (hostAddress.empty()) {
         AddLogLine("Could not resolve host name: " + record->HostName());
         EndWithoutResult();
         return;
@@ -148,7 +149,7 @@ void TimeSyncExec::OnResolved(std::shared_ptr<TimeServer> record, RequestFlags f
 
     auto request = std::make_unique<Request>();
     request->id = nextRequestId_++;
-    request->server = UdpEndpoint{addresses.front(), port};
+    request->server = UdpEndpoint{hostAddress, port};
     request->nonce = services_.nonce();
     request->tag = PackSocketTag({kTimeOutSeconds, flags, record->Index()});
     const SntpPacket packet = BuildSntpRequest(request->nonce);

@@ -70,7 +70,7 @@ private:
     void EndWithoutResult();
     void FinishRun(bool recordSync);
     void OnResolved(std::shared_ptr<TimeServer> record, RequestFlags flags, std::uint16_t port,
-                    std::vector<std::string> addresses);
+                    std::string hostAddress);
     void OnArrival(int requestId, UdpArrival arrival);
     void DecodeSntp(RequestFlags flags, const SntpPacket& packet, int position, double roundTripMs,
                     std::int64_t receivedAt);
