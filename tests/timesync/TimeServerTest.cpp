@@ -1,5 +1,9 @@
 #include "timesync/TimeServer.h"
+#include "platform/fake/FakeClock.h"
+#include "platform/fake/FakePlatformValues.h"
+#include "platform/fake/FakeTimeZoneSource.h"
 #include "timesync/TimeSync.h"
+#include "timezone/TimeZone.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +148,22 @@ TEST(TimeServer, EqualsComparesHostNamesRegardlessOfCase) {
     EXPECT_TRUE(a.Equals(b));
     b.SetHostName("time-a-g.nist.gov");
     EXPECT_FALSE(a.Equals(b));
+}
+
+TEST(TimeServer, MakesItsZoneOnTheFirstReadAndKeepsItUntilReplaced) {
+    VirtualScheduler scheduler;
+    FakeClock clock(scheduler, makeDate(2026, 12, 13, 9, 0, 0));
+    FakePlatformValues values;
+    FakeTimeZoneSource source;
+    const ZoneEnvironment environment{clock, values, source};
+    TimeServer server;
+    const auto first = server.TimeZone(environment);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(server.TimeZone(environment), first);
+    EXPECT_EQ(source.reads, 1);
+    const auto other = std::make_shared<TimeZone>(environment);
+    server.SetTimeZone(other);
+    EXPECT_EQ(server.TimeZone(environment), other);
 }
 
 TEST(TimeServer, ServerNodesAreKeyedWithAnUpperCaseXH) {
