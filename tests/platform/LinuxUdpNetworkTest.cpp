@@ -1,5 +1,6 @@
 #include "platform/linux/LinuxUdpNetwork.h"
 #include "platform/ThreadedPostQueue.h"
+#include "platform/linux/LinuxClock.h"
 
 #include <gtest/gtest.h>
 
@@ -84,13 +85,18 @@ TEST(LinuxUdpNetwork, OnlyTheConnectedPeerCanAnswerOverIpv4AndIpv6) {
         ASSERT_TRUE(socket->send(bytes("ping"), error)) << error.description;
         ASSERT_EQ(server.receive(), "ping");
         stranger.sendTo(server, "intruder");
+        const LinuxClock clock;
+        const auto beforeReply = clock.monotonicNanoseconds();
         server.reply("pong");
         ASSERT_TRUE(loop.runNext(10s)) << address;
+        const auto handled = clock.monotonicNanoseconds();
         EXPECT_FALSE(loop.runNext(100ms)) << address;
         ASSERT_EQ(arrivals.size(), 1u);
         EXPECT_EQ(arrivals[0].bytes, bytes("pong"));
         EXPECT_EQ(arrivals[0].sender, server.endpoint());
-        EXPECT_GT(arrivals[0].receivedAt, 0);
+        // Stamped by the kernel on arrival (a microsecond's leeway for reading two clocks).
+        EXPECT_GE(arrivals[0].receivedAt, beforeReply - 1000);
+        EXPECT_LE(arrivals[0].receivedAt, handled);
         EXPECT_FALSE(arrivals[0].error);
     }
 }

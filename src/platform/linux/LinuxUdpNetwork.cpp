@@ -1,5 +1,6 @@
 #include "platform/linux/LinuxUdpNetwork.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -53,6 +54,30 @@ UdpEndpoint toEndpoint(const sockaddr_storage& address) {
     return {text, ntohs(v4.sin_port)};
 }
 
+std::int64_t nanoseconds(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// When the kernel received the datagram, on the monotonic clock: its wall-clock stamp
+// moved by the wall-clock time since, so that a late wake-up of this thread does not
+// count as travel time. Now, when the kernel gave no stamp.
+std::int64_t arrivalTime(msghdr& message) {
+    const std::int64_t monotonic = nanoseconds(CLOCK_MONOTONIC);
+    for (cmsghdr* part = CMSG_FIRSTHDR(&message); part; part = CMSG_NXTHDR(&message, part)) {
+        if (part->cmsg_level != SOL_SOCKET || part->cmsg_type != SCM_TIMESTAMPNS)
+            continue;
+        timespec stamp{};
+        std::memcpy(&stamp, CMSG_DATA(part), sizeof stamp);
+        const std::int64_t since =
+            nanoseconds(CLOCK_REALTIME) -
+            (static_cast<std::int64_t>(stamp.tv_sec) * 1'000'000'000 + stamp.tv_nsec);
+        return monotonic - std::max<std::int64_t>(since, 0);
+    }
+    return monotonic;
+}
+
 class LinuxUdpSocket : public UdpSocket {
 public:
     LinuxUdpSocket(Scheduler& scheduler, int descriptor, std::function<void(UdpArrival)> onArrival)
@@ -88,15 +113,19 @@ private:
                 continue;
             UdpArrival arrival;
             sockaddr_storage sender{};
-            socklen_t length = sizeof sender;
-            const auto size = recvfrom(descriptor_, buffer.data(), buffer.size(), MSG_DONTWAIT,
-                                       reinterpret_cast<sockaddr*>(&sender), &length);
+            alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
+            iovec data{buffer.data(), buffer.size()};
+            msghdr message{};
+            message.msg_name = &sender;
+            message.msg_namelen = sizeof sender;
+            message.msg_iov = &data;
+            message.msg_iovlen = 1;
+            message.msg_control = control;
+            message.msg_controllen = sizeof control;
+            const auto size = recvmsg(descriptor_, &message, MSG_DONTWAIT);
             if (size < 0 && (errno == EAGAIN || errno == EINTR))
                 continue;
-            timespec now{};
-            clock_gettime(CLOCK_MONOTONIC, &now);
-            arrival.receivedAt =
-                static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+            arrival.receivedAt = arrivalTime(message);
             if (size < 0) {
                 arrival.error = lastError();
             } else {
@@ -133,6 +162,8 @@ std::unique_ptr<UdpSocket> LinuxUdpNetwork::connect(const UdpEndpoint& peer,
         error = lastError();
         return nullptr;
     }
+    const int on = 1;
+    setsockopt(descriptor, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
     if (::connect(descriptor, reinterpret_cast<sockaddr*>(&address), length) < 0) {
         error = lastError();
         close(descriptor);
