@@ -1,5 +1,7 @@
 #include "platform/linux/LinuxClockSetter.h"
 
+#include "platform/linux/LinuxClock.h"
+
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -21,15 +23,10 @@ bool holdsSysTime() {
     return data[CAP_SYS_TIME / 32].effective & (1u << (CAP_SYS_TIME % 32));
 }
 
-std::int64_t monotonicNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
 // The target moved on by the time passed since it was measured.
 std::int64_t currentTarget(const ClockTarget& target) {
-    return target.utcMicroseconds + (monotonicNanoseconds() - target.monotonicNanoseconds) / 1000;
+    return target.utcMicroseconds +
+           (LinuxClock().monotonicNanoseconds() - target.monotonicNanoseconds) / 1000;
 }
 
 ClockSetResult setDirectly(const ClockTarget& target) {

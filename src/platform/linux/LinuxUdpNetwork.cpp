@@ -1,5 +1,7 @@
 #include "platform/linux/LinuxUdpNetwork.h"
 
+#include "platform/linux/LinuxClock.h"
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
@@ -54,24 +56,19 @@ UdpEndpoint toEndpoint(const sockaddr_storage& address) {
     return {text, ntohs(v4.sin_port)};
 }
 
-std::int64_t nanoseconds(clockid_t clock) {
-    timespec now{};
-    clock_gettime(clock, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
 // When the kernel received the datagram, on the monotonic clock: its wall-clock stamp
 // moved by the wall-clock time since, so that a late wake-up of this thread does not
 // count as travel time. Now, when the kernel gave no stamp.
 std::int64_t arrivalTime(msghdr& message) {
-    const std::int64_t monotonic = nanoseconds(CLOCK_MONOTONIC);
+    const LinuxClock clock;
+    const std::int64_t monotonic = clock.monotonicNanoseconds();
     for (cmsghdr* part = CMSG_FIRSTHDR(&message); part; part = CMSG_NXTHDR(&message, part)) {
         if (part->cmsg_level != SOL_SOCKET || part->cmsg_type != SCM_TIMESTAMPNS)
             continue;
         timespec stamp{};
         std::memcpy(&stamp, CMSG_DATA(part), sizeof stamp);
         const std::int64_t since =
-            nanoseconds(CLOCK_REALTIME) -
+            clock.utcMicroseconds() * 1000 -
             (static_cast<std::int64_t>(stamp.tv_sec) * 1'000'000'000 + stamp.tv_nsec);
         return monotonic - std::max<std::int64_t>(since, 0);
     }
