@@ -101,7 +101,10 @@ int runTrayProgram(QApplication& application, const CommandLine& command) {
     QObject::connect(&application, &QApplication::aboutToQuit, [&] { menu.Unload(); });
 
     menu.Load(command.syncRequested);
-    return application.exec();
+    // A signal during the start-up has already shut the program down.
+    const int status = menu.unloaded() ? 0 : application.exec();
+    delete syncWindow; // its run refers to the services above
+    return status;
 }
 
 } // namespace korvane

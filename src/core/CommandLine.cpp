@@ -10,9 +10,6 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
     bool consoleSyncOption = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const auto& argument = arguments[i];
-        if (!command.commandText.empty())
-            command.commandText += ' ';
-        command.commandText += argument;
         if (argument == "--version" || argument == "-v") {
             command.action = CommandLine::Action::ShowVersion;
         } else if (argument == "--help" || argument == "-h") {
@@ -30,15 +27,18 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
             consoleSyncOption = true;
         } else if (argument == "--server" && i + 1 < arguments.size()) {
             command.syncServer = arguments[++i];
-            command.commandText += ' ' + arguments[i];
             consoleSyncOption = true;
         } else if (equalsIgnoreCase(argument, "/sync")) {
-            command.syncRequested = true;
+            if (!command.commandText.empty())
+                command.commandText += ' ';
+            command.commandText += argument;
         } else {
             error.message = "korvane: unknown option '" + argument + "' (try --help)";
             return std::nullopt;
         }
     }
+    // The start-up synchronisation is asked for by a command line of exactly "/sync".
+    command.syncRequested = toLowerAscii(command.commandText) == "/sync";
     if (consoleSyncOption && command.action != CommandLine::Action::Synchronize) {
         error.message = "korvane: --server and --query go with --sync (try --help)";
         return std::nullopt;

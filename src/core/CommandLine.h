@@ -10,12 +10,13 @@ namespace korvane {
 struct CommandLine {
     enum class Action { RunTray, ShowVersion, ShowHelp, ShowTimeZone, ShowStatus, Synchronize };
     Action action = Action::RunTray;
-    bool syncRequested = false; // "/sync" in any letter case
-    // False with --no-set-clock or --query: synchronisations measure and report but leave the clock.
+    // The command line (without the program's own "--" options) is "/sync" in any case.
+    bool syncRequested = false;
+    // False with --no-set-clock or --query: synchronisations measure but never set the clock.
     bool setClock = true;
     // --sync --server HOST[:PORT]: the server of the console synchronisation.
     std::optional<std::string> syncServer;
-    // The whole command line as the scheduled tasks test it.
+    // The classic "/" arguments, as the start-up decision reads them.
     std::string commandText;
 };
 

@@ -76,50 +76,54 @@ void Menu::runStep(const char* name, const std::function<void()>& step) {
 }
 
 void Menu::Load(bool syncRequested) {
-    runStep("splash screen", [&] {
+    // A shut-down that arrives while a step lets events run ends the start-up too.
+    const auto loadStep = [this](const char* name, const std::function<void()>& step) {
+        if (!unloaded_)
+            runStep(name, step);
+    };
+    loadStep("splash screen", [&] {
         if (settings_.flagTest("ShowSplash", "1"))
             windows_.showSplash();
     });
-    runStep("memory state",
-            [&] { shared_.memState = std::make_unique<CMemState>(system_.memory); });
-    runStep("system probe", [&] {
+    loadStep("memory state",
+             [&] { shared_.memState = std::make_unique<CMemState>(system_.memory); });
+    loadStep("system probe", [&] {
         shared_.ntFamily = isNtFamily(system_.version);
         shared_.windowsVersionIndex = windowsVersionIndex(system_.version);
         shared_.windowsFamilyCode =
             shared_.windowsVersionIndex == 3 || shared_.windowsVersionIndex == 4 ? 95 : 2000;
         shared_.lateSystem = !locator_.iconLocatable();
     });
-    runStep("start-up shortcut",
-            [&] { entries_.setChecked(MenuEntry::mnuStartup, desktop_.startupShortcutExists()); });
-    runStep("check marks", [&] { readCheckMarks(); });
-    runStep("time-server directory", [&] { system_.directory.LoadServers(); });
-    runStep("time server", [&] { system_.directory.SetChosenHost(settings_.text("TimeServer")); });
-    runStep("synchronisation schedule", [&] {
+    loadStep("start-up shortcut",
+             [&] { entries_.setChecked(MenuEntry::mnuStartup, desktop_.startupShortcutExists()); });
+    loadStep("check marks", [&] { readCheckMarks(); });
+    loadStep("time-server directory", [&] { system_.directory.LoadServers(); });
+    loadStep("time server", [&] { system_.directory.SetChosenHost(settings_.text("TimeServer")); });
+    loadStep("synchronisation schedule", [&] {
         bool syncAtStart = false;
         settings_.assignBoolean("TimeSyncOnStart", "False", syncAtStart);
         entries_.setChecked(MenuEntry::mnuSyncAtStart, syncAtStart);
         settings_.assignInt16("AutoSyncDays", "7", shared_.syncDays);
     });
-    runStep("CPU sampler", [&] { cpu_ = createCpuSampler(shared_.ntFamily, system_.cpu); });
-    runStep("power status", [&] {
+    loadStep("CPU sampler", [&] { cpu_ = createCpuSampler(shared_.ntFamily, system_.cpu); });
+    loadStep("power status", [&] {
         const BatteryReading battery = readBattery(system_.power.read());
         shared_.batteryAvailable = battery.present;
         shared_.batteryPercent = battery.percent;
     });
-    entries_.setEnabled(MenuEntry::mnuDisplay, false);
-    entries_.setChecked(MenuEntry::mnuMonitor, false);
-    entries_.setEnabled(MenuEntry::mnuMonitor, false);
+    loadStep("menu entries", [&] {
+        entries_.setEnabled(MenuEntry::mnuDisplay, false);
+        entries_.setChecked(MenuEntry::mnuMonitor, false);
+        entries_.setEnabled(MenuEntry::mnuMonitor, false);
+    });
 
     if (settings_.text("Defined") != "Yes") {
-        runStep("options dialog", [&] {
-            windows_.showOptions(0);
-            scheduler_.doEvents();
-        });
+        loadStep("options dialog", [&] { openOptions(0); });
     } else {
-        runStep("monitored items", [&] { readMonitoredItems(); });
+        loadStep("monitored items", [&] { readMonitoredItems(); });
     }
-    shared_.previousLayoutRows = 0;
-    runStep("threshold monitoring", [&] {
+    loadStep("monitor layout", [&] { shared_.previousLayoutRows = 0; });
+    loadStep("threshold monitoring", [&] {
         if (entries_.enabled(MenuEntry::mnuMonitor)) {
             bool monitor = false;
             settings_.assignBoolean("MonitorLevels", "False", monitor);
@@ -127,22 +131,22 @@ void Menu::Load(bool syncRequested) {
         }
         timer1_->setEnabled(entries_.checked(MenuEntry::mnuMonitor));
     });
-    runStep("transparency", [&] {
+    loadStep("transparency", [&] {
         shared_.transparent = entries_.checked(MenuEntry::mnuTransparent);
         settings_.assignInt16("TransparentLevel", "75", shared_.transparentLevel);
     });
-    runStep("monitor window", [&] {
+    loadStep("monitor window", [&] {
         if (settings_.flagTest("ShowStatsAtStartup", "0"))
             windows_.showMonitor();
     });
-    runStep("synchronisation at start-up", [&] {
+    loadStep("synchronisation at start-up", [&] {
         if (startupSyncDue(settings_, entries_.checked(MenuEntry::mnuSyncAtStart), syncRequested,
                            shared_.syncDays, clock_.localNow()))
             windows_.showSyncWindow();
     });
-    runStep("tray icon", [&] { tray_.addTrayIcon(" Korvane"); });
-    runStep("hotkey", [&] { desktop_.setHotkeyEnabled(entries_.checked(MenuEntry::mnuHotkey)); });
-    runStep("update check", [&] {
+    loadStep("tray icon", [&] { tray_.addTrayIcon(" Korvane"); });
+    loadStep("hotkey", [&] { desktop_.setHotkeyEnabled(entries_.checked(MenuEntry::mnuHotkey)); });
+    loadStep("update check", [&] {
         if (!entries_.checked(MenuEntry::mnuUpdateCheckAtStart))
             return;
         const DateValue now = clock_.localNow();
@@ -200,6 +204,12 @@ void Menu::readMonitoredItems() {
         if (shared_.driveLevels[slot] >= 1)
             entries_.setEnabled(MenuEntry::mnuMonitor, true);
     }
+}
+
+void Menu::openOptions(int tab) {
+    windows_.showOptions();
+    scheduler_.doEvents();
+    windows_.selectOptionsTab(tab);
 }
 
 bool Menu::mayPopup() const {
@@ -341,9 +351,7 @@ void Menu::menuCommand(MenuEntry entry) {
     case MenuEntry::mnuItems:
     case MenuEntry::mnuTimeServer:
         windows_.unloadMonitor();
-        windows_.showOptions(entry == MenuEntry::mnuOptions ? 0
-                             : entry == MenuEntry::mnuItems ? 1
-                                                            : 3);
+        openOptions(entry == MenuEntry::mnuOptions ? 0 : entry == MenuEntry::mnuItems ? 1 : 3);
         break;
     case MenuEntry::mnuSync:
         windows_.showSyncWindow();

@@ -90,6 +90,7 @@ public:
 
 private:
     void runStep(const char* name, const std::function<void()>& step);
+    void openOptions(int tab);
     void readCheckMarks();
     void readMonitoredItems();
     void toggleOption(MenuEntry entry);

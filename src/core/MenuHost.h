@@ -30,8 +30,9 @@ public:
     virtual int messageBox(const std::string& text, int style, const std::string& title) = 0;
     // Modal splash screen.
     virtual void showSplash() {}
-    // Options dialog, not modal, on the given tab.
-    virtual void showOptions(int) {}
+    // Options dialog, not modal.
+    virtual void showOptions() {}
+    virtual void selectOptionsTab(int) {}
     virtual void unloadOptions() {}
     virtual int optionsTab() const { return 0; }
     // Sets a check box of the open options dialog, keeping its Apply button's state.

@@ -4,6 +4,7 @@ namespace korvane {
 
 namespace {
 // Midnights from the stored date to now; a missing or unreadable date takes the default.
+// Counted wide, so a date too far back for 16 bits is simply long ago and due.
 long daysSince(Settings& settings, std::string_view key, DateValue defaultDate, DateValue now) {
     DateValue stored = defaultDate;
     settings.assignDate(key, isoDateText(defaultDate), stored);

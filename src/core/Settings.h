@@ -18,7 +18,8 @@ public:
     explicit Settings(SettingsStore& store) : store_(store) {}
 
     std::string text(std::string_view key, std::string_view defaultText);
-    // The table's default for the key (empty for keys without a fixed one).
+    // With the table's default ("" where the default is computed; "0" for keys outside
+    // the table, which are the further drives' show flags and levels).
     std::string text(std::string_view key);
 
     // Each assigns the converted value and returns true, or leaves it and returns false.

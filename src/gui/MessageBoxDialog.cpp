@@ -54,7 +54,6 @@ MessageBoxDialog::MessageBoxDialog(const std::string& text, int boxStyle, const 
     }
     for (const MessageBoxButton& spec : layout.buttons) {
         auto* button = new QPushButton(QString::fromStdString(spec.caption), this);
-        button->setAutoDefault(false);
         button->setGeometry(
             pixels(spec.left, layout.buttonTop, kButtonWidth, kButtonHeight, *this));
         const int code = messageBoxResult(spec.caption);

@@ -1,5 +1,7 @@
 #include "gui/QtTimeSyncHost.h"
 
+#include "gui/Twips.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -10,7 +12,8 @@ void QtTimeSyncHost::setSyncMenuEnabled(bool enabled) {
 }
 
 void QtTimeSyncHost::showTimeServerSettings() {
-    windows_.showOptions(3);
+    windows_.showOptions();
+    windows_.selectOptionsTab(3);
 }
 
 WorkArea QtTimeSyncHost::workArea() const {
@@ -18,8 +21,7 @@ WorkArea QtTimeSyncHost::workArea() const {
     if (!screen)
         return {};
     const QRect area = screen->availableGeometry();
-    return {area.width() * 1440.0 / screen->logicalDotsPerInchX(),
-            area.height() * 1440.0 / screen->logicalDotsPerInchY()};
+    return {area.width() * twipsPerPixelX(*screen), area.height() * twipsPerPixelY(*screen)};
 }
 
 } // namespace korvane

@@ -127,7 +127,10 @@ Rect TrayIconView::MeasureTray() {
     return LocateIcon();
 }
 
+// A tray that appears or restarts later gets a new icon window from Qt.
 bool TrayIconView::iconLocatable() {
+    if (!iconWindow_ && icon_.isVisible())
+        findIconWindow();
     return iconWindow_ && iconWindow_->isVisible();
 }
 

@@ -1,11 +1,18 @@
 #pragma once
 // Geometry is kept in twips (1/1440 inch); the screen's logical DPI turns it into pixels.
 
+#include <QScreen>
 #include <QWidget>
 #include <cmath>
 
 namespace korvane {
 
+inline double twipsPerPixelX(const QScreen& screen) {
+    return 1440.0 / screen.logicalDotsPerInchX();
+}
+inline double twipsPerPixelY(const QScreen& screen) {
+    return 1440.0 / screen.logicalDotsPerInchY();
+}
 inline double twipsPerPixelX(const QWidget& widget) {
     return 1440.0 / widget.logicalDpiX();
 }

@@ -17,6 +17,9 @@ TEST(CommandLine, AcceptsSyncInAnyCaseAndTheStandardOptions) {
     EXPECT_FALSE(parseCommandLine({}, error)->syncRequested);
     EXPECT_TRUE(parseCommandLine({}, error)->setClock);
     EXPECT_FALSE(parseCommandLine({"/sync", "--no-set-clock"}, error)->setClock);
+    EXPECT_TRUE(parseCommandLine({"/sync", "--no-set-clock"}, error)->syncRequested);
+    EXPECT_FALSE(parseCommandLine({"/sync", "/SYNC"}, error)->syncRequested)
+        << "only a command line of exactly /sync";
 }
 
 TEST(CommandLine, RejectsAnUnknownOptionByName) {

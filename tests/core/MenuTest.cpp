@@ -51,7 +51,13 @@ public:
         return answer;
     }
     void showSplash() override { calls.push_back("splash"); }
-    void showOptions(int t) override { calls.push_back("options " + std::to_string(t)); }
+    std::function<void()> onShowOptions;
+    void showOptions() override {
+        calls.push_back("options");
+        if (onShowOptions)
+            onShowOptions();
+    }
+    void selectOptionsTab(int t) override { calls.push_back("tab " + std::to_string(t)); }
     void showMonitor() override { calls.push_back("monitor"); }
     void unloadMonitor() override { calls.push_back("unload monitor"); }
     void showPopup() override {
@@ -115,7 +121,8 @@ protected:
 
 TEST_F(MenuTest, FirstRunOpensTheOptionsDialogAndMonitorsNothing) {
     menu.Load(false);
-    EXPECT_EQ(windows.count("options 0"), 1);
+    EXPECT_EQ(windows.count("options"), 1);
+    EXPECT_EQ(windows.count("tab 0"), 1);
     EXPECT_EQ(windows.count("monitor"), 0);
     EXPECT_EQ(windows.count("splash"), 1);
     EXPECT_FALSE(enabled(MenuEntry::mnuDisplay));
@@ -337,6 +344,14 @@ TEST_F(MenuTest, ExitAsksFirstAndUnloadsOnYes) {
     EXPECT_TRUE(ended);
     EXPECT_FALSE(tray.iconShown);
     EXPECT_FALSE(desktop.hotkey);
+}
+
+TEST_F(MenuTest, AShutDownDuringTheStartUpEndsIt) {
+    // The first-run options dialog lets events run; a signal's shut-down is among them.
+    windows.onShowOptions = [this] { scheduler.post([this] { menu.Unload(); }); };
+    menu.Load(false);
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(tray.iconShown) << "the start-up did not go on to install the icon";
 }
 
 TEST_F(MenuTest, ExitWithoutThePromptEndsAtOnce) {

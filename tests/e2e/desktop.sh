@@ -39,13 +39,12 @@ wait_for() {
 shot() { import -display "$DISPLAY" -window root "$artifacts/$1.png" 2>/dev/null || true; }
 
 start_desktop() {
-    for n in $(seq 90 140); do
-        [ -e /tmp/.X11-unix/X$n ] || { display=:$n; break; }
-    done
-    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    # The server picks a free display number itself and writes it to fd 3.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     pids+=($!)
-    export DISPLAY=$display
-    wait_for 10 xdotool getdisplaygeometry || fail "Xvfb did not start"
+    wait_for 10 test -s "$work/display" || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
+    export DISPLAY=:$(head -n 1 "$work/display")
+    wait_for 10 xdotool getdisplaygeometry || fail "Xvfb did not answer"
     trayer --edge bottom --align right --widthtype request --height 32 --SetDockType true \
         --transparent false --tint 0x808080 >"$work/trayer.log" 2>&1 &
     pids+=($!)
@@ -81,3 +80,12 @@ click_icon() { # button
 }
 
 window_named() { xdotool search --onlyvisible --name "$1" | head -n 1 | grep .; }
+
+menu_open() { [ "$(xdotool search --onlyvisible --class korvane 2>/dev/null | wc -l)" -gt 1 ]; }
+
+# Right-clicks the icon and waits for the menu.
+open_menu() {
+    wait_for 5 bash -c "$(declare -f menu_open); ! menu_open" || fail "a menu is still open"
+    click_icon 3
+    wait_for 5 menu_open || fail "the menu did not open"
+}

@@ -17,7 +17,7 @@ pidfile $folder/chronyd.pid
 driftfile $folder/drift
 user $(id -un)
 CONF
-    chronyd -d -x -f "$folder/chrony.conf" >"$folder/chronyd.log" 2>&1 &
+    chronyd -d -x -U -f "$folder/chrony.conf" >"$folder/chronyd.log" 2>&1 &
     pids+=($!)
     wait_for 10 grep -q "Disabled control of system clock" "$folder/chronyd.log" ||
         fail "chronyd did not start: $(cat "$folder/chronyd.log")"

@@ -25,32 +25,28 @@ wait_for 10 bash -c "! kill -0 $second" || fail "the second instance did not end
 kill -0 $main || fail "the first instance ended"
 
 # Right click opens the menu; Korvane Options > second entry toggles the splash screen.
-click_icon 3
-wait_for 5 bash -c "xdotool search --onlyvisible --class korvane | wc -l | grep -qv '^1$'" ||
-    fail "the menu did not open"
-sleep 0.3
+open_menu
 shot tray-menu
 xdotool key Down Down Down Right
-sleep 0.3
+wait_for 5 bash -c "[ \$(xdotool search --onlyvisible --class korvane | wc -l) -gt 2 ]" ||
+    fail "the submenu did not open"
 shot tray-submenu
 xdotool key Down Return
 wait_for 5 bash -c '[ "$(sed -n "s/^ShowSplash=//p" "$XDG_CONFIG_HOME/Korvane/Korvane.ini")" = 0 ]' ||
     fail "ShowSplash was not written: $(cat "$XDG_CONFIG_HOME/Korvane/Korvane.ini")"
 
 # Exit asks; No keeps the program.
-click_icon 3
-sleep 0.5
+open_menu
 xdotool key Up Return
 wait_for 5 window_named "^ Exit $" || fail "no exit prompt"
 shot exit-prompt
 xdotool windowfocus --sync "$(window_named "^ Exit $")" key alt+n
-sleep 0.5
+wait_for 5 bash -c "! xdotool search --onlyvisible --name '^ Exit $'" || fail "the prompt stayed"
 kill -0 $main || fail "No ended the program"
 icon_window >/dev/null || fail "the icon is gone after No"
 
 # Yes ends it.
-click_icon 3
-sleep 0.5
+open_menu
 xdotool key Up Return
 wait_for 5 window_named "^ Exit $" || fail "no exit prompt the second time"
 xdotool windowfocus --sync "$(window_named "^ Exit $")" key alt+y

@@ -17,6 +17,7 @@ main=$!
 pids+=($main)
 title="^Korvane - Time Synchronization$"
 wait_for 15 window_named "$title" || fail "no synchronisation window"
+# The answer arrives within a second on loopback; the countdown then runs.
 sleep 2
 shot sync-window-answered
 # Ten seconds of countdown after the answer, then the window closes by itself.

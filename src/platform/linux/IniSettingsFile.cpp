@@ -190,6 +190,7 @@ const IniSettingsFile::Contents& IniSettingsFile::load(std::string_view applicat
     if (!file) {
         complainOnce("cannot read the settings file " + path.string() + " (" +
                      std::strerror(errno) + "); using defaults");
+        cached.unreadable = true;
         return cached.contents;
     }
     std::ostringstream text;
@@ -225,6 +226,9 @@ void IniSettingsFile::write(std::string_view application, std::string_view secti
     FileLock lock(path.string() + ".lock");
 
     Contents contents = load(application, false);
+    // Writing now would replace the keys that could not be read.
+    if (cache_[toLowerAscii(application)].unreadable)
+        return;
     Section* target = findSection(contents, section);
     if (!target) {
         contents.push_back({std::string(section), {}});

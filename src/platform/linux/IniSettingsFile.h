@@ -51,6 +51,7 @@ private:
     struct Cached {
         std::string signature;
         Contents contents;
+        bool unreadable = false; // the file exists but could not be read
     };
 
     // The file's contents, re-read only when the file changed (or always without the cache).

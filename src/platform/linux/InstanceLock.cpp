@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace korvane {
@@ -31,10 +32,13 @@ InstanceLock::~InstanceLock() {
 }
 
 bool InstanceLock::acquire() {
-    std::error_code ignored;
-    fs::create_directories(path_.parent_path(), ignored);
-    fs::permissions(path_.parent_path(), fs::perms::owner_all, fs::perm_options::replace, ignored);
-    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // A folder of our own (the /tmp fallback is created private); never through a link.
+    ::mkdir(path_.parent_path().c_str(), 0700);
+    struct stat folder {};
+    if (::lstat(path_.parent_path().c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode) ||
+        folder.st_uid != ::getuid())
+        return true; // a lock that cannot be made safely must not keep the program from starting
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd_ < 0)
         return true; // a lock that cannot be made must not keep the program from starting
     return ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
