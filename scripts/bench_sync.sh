@@ -19,18 +19,8 @@ work=$(mktemp -d)
 chmod 700 "$work"
 trap 'kill $(cat "$work/chronyd.pid" 2>/dev/null) 2>/dev/null; rm -rf "$work"' EXIT
 ip link set lo up
-cat >"$work/chrony.conf" <<CONF
-port 123
-bindaddress 127.0.0.1
-allow 127.0.0.1
-local stratum 1
-manual
-cmdport 0
-bindcmdaddress $work/chronyd.sock
-pidfile $work/chronyd.pid
-driftfile $work/drift
-user $(id -un)
-CONF
+source "$(dirname "$0")/../tests/e2e/ntp_server.sh"
+chrony_config "$work" 123 >"$work/chrony.conf"
 chronyd -x -f "$work/chrony.conf" >"$work/chronyd.log" 2>&1
 chronyc() { command chronyc -h "$work/chronyd.sock" "$@"; }
 for _ in $(seq 50); do chronyc tracking >/dev/null 2>&1 && break; sleep 0.1; done

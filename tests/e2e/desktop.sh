@@ -1,39 +1,22 @@
-# Shared by the end-to-end scripts: a private X display with a tray host, a fresh
-# configuration folder, screenshots, and waiting helpers. Source it, then call
-# start_desktop. Everything started here is stopped on exit.
+# Shared by the desktop end-to-end scripts: a private X display with a tray host, a
+# fresh configuration folder and screenshots. Source it with the path of korvane and
+# the screenshot folder, then call start_desktop. Everything started is stopped on exit.
 
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 artifacts=${2:-/tmp/korvane-e2e}
 mkdir -p "$artifacts"
-work=$(mktemp -d /tmp/korvane-e2e-XXXXXX)
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
 mkdir -p "$XDG_CONFIG_HOME/Korvane" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 # No desktop bus: Qt then docks through the XEmbed tray.
 unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb NO_AT_BRIDGE=1
-pids=()
 
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
+# A failure leaves a screenshot of the screen as it was.
 fail() {
     echo "FAIL: $*" >&2
     shot "failure"
     exit 1
-}
-
-# wait_for SECONDS COMMAND...: retries the command every 0.1 s.
-wait_for() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.1
-    done
 }
 
 shot() { import -display "$DISPLAY" -window root "$artifacts/$1.png" 2>/dev/null || true; }

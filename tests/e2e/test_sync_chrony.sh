@@ -4,28 +4,14 @@
 # figure within a millisecond. chronyd runs with -x and never touches the clock.
 set -uo pipefail
 source "$(dirname "$0")/sync_common.sh"
+source "$(dirname "$0")/ntp_server.sh"
 require chronyd chronyc python3
 
 port=$(python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
 s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-cat >"$work/chrony.conf" <<CONF
-port $port
-bindaddress 127.0.0.1
-allow 127.0.0.1
-local stratum 1
-manual
-cmdport 0
-bindcmdaddress $work/chronyd.sock
-pidfile $work/chronyd.pid
-driftfile $work/drift
-user $(id -un)
-CONF
-chronyd -d -x -f "$work/chrony.conf" >"$work/chronyd.log" 2>&1 &
-servers+=($!)
-chronyc() { command chronyc -h "$work/chronyd.sock" "$@"; }
-wait_for 10 chronyc tracking >/dev/null || fail "chronyd did not start: $(cat "$work/chronyd.log")"
-grep -q "Disabled control of system clock" "$work/chronyd.log" ||
-    fail "chronyd would control the clock: $(cat "$work/chronyd.log")"
+start_ntp_server "$port"
+chronyc() { ntp_control "$@"; }
+wait_for 10 chronyc tracking || fail "chronyd does not answer its command socket"
 
 # chronyd's idea of the time jumps 3 s (give or take the seconds' rounding) ahead.
 chronyc settime "$(date -d '+3 sec' '+%H:%M:%S')" >/dev/null || fail "settime refused"

@@ -11,7 +11,7 @@ responder="$(dirname "$0")/sntp_responder.py"
 serve() {
     rm -f "$work/port"
     python3 "$responder" "$1" "$work/port" "${2:-127.0.0.1}" &
-    servers+=($!)
+    pids+=($!)
     wait_for 10 test -s "$work/port" || fail "the responder did not start"
     port=$(cat "$work/port")
 }
@@ -50,7 +50,7 @@ expect_run 0 "Connecting to:  [::1]:$port"
 within "$(reported_difference)" 2.0 0.05 || fail "difference $(reported_difference), expected +2"
 
 # Nothing listens on the port any more: the kernel reports the refusal at once.
-kill "${servers[-1]}" && wait "${servers[-1]}" 2>/dev/null
+kill "${pids[-1]}" && wait "${pids[-1]}" 2>/dev/null
 run_sync --server "[::1]:$port" --query
 expect_run 1 "Error: Connection refused (111)"
 
