@@ -1,0 +1,19 @@
+#include "gui/OnTop.h"
+
+#include <QWidget>
+
+namespace korvane {
+
+void setOnTop(QWidget& window, bool on) {
+    if (window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on)
+        return;
+    // Changing a window flag re-creates the native window, which hides it.
+    const QRect geometry = window.geometry();
+    const bool visible = window.isVisible();
+    window.setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    window.setGeometry(geometry);
+    if (visible)
+        window.show();
+}
+
+} // namespace korvane
