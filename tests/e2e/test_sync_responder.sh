@@ -44,14 +44,23 @@ run_sync --server "127.0.0.1:$port" --query
 expect_run 0 "Connecting to:  127.0.0.1:$port"
 within "$(reported_difference)" 2.0 0.05 || fail "difference $(reported_difference), expected +2"
 
-serve sound ::1
-run_sync --server "[::1]:$port" --query
-expect_run 0 "Connecting to:  [::1]:$port"
-within "$(reported_difference)" 2.0 0.05 || fail "difference $(reported_difference), expected +2"
+# Containers often run without an IPv6 loopback; the address form is tested regardless.
+if python3 -c 'import socket; socket.socket(socket.AF_INET6, socket.SOCK_DGRAM).bind(("::1", 0))' \
+    2>/dev/null; then
+    loopback="[::1]"
+    serve sound ::1
+    run_sync --server "$loopback:$port" --query
+    expect_run 0 "Connecting to:  $loopback:$port"
+    within "$(reported_difference)" 2.0 0.05 || fail "difference $(reported_difference), expected +2"
+else
+    echo "no IPv6 loopback here: the IPv6 exchange is left out"
+    loopback=127.0.0.1
+    serve sound
+fi
 
 # Nothing listens on the port any more: the kernel reports the refusal at once.
 kill "${pids[-1]}" && wait "${pids[-1]}" 2>/dev/null
-run_sync --server "[::1]:$port" --query
+run_sync --server "$loopback:$port" --query
 expect_run 1 "Error: Connection refused (111)"
 
 run_sync --server "[::1" --query

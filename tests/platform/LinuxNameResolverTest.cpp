@@ -1,6 +1,8 @@
 #include "platform/linux/LinuxNameResolver.h"
 #include "platform/ThreadedPostQueue.h"
 
+#include "Ipv6Loopback.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +24,8 @@ TEST(LinuxNameResolver, AnswersThroughTheEventLoopForIpv4Ipv6AndUnresolvableName
     const Case cases[] = {
         {"127.0.0.1", "127.0.0.1"}, {"::1", "::1"}, {"localhost", "127.0.0.1"}, {"", ""}};
     for (const auto& c : cases) {
+        if (c.host == "::1" && !test::ipv6LoopbackAvailable())
+            continue;
         std::optional<std::vector<std::string>> answer;
         resolver.resolve(c.host, [&](std::vector<std::string> addresses) { answer = addresses; });
         EXPECT_FALSE(answer) << "answered before the event loop ran: " << c.host;

@@ -2,6 +2,8 @@
 #include "platform/ThreadedPostQueue.h"
 #include "platform/linux/LinuxClock.h"
 
+#include "Ipv6Loopback.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -73,6 +75,8 @@ std::vector<std::uint8_t> bytes(const std::string& text) {
 
 TEST(LinuxUdpNetwork, OnlyTheConnectedPeerCanAnswerOverIpv4AndIpv6) {
     for (const std::string address : {"127.0.0.1", "::1"}) {
+        if (address == "::1" && !test::ipv6LoopbackAvailable())
+            continue;
         ThreadedPostQueue loop;
         LinuxUdpNetwork network(loop);
         Peer server(address);
