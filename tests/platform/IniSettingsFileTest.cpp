@@ -48,8 +48,8 @@ TEST_F(IniSettingsFileTest, KeysIgnoreCaseAndKeepTheWritersSpelling) {
 }
 
 TEST_F(IniSettingsFileTest, AwkwardValuesSurviveARoundTrip) {
-    const std::string values[] = {"a=b=c", "two\nlines", "cr\r\nlf", "back\\slash\\n", "",
-                                  " padded ", "[not a section]", "; not a comment"};
+    const std::string values[] = {"a=b=c", "two\nlines", "cr\r\nlf",        "back\\slash\\n",
+                                  "",      " padded ",   "[not a section]", "; not a comment"};
     for (std::size_t i = 0; i < std::size(values); ++i)
         store.write("Korvane", "Settings", "Key" + std::to_string(i), values[i]);
     IniSettingsFile reopened(folder.path() / "Korvane");
@@ -107,7 +107,8 @@ pid_t startWriter(const fs::path& folder, const std::string& prefix, int count) 
 TEST_F(IniSettingsFileTest, KillingAWriterAtAnyInstantLeavesACompleteFile) {
     const fs::path where = folder.path() / "Korvane";
     for (int i = 0; i < 20; ++i)
-        store.write("Korvane", "Settings", "Kept" + std::to_string(i), "value " + std::to_string(i));
+        store.write("Korvane", "Settings", "Kept" + std::to_string(i),
+                    "value " + std::to_string(i));
     std::random_device seed;
     const unsigned seedValue = seed();
     std::mt19937 random(seedValue);
@@ -137,8 +138,10 @@ TEST_F(IniSettingsFileTest, ConcurrentWritersKeepEachOthersKeys) {
     ::waitpid(second, &status, 0);
     EXPECT_EQ(status, 0);
     for (int i = 0; i < 60; ++i) {
-        EXPECT_EQ(store.read("Korvane", "Settings", "First" + std::to_string(i)), std::to_string(i));
-        EXPECT_EQ(store.read("Korvane", "Settings", "Second" + std::to_string(i)), std::to_string(i));
+        EXPECT_EQ(store.read("Korvane", "Settings", "First" + std::to_string(i)),
+                  std::to_string(i));
+        EXPECT_EQ(store.read("Korvane", "Settings", "Second" + std::to_string(i)),
+                  std::to_string(i));
     }
 }
 
