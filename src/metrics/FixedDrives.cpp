@@ -26,16 +26,10 @@ public:
         return held == holders_.end() ? std::nullopt : std::optional<char>(letter(held));
     }
 
-    // A free letter, else one whose filesystem is not among `present`.
-    std::optional<char> assign(const std::string& identity,
-                               const std::vector<LocalFilesystem>& present) {
-        auto slot = std::find(holders_.begin(), holders_.end(), "");
-        if (slot == holders_.end())
-            slot = std::find_if(holders_.begin(), holders_.end(), [&](const std::string& holder) {
-                return std::none_of(present.begin(), present.end(), [&](const LocalFilesystem& fs) {
-                    return fs.identity == holder;
-                });
-            });
+    // The first free letter; none once all are taken, since a letter stays with its
+    // filesystem (and its show flag and level with the letter) while it is away.
+    std::optional<char> assign(const std::string& identity) {
+        const auto slot = std::find(holders_.begin(), holders_.end(), "");
         if (slot == holders_.end())
             return std::nullopt;
         *slot = identity;
@@ -79,7 +73,7 @@ std::optional<std::vector<FixedDrive>> listFixedDrives(MountTable& mounts, Setti
             newcomers.push_back(&filesystem);
     }
     for (const auto* filesystem : newcomers)
-        if (const auto letter = letters.assign(filesystem->identity, *filesystems))
+        if (const auto letter = letters.assign(filesystem->identity))
             drives.push_back({*letter, filesystem->mountPoint});
     std::sort(drives.begin(), drives.end(),
               [](const FixedDrive& a, const FixedDrive& b) { return a.letter < b.letter; });

@@ -3,7 +3,7 @@
 // restarts and while other drives come and go. The assignment is kept in the settings
 // store, section "Drives", one key per letter ("D" to "Z") holding the filesystem's
 // identity; free letters go out in order of first appearance. With every letter
-// taken, a newcomer gets the letter of a filesystem that is not mounted now, or none.
+// taken, a newcomer gets none.
 
 #include "platform/MountTable.h"
 #include "platform/SettingsStore.h"

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace korvane {
 namespace {
 
@@ -54,12 +56,17 @@ TEST(FixedDrives, GivesNoLetterBeyondZAndReusesTheLetterOfAnAbsentFilesystem) {
     EXPECT_EQ(drives.back().letter, 'Z');
     EXPECT_EQ(drives.back().mountPoint, "/mnt/22");
 
-    many.erase(many.begin() + 1); // disk1 (E:) goes away; disk23 can have its letter
+    many.erase(many.begin() + 1); // disk1 (E:) goes away; its letter waits for it
     mounts.filesystems = many;
     const auto after = *listFixedDrives(mounts, store);
-    ASSERT_EQ(after.size(), 23u);
-    EXPECT_EQ(after[1].letter, 'E');
-    EXPECT_EQ(after[1].mountPoint, "/mnt/23");
+    ASSERT_EQ(after.size(), 22u);
+    EXPECT_EQ(after[1].letter, 'F');
+    EXPECT_TRUE(std::none_of(after.begin(), after.end(), [](const FixedDrive& drive) {
+        return drive.mountPoint == "/mnt/23";
+    }));
+    many.insert(many.begin() + 1, {"disk1", "/mnt/1"});
+    mounts.filesystems = many;
+    EXPECT_EQ((*listFixedDrives(mounts, store))[1].mountPoint, "/mnt/1") << "E: again";
 }
 
 TEST(FixedDrives, ListsEachIdentityOnceAndGivesRootsInLowerCase) {

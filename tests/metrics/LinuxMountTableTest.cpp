@@ -9,7 +9,8 @@ namespace {
 // The fixture mounts / from sda2 and beside it: tmpfs, overlay, a squashfs snap on a
 // loop device, an ext4 image on another loop device, a USB stick (removable sdb), a bind
 // mount of /home's device, a second mount of the root device, a DVD, a partition hidden
-// with x-gvfs-hide in fstab, and two plain local filesystems, one of them with a UUID.
+// with x-gvfs-hide in fstab, a single file bind-mounted from another disk (as in a
+// container), and two plain local filesystems, one of them with a UUID.
 TEST(LinuxMountTable, ListsOnlyFurtherFixedLocalFilesystems) {
     LinuxMountTable table(test::metricsFixture("mounts"));
     const auto filesystems = table.fixedFilesystems();

@@ -40,17 +40,18 @@ TEST(ProcessorValues, AreMissingWithoutCpuinfo) {
     EXPECT_EQ(processorDescription(values, nullptr), "Unknown processor type");
 }
 
-TEST(LinuxVersion, IsTheNtFamilyWithKernelNumbersAndTheDistributionName) {
-    const auto record = readLinuxVersion(test::metricsFixture("version"));
-    ASSERT_TRUE(record);
+TEST(LinuxVersion, IsACurrentNtFamilyWhateverTheKernelAndNamesTheDistribution) {
+    const VersionRecord record = readLinuxVersion(test::metricsFixture("version"));
     EXPECT_TRUE(isNtFamily(record));
     EXPECT_EQ(windowsVersionIndex(record), 0);
-    EXPECT_EQ(record->majorVersion, 6u);
-    EXPECT_EQ(record->minorVersion, 1u);
-    EXPECT_EQ(record->buildNumber, 0u);
-    EXPECT_EQ(record->kernelRelease, "6.1.0-27-amd64");
-    EXPECT_EQ(record->systemName, "Debian GNU/Linux 12 (bookworm)");
-    EXPECT_FALSE(readLinuxVersion(test::metricsFixture("cpu")));
+    EXPECT_FALSE(buildFlag(record));
+    EXPECT_EQ(record.kernelRelease, "6.1.0-27-amd64");
+    EXPECT_EQ(record.systemName, "Debian GNU/Linux 12 (bookworm)");
+
+    const VersionRecord unreadable = readLinuxVersion(test::metricsFixture("cpu"));
+    EXPECT_TRUE(isNtFamily(unreadable)) << "CPU figures need the counters even then";
+    EXPECT_EQ(windowsVersionIndex(unreadable), 0);
+    EXPECT_EQ(unreadable.kernelRelease, "");
 }
 
 } // namespace

@@ -14,6 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Mount {
+    std::string root;       // the folder or file of the filesystem mounted there
     std::string mountPoint; // as mountinfo escapes it
     std::string type;
     std::string source;
@@ -34,7 +35,7 @@ std::optional<Mount> parseMount(std::string_view line) {
     const auto separator = std::find(fields.begin(), fields.end(), "-");
     if (fields.size() < 6 || separator == fields.end() || fields.end() - separator < 3)
         return std::nullopt;
-    return Mount{fields[4], *(separator + 1), *(separator + 2)};
+    return Mount{fields[3], fields[4], *(separator + 1), *(separator + 2)};
 }
 
 // mountinfo and fstab write space, tab, newline and backslash as octal escapes.
@@ -130,7 +131,9 @@ std::optional<std::vector<LocalFilesystem>> LinuxMountTable::fixedFilesystems() 
     for (const auto& mount : mounts) {
         const auto mountPoint = unescape(mount.mountPoint);
         const auto device = fs::path(mount.source).filename().string();
-        if (mount.source.rfind("/dev/", 0) != 0 || isImage(mount) ||
+        // A mount of part of a filesystem (a bind mount of a folder or of a single file,
+        // as containers get /etc/resolv.conf) is not a drive of its own.
+        if (mount.source.rfind("/dev/", 0) != 0 || mount.root != "/" || isImage(mount) ||
             listedSources.count(mount.source) || hidden.count(mountPoint) ||
             isRemovable(root_ / "sys/block", device))
             continue;

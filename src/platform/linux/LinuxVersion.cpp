@@ -2,8 +2,6 @@
 
 #include "platform/linux/FileText.h"
 
-#include <cstdio>
-
 namespace korvane {
 
 namespace {
@@ -29,15 +27,13 @@ std::string systemName(const std::filesystem::path& osRelease) {
 }
 } // namespace
 
-std::optional<VersionRecord> readLinuxVersion(const std::filesystem::path& root) {
-    const auto release = readFileLine(root / "proc/sys/kernel/osrelease");
-    if (!release || release->empty())
-        return std::nullopt;
+// Linux counts as a current member of the NT family whatever the kernel's numbers:
+// they say nothing about Windows versions (a 4.x kernel is no NT 4.0).
+VersionRecord readLinuxVersion(const std::filesystem::path& root) {
     VersionRecord record;
     record.platformId = kPlatformNtFamily;
-    record.kernelRelease = *release;
-    std::sscanf(release->c_str(), "%u.%u.%u", &record.majorVersion, &record.minorVersion,
-                &record.buildNumber);
+    record.majorVersion = 10;
+    record.kernelRelease = readFileLine(root / "proc/sys/kernel/osrelease").value_or("");
     record.systemName = systemName(root / "etc/os-release");
     return record;
 }
