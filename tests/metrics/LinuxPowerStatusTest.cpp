@@ -24,6 +24,9 @@ TEST(LinuxPowerStatus, ReadsMainsAndCombinesSystemBatteries) {
         {"power-discharging", 0, 2, 30, 5'400, 18'000, true, S::Unplugged},
         // 22.5 of 25 Wh and 2.5 Ah of 5 Ah at 10 V: 47.5 of 75 Wh, 63 %, one charging.
         {"power-two-batteries", 1, 8, 63, -1, -1, true, S::Charging},
+        // A USB-C supply delivering programmable power (online 2); a draw of 1 uW would
+        // give times beyond any clock, so they stay unknown.
+        {"power-usb-trickle", 1, 0, 50, -1, -1, true, S::OnMains},
         // No power_supply folder at all (a container).
         {"cpu", 255, 128, 255, -1, -1, false, S::OnMains},
     };

@@ -4,6 +4,7 @@
 #include "platform/linux/FileText.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -112,8 +113,14 @@ void setLifeTimes(const std::vector<Battery>& batteries, SystemPowerStatus& stat
     }
     if (power <= 0)
         return;
-    status.batteryLifeTime = static_cast<std::int32_t>(roundHalfEven(now / power * 3600.0));
-    status.batteryFullLifeTime = static_cast<std::int32_t>(roundHalfEven(full / power * 3600.0));
+    // A vanishing draw would give times beyond any clock; those stay unknown.
+    const auto seconds = [power](double energy) {
+        const double value = roundHalfEven(energy / power * 3600.0);
+        return value <= std::numeric_limits<std::int32_t>::max() ? static_cast<std::int32_t>(value)
+                                                                 : -1;
+    };
+    status.batteryLifeTime = seconds(now);
+    status.batteryFullLifeTime = seconds(full);
 }
 } // namespace
 
@@ -135,7 +142,9 @@ SystemPowerStatus LinuxPowerStatus::read() {
             batteries.push_back(readBattery(supply));
         } else if (isMainsSupply(supply)) {
             mainsFound = true;
-            mainsOnline = mainsOnline || readFileLine(supply / "online").value_or("0") == "1";
+            // USB supplies report 2 when they deliver programmable power.
+            const auto online = toInt32(readFileLine(supply / "online").value_or("0"));
+            mainsOnline = mainsOnline || online.value_or(0) > 0;
         }
     }
     if (mainsFound)
