@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# korvane --status runs without a display, exits 0 and agrees with top, free and df.
+# korvane --status runs without a display, exits 0 and agrees with the kernel's own
+# CPU counters, free and df.
 set -euo pipefail
 korvane=$1
+export LC_ALL=C
+for tool in free df; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
 artifacts=${2:-$(mktemp -d)}
 mkdir -p "$artifacts"
 config=$(mktemp -d)
@@ -16,12 +21,12 @@ near() { # name, ours, theirs, tolerance
     (( difference <= $4 )) || fail "$1: korvane says $2%, the system $3% (tolerance $4)"
 }
 
-# top measures the same half second, from the same counters.
-top -bn2 -d0.5 >"$config/top" &
-top=$!
+# The whole machine's idle and busy time around korvane's own half-second sample.
+cpu_times() { awk '/^cpu / { print $5 + $6, $2 + $3 + $4 + $5 + $6 + $7 + $8 + $9 }' /proc/stat; }
+read -r idle_before total_before < <(cpu_times)
 status=0
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$config" "$korvane" --status) || status=$?
-wait "$top"
+read -r idle_after total_after < <(cpu_times)
 printf '%s\n' "$out" >"$artifacts/status.txt"
 (( status == 0 )) || fail "exit status $status"
 
@@ -32,11 +37,11 @@ done <<<"$out"
 
 cpu=$(figure "CPU activity")
 [[ -n $cpu ]] && (( cpu <= 100 )) || fail "no CPU figure"
-top_idle=$(LC_ALL=C awk -F'[ ,:]+' '/^%Cpu/ { for (i = 2; i < NF; i++) { if ($(i+1) == "id") id = $i; if ($(i+1) == "wa") wa = $i } }
-    END { printf "%d", id + wa + 0.5 }' "$config/top")
-near "CPU activity" "$cpu" $(( 100 - top_idle )) 35
+elapsed=$(( total_after - total_before ))
+(( elapsed > 0 )) || fail "no CPU time passed"
+near "CPU activity" "$cpu" $(( 100 - (idle_after - idle_before) * 100 / elapsed )) 35
 
-read -r total available < <(LC_ALL=C free -b | awk '/^Mem:/ { print $2, $7 }')
+read -r total available < <(free -b | awk '/^Mem:/ { print $2, $7 }')
 near "Physical memory" "$(figure "Physical memory")" $(( (total - available) * 100 / total )) 2
 
 read -r limit committed < <(awk '/^CommitLimit:/ { l = $2 } /^Committed_AS:/ { c = $2 } END { print l, c }' /proc/meminfo)
@@ -48,7 +53,9 @@ near "C: drive usage" "$(figure "C: drive usage")" $(( (size - avail) * 100 / si
 
 has_battery=no
 for supply in /sys/class/power_supply/*; do
-    [[ -r $supply/type && $(cat "$supply/type") == Battery && $(cat "$supply/scope" 2>/dev/null || echo System) != Device ]] && has_battery=yes
+    [[ -r $supply/type && $(cat "$supply/type") == Battery &&
+        $(cat "$supply/scope" 2>/dev/null || echo System) != Device &&
+        $(cat "$supply/present" 2>/dev/null || echo 1) != 0 ]] && has_battery=yes
 done
 if [[ $has_battery == yes ]]; then
     grep -qE '^Battery' <<<"$out" || fail "a battery is present but has no line"
@@ -57,7 +64,7 @@ else
 fi
 
 # Further drives keep their letters from one run to the next.
-again=$(env -u DISPLAY XDG_CONFIG_HOME="$config" "$korvane" --status)
+again=$(env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$config" "$korvane" --status)
 [[ $(grep -E '^[D-Z]:' <<<"$out" | cut -c1-2) == $(grep -E '^[D-Z]:' <<<"$again" | cut -c1-2) ]] ||
     fail "drive letters changed between runs"
 echo "status: ok"
