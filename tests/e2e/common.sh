@@ -17,6 +17,12 @@ fail() {
     exit 1
 }
 
+# A UDP port on loopback that nothing uses now.
+free_udp_port() {
+    python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
 # wait_for SECONDS COMMAND...: retries the command every 0.1 s.
 wait_for() {
     local deadline=$((SECONDS + $1))

@@ -7,8 +7,7 @@ source "$(dirname "$0")/sync_common.sh"
 source "$(dirname "$0")/ntp_server.sh"
 require chronyd chronyc python3
 
-port=$(python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+port=$(free_udp_port)
 start_ntp_server "$port"
 chronyc() { ntp_control "$@"; }
 wait_for 10 chronyc tracking || fail "chronyd does not answer its command socket"

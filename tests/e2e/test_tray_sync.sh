@@ -7,7 +7,7 @@ korvane=$1
 source "$(dirname "$0")/desktop.sh"
 source "$(dirname "$0")/ntp_server.sh"
 start_desktop
-port=$((20000 + RANDOM % 20000))
+port=$(free_udp_port)
 start_ntp_server $port
 
 write_settings "Defined=Yes" "ShowSplash=0" "VersionCheck=False" "TimeSyncOnStart=True" \

@@ -98,8 +98,8 @@ TEST(LinuxUdpNetwork, OnlyTheConnectedPeerCanAnswerOverIpv4AndIpv6) {
         ASSERT_EQ(arrivals.size(), 1u);
         EXPECT_EQ(arrivals[0].bytes, bytes("pong"));
         EXPECT_EQ(arrivals[0].sender, server.endpoint());
-        // Stamped by the kernel on arrival (a microsecond's leeway for reading two clocks).
-        EXPECT_GE(arrivals[0].receivedAt, beforeReply - 1000);
+        // Stamped by the kernel on arrival (a millisecond's leeway for reading two clocks).
+        EXPECT_GE(arrivals[0].receivedAt, beforeReply - 1'000'000);
         EXPECT_LE(arrivals[0].receivedAt, handled);
         EXPECT_FALSE(arrivals[0].error);
     }

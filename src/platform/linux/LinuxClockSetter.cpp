@@ -39,12 +39,16 @@ ClockSetResult setDirectly(const ClockTarget& target) {
     return {ClockSetResult::Outcome::Set, {}};
 }
 
+constexpr std::uint64_t kAnswerTimeoutMicroseconds = 5ull * 60 * 1000 * 1000;
+
 ClockSetResult setThroughTimedated(const ClockTarget& target) {
     sd_bus* bus = nullptr;
     if (const int r = sd_bus_open_system(&bus); r < 0)
         return {ClockSetResult::Outcome::Failed,
                 std::string("no system bus: ") + std::strerror(-r)};
     sd_bus_set_allow_interactive_authorization(bus, 1);
+    // The desktop may ask for the administrator password: give the user time to answer.
+    sd_bus_set_method_call_timeout(bus, kAnswerTimeoutMicroseconds);
     sd_bus_error error = SD_BUS_ERROR_NULL;
     sd_bus_message* reply = nullptr;
     // Absolute time, not relative, interactive: timedated itself adds the time spent

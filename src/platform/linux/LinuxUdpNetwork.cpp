@@ -77,8 +77,10 @@ std::int64_t arrivalTime(msghdr& message) {
 
 class LinuxUdpSocket : public UdpSocket {
 public:
-    LinuxUdpSocket(Scheduler& scheduler, int descriptor, std::function<void(UdpArrival)> onArrival)
-        : descriptor_(descriptor), wake_(eventfd(0, EFD_CLOEXEC)),
+    // `wake` is an event descriptor that stops the waiting thread.
+    LinuxUdpSocket(Scheduler& scheduler, int descriptor, int wake,
+                   std::function<void(UdpArrival)> onArrival)
+        : descriptor_(descriptor), wake_(wake),
           receiver_(std::make_shared<std::function<void(UdpArrival)>>(std::move(onArrival))) {
         waiter_ = std::thread([this, &scheduler] { waitForArrivals(scheduler); });
     }
@@ -122,6 +124,8 @@ private:
             const auto size = recvmsg(descriptor_, &message, MSG_DONTWAIT);
             if (size < 0 && (errno == EAGAIN || errno == EINTR))
                 continue;
+            if (size < 0)
+                message.msg_controllen = 0; // an error comes without a stamp
             arrival.receivedAt = arrivalTime(message);
             if (size < 0) {
                 arrival.error = lastError();
@@ -166,7 +170,13 @@ std::unique_ptr<UdpSocket> LinuxUdpNetwork::connect(const UdpEndpoint& peer,
         close(descriptor);
         return nullptr;
     }
-    return std::make_unique<LinuxUdpSocket>(scheduler_, descriptor, std::move(onArrival));
+    const int wake = eventfd(0, EFD_CLOEXEC);
+    if (wake < 0) {
+        error = lastError();
+        close(descriptor);
+        return nullptr;
+    }
+    return std::make_unique<LinuxUdpSocket>(scheduler_, descriptor, wake, std::move(onArrival));
 }
 
 } // namespace korvane
