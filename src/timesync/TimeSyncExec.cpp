@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace korvane {
 
@@ -51,6 +52,9 @@ struct TimeSyncExec::Request {
     UdpEndpoint server;
     std::uint64_t nonce = 0;
     std::int64_t sentAt = 0; // monotonic nanoseconds
+    // A flood of stray replies logs one line of each kind.
+    bool ignoredStranger = false;
+    bool ignoredStale = false;
 };
 
 template <typename Arg>
@@ -184,8 +188,9 @@ void TimeSyncExec::OnArrival(int requestId, UdpArrival arrival) {
         return;
     }
     if (arrival.sender != request->server) {
-        AddLogLine("Ignored a reply from " + endpointText(arrival.sender) +
-                   ", which is not the server");
+        if (!std::exchange(request->ignoredStranger, true))
+            AddLogLine("Ignored a reply from " + endpointText(arrival.sender) +
+                       ", which is not the server");
         return;
     }
     if (arrival.bytes.size() != kSntpPacketSize) {
@@ -198,7 +203,8 @@ void TimeSyncExec::OnArrival(int requestId, UdpArrival arrival) {
     SntpPacket packet;
     std::copy(arrival.bytes.begin(), arrival.bytes.end(), packet.begin());
     if (readOriginate(packet) != request->nonce) {
-        AddLogLine("Ignored a reply that does not answer the request sent");
+        if (!std::exchange(request->ignoredStale, true))
+            AddLogLine("Ignored a reply that does not answer the request sent");
         return;
     }
     const auto tag = UnpackSocketTag(request->tag);

@@ -262,6 +262,8 @@ TEST_F(TimeSyncRun, RepliesFromElsewhereOrToAnotherRequestAreIgnoredAndTheWaitGo
     auto stale = reply();
     stale[31] ^= 1;
     network.deliver(stale);
+    network.deliver(stale); // a flood logs one line of each kind
+    network.deliver(reply(), UdpEndpoint{"192.0.2.99", 123});
     scheduler.runPending();
     EXPECT_EQ(view.log, (std::vector<std::string>{
                             "Connecting to:  time.nist.gov",
