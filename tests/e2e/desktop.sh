@@ -31,7 +31,7 @@ start_desktop() {
     trayer --edge bottom --align right --widthtype request --height 32 --SetDockType true \
         --transparent false --tint 0x808080 >"$work/trayer.log" 2>&1 &
     pids+=($!)
-    wait_for 10 xdotool search --class trayer || fail "trayer did not start"
+    wait_for 10 xdotool search --class trayer || fail "trayer did not start: $(cat "$work/trayer.log")"
 }
 
 write_settings() { # key=value lines into the Settings section
