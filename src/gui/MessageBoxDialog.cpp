@@ -52,11 +52,11 @@ MessageBoxDialog::MessageBoxDialog(const std::string& text, int boxStyle, const 
         icon->setPixmap(style()->standardIcon(kIcons[layout.iconIndex]).pixmap(area.size()));
         icon->setGeometry(area);
     }
-    for (const MessageBoxButton& spec : layout.buttons) {
-        auto* button = new QPushButton(QString::fromStdString(spec.caption), this);
+    for (const MessageBoxButton& entry : layout.buttons) {
+        auto* button = new QPushButton(QString::fromStdString(entry.caption), this);
         button->setGeometry(
-            pixels(spec.left, layout.buttonTop, kButtonWidth, kButtonHeight, *this));
-        const int code = messageBoxResult(spec.caption);
+            pixels(entry.left, layout.buttonTop, kButtonWidth, kButtonHeight, *this));
+        const int code = messageBoxResult(entry.caption);
         connect(button, &QPushButton::clicked, this, [this, code] {
             if (code == 0)
                 return;
