@@ -7,6 +7,7 @@
 #include <ctime>
 #include <linux/capability.h>
 #include <sys/syscall.h>
+#include <system_error>
 #include <systemd/sd-bus.h>
 #include <thread>
 #include <unistd.h>
@@ -83,11 +84,18 @@ LinuxClockSetter::~LinuxClockSetter() {
 }
 
 void LinuxClockSetter::setUtc(const ClockTarget& target, std::function<void(ClockSetResult)> done) {
-    std::thread([postBack = postBack_, target, done = std::move(done)] {
-        const ClockSetResult result =
-            holdsSysTime() ? setDirectly(target) : setThroughTimedated(target);
-        postBack->post([done, result] { done(result); });
-    }).detach();
+    try {
+        std::thread([postBack = postBack_, target, done] {
+            const ClockSetResult result =
+                holdsSysTime() ? setDirectly(target) : setThroughTimedated(target);
+            postBack->post([done, result] { done(result); });
+        }).detach();
+    } catch (const std::system_error& error) {
+        // No thread to spare: the run hears of the failure like any other.
+        postBack_->post([done, reason = std::string(error.what())] {
+            done({ClockSetResult::Outcome::Failed, reason});
+        });
+    }
 }
 
 } // namespace korvane

@@ -5,6 +5,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <system_error>
 #include <thread>
 
 namespace korvane {
@@ -18,9 +19,14 @@ LinuxNameResolver::~LinuxNameResolver() {
 
 void LinuxNameResolver::resolve(const std::string& host,
                                 std::function<void(std::vector<std::string>)> done) {
-    std::thread([postBack = postBack_, host, done = std::move(done)] {
-        postBack->post([done, addresses = lookUp(host)] { done(addresses); });
-    }).detach();
+    try {
+        std::thread([postBack = postBack_, host, done] {
+            postBack->post([done, addresses = lookUp(host)] { done(addresses); });
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the name counts as unresolved.
+        postBack_->post([done] { done({}); });
+    }
 }
 
 std::vector<std::string> LinuxNameResolver::lookUp(const std::string& host) {
