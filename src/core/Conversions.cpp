@@ -90,10 +90,19 @@ std::string boolText(bool value) {
     return value ? "True" : "False";
 }
 
-std::string singleText(float value) {
-    char buffer[32];
+namespace {
+template <typename Number> std::string shortestForm(Number value) {
+    char buffer[40];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
     return error == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+} // namespace
+
+std::string singleText(float value) {
+    return shortestForm(value);
+}
+std::string shortestText(double value) {
+    return shortestForm(value);
 }
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {

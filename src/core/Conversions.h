@@ -22,8 +22,9 @@ std::optional<std::int32_t> toInt32(std::string_view text);
 std::optional<bool> toBool(std::string_view text);
 
 std::string boolText(bool value); // "True" or "False"
-// Shortest decimal text that reads back as the same single-precision number.
+// Shortest decimal text that reads back as the same single- or double-precision number.
 std::string singleText(float value);
+std::string shortestText(double value);
 
 std::string_view trimBlanks(std::string_view text);
 bool equalsIgnoreCase(std::string_view a, std::string_view b);

@@ -9,12 +9,6 @@ namespace korvane {
 
 namespace {
 constexpr int kCtrl = 2;
-
-std::string numberText(double value) {
-    char buffer[40];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return error == std::errc() ? std::string(buffer, end) : std::string("0");
-}
 } // namespace
 
 NumberBox::NumberBox(NumberBoxView& view, Clipboard& clipboard, Scheduler& scheduler)
@@ -57,7 +51,7 @@ void NumberBox::setValue(const std::string& value) {
 }
 
 void NumberBox::setValue(double value) {
-    setValue(numberText(value));
+    setValue(shortestText(value));
 }
 
 double NumberBox::MaxValue() const {

@@ -34,13 +34,6 @@ bool booleanField(const std::string& text) {
     return *value;
 }
 
-std::int32_t integerField(const std::string& text) {
-    const auto value = toInt32(text);
-    if (!value)
-        throw ZoneError("not a number: \"" + text + "\"");
-    return *value;
-}
-
 } // namespace
 
 TimeZone::TimeZone(const ZoneEnvironment& environment) : environment_(&environment) {
@@ -246,12 +239,12 @@ void TimeZone::Deserialize(std::int32_t serialFormat, std::string_view text) {
     dirty_ = booleanField(fields[5]);
     desc_ = fields[2];
     dstEnabled_ = booleanField(fields[6]);
-    dstBiasGMT_ = integerField(fields[7]);
+    dstBiasGMT_ = zoneInteger(fields[7]);
     dstBeg_->Deserialize(2, fields[8]);
-    stdBiasGMT_ = integerField(fields[13]);
+    stdBiasGMT_ = zoneInteger(fields[13]);
     stdBeg_->Deserialize(2, fields[14]);
     sntpServer_ = fields[24];
-    index_ = integerField(fields[20]);
+    index_ = zoneInteger(fields[20]);
     mapId_ = fields[19];
     readOnly_ = booleanField(fields[21]);
     origActive_ = booleanField(fields[22]);

@@ -3,7 +3,6 @@
 #include "core/Conversions.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <ctime>
 #include <sstream>
@@ -45,20 +44,14 @@ std::string localeText(const std::locale& locale, const std::tm& fields, const c
     return text.str();
 }
 
-std::int32_t toField(const std::string& text) {
+} // namespace
+
+std::int32_t zoneInteger(const std::string& text) {
     const auto value = toInt32(text);
     if (!value)
         throw ZoneError("not a number: \"" + text + "\"");
     return *value;
 }
-
-std::string numberText(double value) {
-    char buffer[40];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return error == std::errc() ? std::string(buffer, end) : std::string("0");
-}
-
-} // namespace
 
 std::string serialSeparator(std::int32_t serialFormat, std::string_view formatTwo) {
     switch (serialFormat) {
@@ -164,7 +157,7 @@ std::string ZoneRule::Display(const std::locale* userLocale) {
 
 std::string ZoneRule::Serialize(std::int32_t serialFormat) const {
     const std::string separator = serialSeparator(serialFormat, ";");
-    std::string text = "0" + separator + numberText(effectiveDate_);
+    std::string text = "0" + separator + shortestText(effectiveDate_);
     for (const std::int32_t field : {Year, Month, Day, Week, DayOfWeek, Hour, Minute, Second})
         text += separator + std::to_string(field);
     for (int empty = 0; empty < 5; ++empty)
@@ -182,14 +175,14 @@ void ZoneRule::Deserialize(std::int32_t serialFormat, std::string_view text) {
     if (!when)
         throw ZoneError("not a date: \"" + fields[1] + "\"");
     effectiveDate_ = *when;
-    Year = toField(fields[2]);
-    Month = toField(fields[3]);
-    Day = toField(fields[4]);
-    Week = toField(fields[5]);
-    DayOfWeek = toField(fields[6]);
-    Hour = toField(fields[7]);
-    Minute = toField(fields[8]);
-    Second = toField(fields[9]);
+    Year = zoneInteger(fields[2]);
+    Month = zoneInteger(fields[3]);
+    Day = zoneInteger(fields[4]);
+    Week = zoneInteger(fields[5]);
+    DayOfWeek = zoneInteger(fields[6]);
+    Hour = zoneInteger(fields[7]);
+    Minute = zoneInteger(fields[8]);
+    Second = zoneInteger(fields[9]);
 }
 
 } // namespace korvane

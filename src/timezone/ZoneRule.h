@@ -68,6 +68,8 @@ private:
 // The separator of a serial format: tab for 0 and above 3, "," for 1, and for 2 the
 // given one (";" for rules, tab for zones); nothing for 3.
 std::string serialSeparator(std::int32_t serialFormat, std::string_view formatTwo);
+// A text field read as a 32-bit integer; throws ZoneError when it is no number.
+std::int32_t zoneInteger(const std::string& text);
 // Splits at `separator`; an empty separator gives the whole text as one field.
 std::vector<std::string> splitFields(std::string_view text, std::string_view separator);
 
