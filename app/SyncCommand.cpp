@@ -1,6 +1,5 @@
 #include "ConsoleCommands.h"
 
-#include "core/Settings.h"
 #include "gui/QtScheduler.h"
 #include "platform/linux/IniSettingsFile.h"
 #include "platform/linux/LinuxClock.h"
@@ -8,6 +7,7 @@
 #include "platform/linux/LinuxNameResolver.h"
 #include "platform/linux/LinuxUdpNetwork.h"
 #include "platform/linux/RandomNonce.h"
+#include "settings/Settings.h"
 #include "timesync/TimeSyncExec.h"
 
 #include <QCoreApplication>
@@ -60,7 +60,7 @@ int runSyncCommand(const std::optional<std::string>& server, bool setClock, std:
     Settings settings(store);
     TimeSync directory;
     directory.LoadServers();
-    directory.SetChosenHost(server ? *server : settings.text("TimeServer"));
+    directory.SetChosenHost(server ? *server : settings.text(keys::TimeServer));
     LinuxNameResolver resolver(scheduler);
     LinuxUdpNetwork network(scheduler);
     LinuxClockSetter clockSetter(scheduler);

@@ -20,6 +20,7 @@ std::optional<std::locale> userLocale() {
         if (name != "C" && name != "POSIX" && !name.starts_with("C."))
             return locale;
     } catch (const std::runtime_error&) {
+        // An unknown locale name in the environment: the English forms serve.
     }
     return std::nullopt;
 }

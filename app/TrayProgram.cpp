@@ -1,6 +1,5 @@
 #include "TrayProgram.h"
 
-#include "core/Menu.h"
 #include "gui/ProgramIcon.h"
 #include "gui/QtProgramWindows.h"
 #include "gui/QtScheduler.h"
@@ -24,6 +23,7 @@
 #include "platform/linux/RandomNonce.h"
 #include "platform/linux/UnavailableReadings.h"
 #include "timezone/TimeZone.h"
+#include "tray/Menu.h"
 
 #include <QApplication>
 #include <QMessageBox>

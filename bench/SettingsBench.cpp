@@ -1,6 +1,6 @@
 #include "core/NumberFormat.h"
-#include "core/Settings.h"
 #include "platform/linux/IniSettingsFile.h"
+#include "settings/Settings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,8 +10,16 @@
 namespace {
 
 std::filesystem::path benchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvane-bench-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "korvane-bench-XXXXXX").string();
     return std::filesystem::path(::mkdtemp(pattern.data())) / "Korvane";
+}
+
+// A settings file of typical size: every key of the table.
+void writeEveryKey(korvane::Settings& settings) {
+    int value = 0;
+    for (const auto& key : korvane::settingKeys())
+        settings.writeInteger(key, ++value);
 }
 
 // A cached read of one key from a settings file of typical size.
@@ -19,10 +27,9 @@ void BM_SettingsRead(benchmark::State& state) {
     const auto folder = benchFolder();
     korvane::IniSettingsFile store(folder);
     korvane::Settings settings(store);
-    for (int i = 0; i < 40; ++i)
-        settings.writeInteger("Key" + std::to_string(i), i);
+    writeEveryKey(settings);
     for (auto _ : state)
-        benchmark::DoNotOptimize(settings.text("Key39", "0"));
+        benchmark::DoNotOptimize(settings.text(korvane::keys::SyncTop));
     std::filesystem::remove_all(folder.parent_path());
 }
 BENCHMARK(BM_SettingsRead);
@@ -32,11 +39,10 @@ void BM_SettingsWrite(benchmark::State& state) {
     const auto folder = benchFolder();
     korvane::IniSettingsFile store(folder);
     korvane::Settings settings(store);
-    for (int i = 0; i < 40; ++i)
-        settings.writeInteger("Key" + std::to_string(i), i);
+    writeEveryKey(settings);
     int value = 0;
     for (auto _ : state)
-        settings.writeInteger("Key0", ++value);
+        settings.writeInteger(korvane::keys::LevelCPU, ++value % 100);
     std::filesystem::remove_all(folder.parent_path());
 }
 BENCHMARK(BM_SettingsWrite);

@@ -4,57 +4,77 @@
 
 #include <array>
 #include <cctype>
+#include <stdexcept>
+#include <string>
 
 namespace korvane {
 
 namespace {
-using F = SettingForm;
 constexpr std::array kKeys{
-    SettingKey{"Defined", F::PlainText, ""},
-    SettingKey{"ShowSplash", F::FlagNumber, "1"},
-    SettingKey{"VersionCheck", F::BooleanText, "True"},
-    // The menu check mark defaults to on, the decision to open the window to off.
-    SettingKey{"ShowStatsAtStartup", F::FlagNumber, "1"},
-    SettingKey{"ShowOnTop", F::FlagNumber, "1"},
-    SettingKey{"ShowTransparent", F::BooleanText, "True"},
-    SettingKey{"TransparentLevel", F::Integer, "75"},
-    SettingKey{"UseHotkey", F::BooleanText, "True"},
-    SettingKey{"ShowMonitorBalloon", F::BooleanText, "True"},
-    SettingKey{"ShowQuickDisplay", F::BooleanText, "True"},
-    SettingKey{"ShowExitPrompt", F::BooleanText, "True"},
-    SettingKey{"MonitorLevels", F::BooleanText, "False"},
-    SettingKey{"ShowCPU", F::FlagNumber, "0"},
-    SettingKey{"ShowPhysMem", F::FlagNumber, "0"},
-    SettingKey{"ShowVirtMem", F::FlagNumber, "0"},
-    SettingKey{"ShowSysRsrc", F::FlagNumber, "0"},
-    SettingKey{"ShowGDIRsrc", F::FlagNumber, "0"},
-    SettingKey{"ShowUserRsrc", F::FlagNumber, "0"},
-    SettingKey{"ShowBattery", F::FlagNumber, "0"},
-    SettingKey{"ShowCDrive", F::FlagNumber, "0"},
-    SettingKey{"LevelCPU", F::Integer, "0"},
-    SettingKey{"LevelPhysMem", F::Integer, "0"},
-    SettingKey{"LevelVirtMem", F::Integer, "0"},
-    SettingKey{"LevelSysRsrc", F::Integer, "0"},
-    SettingKey{"LevelGDIRsrc", F::Integer, "0"},
-    SettingKey{"LevelUserRsrc", F::Integer, "0"},
-    SettingKey{"LevelBattery", F::Integer, "0"},
-    SettingKey{"LevelCDrive", F::Integer, "0"},
-    SettingKey{"TimeServer", F::PlainText, kDefaultTimeServer},
-    SettingKey{"TimeSyncOnStart", F::BooleanText, "False"},
-    SettingKey{"AutoSyncDays", F::Integer, "7"},
-    SettingKey{"PreviousAutoSync", F::DateTime, "", true},
-    SettingKey{"UpdateCheckLast", F::DateTime, "", true},
-    SettingKey{"MainLeft", F::Position, "0"},
-    SettingKey{"MainTop", F::Position, "", true},
-    SettingKey{"FirstTimePosition", F::PlainText, "No"},
-    SettingKey{"SyncLeft", F::Position, "", true},
-    SettingKey{"SyncTop", F::Position, "", true},
+    keys::Defined,
+    keys::ShowSplash,
+    keys::VersionCheck,
+    keys::ShowStatsAtStartup,
+    keys::ShowOnTop,
+    keys::ShowTransparent,
+    keys::TransparentLevel,
+    keys::UseHotkey,
+    keys::ShowMonitorBalloon,
+    keys::ShowQuickDisplay,
+    keys::ShowExitPrompt,
+    keys::MonitorLevels,
+    keys::ShowCPU,
+    keys::ShowPhysMem,
+    keys::ShowVirtMem,
+    keys::ShowSysRsrc,
+    keys::ShowGDIRsrc,
+    keys::ShowUserRsrc,
+    keys::ShowBattery,
+    keys::ShowCDrive,
+    keys::LevelCPU,
+    keys::LevelPhysMem,
+    keys::LevelVirtMem,
+    keys::LevelSysRsrc,
+    keys::LevelGDIRsrc,
+    keys::LevelUserRsrc,
+    keys::LevelBattery,
+    keys::LevelCDrive,
+    keys::TimeServer,
+    keys::TimeSyncOnStart,
+    keys::AutoSyncDays,
+    keys::PreviousAutoSync,
+    keys::UpdateCheckLast,
+    keys::MainLeft,
+    keys::MainTop,
+    keys::FirstTimePosition,
+    keys::SyncLeft,
+    keys::SyncTop,
 };
 
-std::string driveKey(std::string_view prefix, char driveLetter) {
-    return std::string(prefix) +
-           static_cast<char>(std::toupper(static_cast<unsigned char>(driveLetter))) + "Drive";
-}
+constexpr char kFirstDriveLetter = 'D';
+constexpr std::size_t kDriveLetters = 23;
+
+// The 23 keys of one kind, made once; their names live as long as the program.
+class DriveKeys {
+public:
+    DriveKeys(std::string_view prefix, SettingForm form) {
+        for (std::size_t i = 0; i < kDriveLetters; ++i) {
+            names_[i] = std::string(prefix) + static_cast<char>(kFirstDriveLetter + i) + "Drive";
+            keys_[i] = SettingKey{names_[i], form, "0"};
+        }
+    }
+    const SettingKey& operator[](char letter) const {
+        const int upper = std::toupper(static_cast<unsigned char>(letter));
+        const int slot = upper - kFirstDriveLetter;
+        if (slot < 0 || slot >= static_cast<int>(kDriveLetters))
+            throw std::out_of_range("no further drive has the letter " + std::string(1, letter));
+        return keys_[static_cast<std::size_t>(slot)];
+    }
+
+private:
+    std::array<std::string, kDriveLetters> names_;
+    std::array<SettingKey, kDriveLetters> keys_{};
+};
 } // namespace
 
 std::span<const SettingKey> settingKeys() {
@@ -68,11 +88,14 @@ const SettingKey* findSettingKey(std::string_view name) {
     return nullptr;
 }
 
-std::string driveShowKey(char driveLetter) {
-    return driveKey("Show", driveLetter);
+const SettingKey& driveShowKey(char driveLetter) {
+    static const DriveKeys show("Show", SettingForm::FlagNumber);
+    return show[driveLetter];
 }
-std::string driveLevelKey(char driveLetter) {
-    return driveKey("Level", driveLetter);
+
+const SettingKey& driveLevelKey(char driveLetter) {
+    static const DriveKeys level("Level", SettingForm::Integer);
+    return level[driveLetter];
 }
 
 } // namespace korvane

@@ -1,7 +1,7 @@
 #pragma once
 // The program's windows on Qt, as the main form reaches them.
 
-#include "core/MenuHost.h"
+#include "tray/MenuHost.h"
 
 #include <functional>
 

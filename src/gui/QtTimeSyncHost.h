@@ -3,9 +3,9 @@
 // menu's entry and the desktop's work area. The options dialog is not part of the
 // program yet, so the window never finds it open.
 
-#include "core/MenuHost.h"
-#include "core/TrayMenu.h"
 #include "timesync/TimeSyncHost.h"
+#include "tray/MenuHost.h"
+#include "tray/TrayMenu.h"
 
 namespace korvane {
 

@@ -1,7 +1,7 @@
 #include "gui/TrayIconView.h"
 
-#include "core/Menu.h"
 #include "gui/ProgramIcon.h"
+#include "tray/Menu.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -14,8 +14,6 @@
 
 namespace korvane {
 
-inline constexpr std::string_view kDriveLetterSection = "Drives";
-
 struct FixedDrive {
     char letter = 'D'; // upper case
     std::string mountPoint;

@@ -3,6 +3,7 @@
 // order of the fixed-drive list. Each has a show flag, a level (0 = not checked) and
 // captions for the monitor window, the popup (19 characters) and an alert (24).
 
+#include "core/SettingKeys.h"
 #include "metrics/BatteryReading.h"
 #include "metrics/MetricFigures.h"
 
@@ -32,8 +33,8 @@ struct ItemCaptions {
 };
 
 struct FixedItem {
-    std::string_view showKey;
-    std::string_view levelKey;
+    const SettingKey& showKey;
+    const SettingKey& levelKey;
     ItemCaptions captions; // the battery's as on mains
 };
 

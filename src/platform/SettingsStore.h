@@ -13,8 +13,8 @@ public:
     virtual ~SettingsStore() = default;
     virtual std::optional<std::string> read(std::string_view application, std::string_view section,
                                             std::string_view key) = 0;
-    virtual void write(std::string_view application, std::string_view section,
-                       std::string_view key, std::string_view value) = 0;
+    virtual void write(std::string_view application, std::string_view section, std::string_view key,
+                       std::string_view value) = 0;
 
     // The stored text, or the default when the key is missing.
     std::string getSetting(std::string_view application, std::string_view section,

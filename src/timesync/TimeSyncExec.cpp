@@ -87,8 +87,8 @@ TimeSyncExec::TimeSyncExec(TimeSyncExecView& view, TimeSyncHost& host, TimeSyncS
     const WindowPosition computed = DefaultTimeSyncPosition(host_.workArea(), dialog);
     float left = static_cast<float>(computed.left);
     float top = static_cast<float>(computed.top);
-    services_.settings.assignSingle("SyncLeft", singleText(left), left);
-    services_.settings.assignSingle("SyncTop", singleText(top), top);
+    services_.settings.assignSingle(keys::SyncLeft, left, singleText(left));
+    services_.settings.assignSingle(keys::SyncTop, top, singleText(top));
     view_.moveTo(left, top);
     view_.clearLog();
 }
@@ -314,7 +314,7 @@ void TimeSyncExec::FinishRun(bool recordSync) {
     view_.showRetryAndSettings(false);
     view_.setCancelCaption("Close");
     if (recordSync)
-        services_.settings.writeDate("PreviousAutoSync", services_.clock.localNow());
+        services_.settings.writeDate(keys::PreviousAutoSync, services_.clock.localNow());
     view_.setBusyPointer(false);
     consecutiveFailures_ = 0;
     closeCountdown_ = 11;
@@ -392,8 +392,8 @@ void TimeSyncExec::Close() {
 
 void TimeSyncExec::Unload(double leftTwips, double topTwips) {
     if (!host_.optionsDialog()) {
-        services_.settings.writeSingle("SyncLeft", static_cast<float>(leftTwips));
-        services_.settings.writeSingle("SyncTop", static_cast<float>(topTwips));
+        services_.settings.writeSingle(keys::SyncLeft, static_cast<float>(leftTwips));
+        services_.settings.writeSingle(keys::SyncTop, static_cast<float>(topTwips));
     } else {
         host_.setSyncNowButtonEnabled(true);
     }

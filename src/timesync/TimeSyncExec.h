@@ -5,11 +5,11 @@
 // waiting 10 seconds after the first failure and twice as long after each further
 // one, up to 10 minutes; Retry by hand starts at once.
 
-#include "core/Settings.h"
 #include "platform/ClockSetter.h"
 #include "platform/NameResolver.h"
 #include "platform/Scheduler.h"
 #include "platform/UdpNetwork.h"
+#include "settings/Settings.h"
 #include "timesync/SntpCodec.h"
 #include "timesync/TimeSync.h"
 #include "timesync/TimeSyncExecView.h"

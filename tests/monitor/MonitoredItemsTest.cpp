@@ -35,8 +35,8 @@ TEST(MonitoredItems, TableHoldsTheSettingsAndCaptionsInIndexOrder) {
         "System resources:", "GDI resources:",         "User resources:",
         "Battery status:",   "C: drive disk usage:"};
     for (std::size_t i = 0; i < items.size(); ++i) {
-        EXPECT_EQ(items[i].showKey, showKeys[i]);
-        EXPECT_EQ(items[i].levelKey, "Level" + std::string(showKeys[i]).substr(4));
+        EXPECT_EQ(items[i].showKey.name, showKeys[i]);
+        EXPECT_EQ(items[i].levelKey.name, "Level" + std::string(showKeys[i]).substr(4));
         EXPECT_EQ(items[i].captions.monitor, monitorCaptions[i]);
     }
     EXPECT_EQ(batteryCaptions(ChargeState::Charging).monitor, "Battery status (charging):");

@@ -165,7 +165,7 @@ TEST_F(TimeSyncRun, AnsweredRunSetsTheClockRecordsTheServerAndClosesTenSecondsLa
     EXPECT_EQ(remembered, std::vector<std::string>{"time.nist.gov"});
     EXPECT_EQ(directory.Servers()[188]->Stratum(), 1);
     EXPECT_EQ(directory.Servers()[188]->RoundTrip(), 200);
-    EXPECT_EQ(settings.text("PreviousAutoSync", ""), "2026-12-13T09:00:00");
+    EXPECT_EQ(settings.text(keys::PreviousAutoSync), "2026-12-13T09:00:00");
     EXPECT_EQ(view.cancelCaption, "Close");
     EXPECT_FALSE(view.busy);
     EXPECT_EQ(view.results, std::vector<SyncAttemptResult>{SyncAttemptResult::Finished});
@@ -444,7 +444,7 @@ TEST_F(TimeSyncRun, OpensCentredOrWhereItWasAndSavesItsPlaceOnlyWithoutTheOption
     EXPECT_FALSE(host.syncMenuEnabled);
     exec->Unload(1200, 900);
     EXPECT_TRUE(host.syncMenuEnabled);
-    EXPECT_EQ(settings.text("SyncLeft", ""), "1200");
+    EXPECT_EQ(settings.text(keys::SyncLeft), "1200");
 
     host.dialog = OptionsDialogLayout{};
     open();
@@ -452,7 +452,7 @@ TEST_F(TimeSyncRun, OpensCentredOrWhereItWasAndSavesItsPlaceOnlyWithoutTheOption
     EXPECT_FALSE(host.syncNowEnabled);
     exec->Unload(50, 60);
     EXPECT_TRUE(host.syncNowEnabled);
-    EXPECT_EQ(settings.text("SyncLeft", ""), "1200");
+    EXPECT_EQ(settings.text(keys::SyncLeft), "1200");
 }
 
 TEST(TimeSyncPlacement, BelowTheSynchronizeNowButtonAndKeptAboveTheWorkAreaBottom) {

@@ -54,7 +54,9 @@ std::unique_ptr<Timer> VirtualScheduler::createTimer() {
     return std::make_unique<VirtualTimer>(*this, state);
 }
 
-void VirtualScheduler::post(std::function<void()> work) { posted_.push_back(std::move(work)); }
+void VirtualScheduler::post(std::function<void()> work) {
+    posted_.push_back(std::move(work));
+}
 
 void VirtualScheduler::runPending() {
     while (!posted_.empty()) {

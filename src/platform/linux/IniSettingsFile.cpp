@@ -1,6 +1,7 @@
 #include "platform/linux/IniSettingsFile.h"
 
 #include "core/Conversions.h"
+#include "core/Log.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -8,7 +9,6 @@
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -167,7 +167,7 @@ void IniSettingsFile::complainOnce(const std::string& message) {
     if (complained_)
         return;
     complained_ = true;
-    std::cerr << "Korvane: " << message << '\n';
+    logWarning(message);
 }
 
 const IniSettingsFile::Contents& IniSettingsFile::load(std::string_view application,

@@ -37,8 +37,12 @@ std::uint32_t LinuxClock::tickCount() const {
     return static_cast<std::uint32_t>(nanoseconds(CLOCK_MONOTONIC) / 1'000'000);
 }
 
-std::int64_t LinuxClock::monotonicNanoseconds() const { return nanoseconds(CLOCK_MONOTONIC); }
+std::int64_t LinuxClock::monotonicNanoseconds() const {
+    return nanoseconds(CLOCK_MONOTONIC);
+}
 
-std::int64_t LinuxClock::utcMicroseconds() const { return nanoseconds(CLOCK_REALTIME) / 1000; }
+std::int64_t LinuxClock::utcMicroseconds() const {
+    return nanoseconds(CLOCK_REALTIME) / 1000;
+}
 
 } // namespace korvane

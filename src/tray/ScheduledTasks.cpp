@@ -1,13 +1,13 @@
-#include "core/ScheduledTasks.h"
+#include "tray/ScheduledTasks.h"
 
 namespace korvane {
 
 namespace {
 // Midnights from the stored date to now; a missing or unreadable date takes the default.
 // Counted wide, so a date too far back for 16 bits is simply long ago and due.
-long daysSince(Settings& settings, std::string_view key, DateValue defaultDate, DateValue now) {
+long daysSince(Settings& settings, const SettingKey& key, DateValue defaultDate, DateValue now) {
     DateValue stored = defaultDate;
-    settings.assignDate(key, isoDateText(defaultDate), stored);
+    settings.assignDate(key, stored, isoDateText(defaultDate));
     return dateDiffDays(stored, now);
 }
 } // namespace
@@ -18,7 +18,7 @@ bool startupSyncDue(Settings& settings, bool syncAtStart, bool syncRequested,
         return false;
     if (syncRequested)
         return true;
-    return daysSince(settings, "PreviousAutoSync", addDays(now, -autoSyncDays), now) >=
+    return daysSince(settings, keys::PreviousAutoSync, addDays(now, -autoSyncDays), now) >=
            autoSyncDays;
 }
 
@@ -26,11 +26,11 @@ bool dailyUpdateCheckDue(Settings& settings, DateValue now) {
     const DateParts today = splitDate(now);
     const DateValue yearAgo =
         makeDate(today.year - 1, today.month, today.day, today.hour, today.minute, today.second);
-    return daysSince(settings, "UpdateCheckLast", yearAgo, now) != 0;
+    return daysSince(settings, keys::UpdateCheckLast, yearAgo, now) != 0;
 }
 
 void recordUpdateCheck(Settings& settings, DateValue now) {
-    settings.writeDate("UpdateCheckLast", now);
+    settings.writeDate(keys::UpdateCheckLast, now);
 }
 
 } // namespace korvane

@@ -3,10 +3,6 @@
 // menu's shared state, decodes the icon's mouse events (with the hover timing of
 // the quick popup), and ends the program through the exit command.
 
-#include "core/IconLocator.h"
-#include "core/MenuHost.h"
-#include "core/Settings.h"
-#include "core/TrayMenu.h"
 #include "metrics/CMemState.h"
 #include "metrics/CpuSampler.h"
 #include "metrics/CpuSamplerFactory.h"
@@ -15,7 +11,11 @@
 #include "platform/PowerStatus.h"
 #include "platform/Scheduler.h"
 #include "platform/VersionRecord.h"
+#include "settings/Settings.h"
 #include "timesync/TimeSync.h"
+#include "tray/IconLocator.h"
+#include "tray/MenuHost.h"
+#include "tray/TrayMenu.h"
 
 #include <array>
 #include <functional>

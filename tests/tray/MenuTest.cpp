@@ -1,4 +1,4 @@
-#include "core/Menu.h"
+#include "tray/Menu.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeSystemReadings.h"
 #include "platform/fake/MemorySettingsStore.h"
@@ -114,7 +114,7 @@ protected:
         menu.ended = [this] { ended = true; };
         power.status.batteryFlag = 128; // no battery
     }
-    void defined() { settings.writeText("Defined", "Yes"); }
+    void defined() { settings.writeText(keys::Defined, "Yes"); }
     bool checked(MenuEntry entry) { return menu.entries().checked(entry); }
     bool enabled(MenuEntry entry) { return menu.entries().enabled(entry); }
 };
@@ -145,8 +145,8 @@ TEST_F(MenuTest, FirstRunOpensTheOptionsDialogAndMonitorsNothing) {
 
 TEST_F(MenuTest, ShownItemWithoutLevelsEnablesOnlyTheMonitorWindow) {
     defined();
-    settings.writeFlag("ShowCPU", true);
-    settings.writeBoolean("MonitorLevels", true);
+    settings.writeFlag(keys::ShowCPU, true);
+    settings.writeBoolean(keys::MonitorLevels, true);
     menu.Load(false);
     EXPECT_TRUE(enabled(MenuEntry::mnuDisplay));
     EXPECT_FALSE(enabled(MenuEntry::mnuMonitor));
@@ -157,8 +157,8 @@ TEST_F(MenuTest, ShownItemWithoutLevelsEnablesOnlyTheMonitorWindow) {
 
 TEST_F(MenuTest, BatteryLevelAloneTurnsMonitoringOn) {
     defined();
-    settings.writeInteger("LevelBattery", 20);
-    settings.writeBoolean("MonitorLevels", true);
+    settings.writeInteger(keys::LevelBattery, 20);
+    settings.writeBoolean(keys::MonitorLevels, true);
     menu.Load(false);
     EXPECT_TRUE(enabled(MenuEntry::mnuMonitor));
     EXPECT_TRUE(checked(MenuEntry::mnuMonitor));
@@ -172,9 +172,9 @@ TEST_F(MenuTest, BatteryLevelAloneTurnsMonitoringOn) {
 TEST_F(MenuTest, FurtherDriveSettingsAreReadByLetter) {
     defined();
     mounts.filesystems = std::vector<LocalFilesystem>{{"uuid-data", "/data"}};
-    settings.writeFlag("ShowEDrive", true); // not the data drive's letter
-    settings.writeFlag("ShowDdrive", true);
-    settings.writeInteger("LevelDDrive", 90);
+    settings.writeFlag(driveShowKey('E'), true); // not the data drive's letter
+    settings.writeFlag(driveShowKey('D'), true);
+    settings.writeInteger(driveLevelKey('D'), 90);
     menu.Load(false);
     EXPECT_TRUE(menu.shared().driveShowFlags[0]);
     EXPECT_EQ(menu.shared().driveLevels[0], 90);
@@ -192,7 +192,7 @@ TEST_F(MenuTest, SplashFlagIsTestedAsANumberButCheckedAsABoolean) {
          {Case{"True", true, true}, Case{"0", false, false}, Case{"2", false, true}}) {
         MemorySettingsStore freshStore;
         Settings fresh(freshStore);
-        fresh.writeText("ShowSplash", c.stored);
+        fresh.writeText(keys::ShowSplash, c.stored);
         RecordingWindows freshWindows;
         Menu freshMenu(fresh, scheduler, clock, tray, locator, freshWindows, desktop, system);
         freshMenu.Load(false);
@@ -209,12 +209,12 @@ TEST_F(MenuTest, TransparencyEntryOnlyOnTheNtFamily) {
 }
 
 TEST_F(MenuTest, SyncAtStartFollowsItsOptionAndTheCommandLine) {
-    settings.writeBoolean("TimeSyncOnStart", false);
-    settings.writeDate("PreviousAutoSync", clock.localNow());
+    settings.writeBoolean(keys::TimeSyncOnStart, false);
+    settings.writeDate(keys::PreviousAutoSync, clock.localNow());
     menu.Load(true);
     EXPECT_EQ(windows.count("sync"), 0);
 
-    settings.writeBoolean("TimeSyncOnStart", true);
+    settings.writeBoolean(keys::TimeSyncOnStart, true);
     RecordingWindows again;
     Menu second(settings, scheduler, clock, tray, locator, again, desktop, system);
     second.Load(true);
@@ -245,7 +245,9 @@ TEST_F(MenuTest, OptionEntriesToggleAndWriteTheirSetting) {
         ASSERT_TRUE(checked(c.entry)) << c.key;
         menu.menuCommand(c.entry);
         EXPECT_FALSE(checked(c.entry)) << c.key;
-        EXPECT_EQ(settings.text(c.key, ""), c.afterFirstToggle);
+        // Spelled out here, so a misspelt key in the table shows.
+        EXPECT_EQ(store.getSetting(kApplicationName, kSettingsSection, c.key, ""),
+                  c.afterFirstToggle);
         EXPECT_EQ(windows.optionsChecks.at(c.optionsCheck), false) << c.key;
         menu.menuCommand(c.entry);
         EXPECT_TRUE(checked(c.entry)) << c.key;
@@ -255,9 +257,9 @@ TEST_F(MenuTest, OptionEntriesToggleAndWriteTheirSetting) {
     EXPECT_EQ(windows.count("not on top"), 1) << "the monitor window is open (entry disabled)";
 
     menu.menuCommand(MenuEntry::mnuSyncAtStart);
-    EXPECT_EQ(settings.text("TimeSyncOnStart", ""), "True");
+    EXPECT_EQ(settings.text(keys::TimeSyncOnStart), "True");
     menu.menuCommand(MenuEntry::mnuMonitor);
-    EXPECT_EQ(settings.text("MonitorLevels", ""), "True");
+    EXPECT_EQ(settings.text(keys::MonitorLevels), "True");
     EXPECT_TRUE(menu.Timer1().enabled());
     menu.menuCommand(MenuEntry::mnuMonitor);
     EXPECT_FALSE(menu.Timer1().enabled());
@@ -265,7 +267,7 @@ TEST_F(MenuTest, OptionEntriesToggleAndWriteTheirSetting) {
 
 TEST_F(MenuTest, HoveringOpensThePopupAfterTheDelay) {
     defined();
-    settings.writeFlag("ShowCPU", true);
+    settings.writeFlag(keys::ShowCPU, true);
     menu.Load(false);
     tray.pointer = {500, 10};
     menu.trayMessage(Menu::kMouseMove);
@@ -282,7 +284,7 @@ TEST_F(MenuTest, HoveringOpensThePopupAfterTheDelay) {
 
 TEST_F(MenuTest, LeavingTheIconStopsTheHoverAndClosesThePopup) {
     defined();
-    settings.writeFlag("ShowCPU", true);
+    settings.writeFlag(keys::ShowCPU, true);
     menu.Load(false);
     menu.trayMessage(Menu::kMouseMove);
     scheduler.advance(200);
@@ -296,7 +298,7 @@ TEST_F(MenuTest, LeavingTheIconStopsTheHoverAndClosesThePopup) {
 
 TEST_F(MenuTest, MayPopupRule) {
     defined();
-    settings.writeFlag("ShowCPU", true);
+    settings.writeFlag(keys::ShowCPU, true);
     menu.Load(false);
     EXPECT_TRUE(menu.mayPopup());
     menu.entries().setEnabled(MenuEntry::mnuDisplay, false); // monitor window open
@@ -313,7 +315,7 @@ TEST_F(MenuTest, MayPopupRule) {
 TEST_F(MenuTest, WithoutIconGeometryMovesRestartTheDelayAndAClickOpensThePopup) {
     locator.locatable = false;
     defined();
-    settings.writeFlag("ShowCPU", true);
+    settings.writeFlag(keys::ShowCPU, true);
     menu.Load(false);
     menu.trayMessage(Menu::kMouseMove);
     EXPECT_TRUE(menu.shared().lateSystem);
@@ -355,7 +357,7 @@ TEST_F(MenuTest, AShutDownDuringTheStartUpEndsIt) {
 }
 
 TEST_F(MenuTest, ExitWithoutThePromptEndsAtOnce) {
-    settings.writeBoolean("ShowExitPrompt", false);
+    settings.writeBoolean(keys::ShowExitPrompt, false);
     menu.Load(false);
     EXPECT_TRUE(menu.exitCommand());
     EXPECT_TRUE(ended);

@@ -1,6 +1,6 @@
 #include "platform/linux/LinuxPowerStatus.h"
-#include "MetricsFixtures.h"
 #include "metrics/BatteryReading.h"
+#include "platform/linux/MetricsFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/TrayMenu.h"
+#include "tray/TrayMenu.h"
 
 namespace korvane {
 

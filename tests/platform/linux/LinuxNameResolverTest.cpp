@@ -1,7 +1,7 @@
 #include "platform/linux/LinuxNameResolver.h"
 #include "platform/ThreadedPostQueue.h"
 
-#include "Ipv6Loopback.h"
+#include "platform/Ipv6Loopback.h"
 
 #include <gtest/gtest.h>
 

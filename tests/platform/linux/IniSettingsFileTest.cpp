@@ -1,5 +1,5 @@
 #include "platform/linux/IniSettingsFile.h"
-#include "TempFolder.h"
+#include "platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 

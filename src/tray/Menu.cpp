@@ -1,14 +1,13 @@
-#include "core/Menu.h"
+#include "tray/Menu.h"
 
 #include "core/Conversions.h"
-#include "core/ScheduledTasks.h"
+#include "core/Log.h"
 #include "core/SettingKeys.h"
 #include "metrics/BatteryReading.h"
 #include "metrics/FixedDrives.h"
 #include "metrics/SystemVersion.h"
 #include "monitor/MonitoredItems.h"
-
-#include <iostream>
+#include "tray/ScheduledTasks.h"
 
 namespace korvane {
 
@@ -18,22 +17,22 @@ enum class OptionForm { None, Flag, Boolean };
 
 struct OptionEntry {
     MenuEntry entry;
-    std::string_view key;
+    const SettingKey* key;
     OptionForm form;
     int optionsCheck; // index of the options dialog's matching check box
 };
 
 constexpr OptionEntry kOptions[] = {
-    {MenuEntry::mnuStartup, "", OptionForm::None, 0},
-    {MenuEntry::mnuSplash, "ShowSplash", OptionForm::Flag, 3},
-    {MenuEntry::mnuUpdateCheckAtStart, "VersionCheck", OptionForm::Boolean, 8},
-    {MenuEntry::mnuStartupMonitor, "ShowStatsAtStartup", OptionForm::Flag, 1},
-    {MenuEntry::mnuOnTop, "ShowOnTop", OptionForm::Flag, 2},
-    {MenuEntry::mnuTransparent, "ShowTransparent", OptionForm::Boolean, 7},
-    {MenuEntry::mnuHotkey, "UseHotkey", OptionForm::Boolean, 9},
-    {MenuEntry::mnuMonitorBalloon, "ShowMonitorBalloon", OptionForm::Boolean, 6},
-    {MenuEntry::mnuQuickDisplay, "ShowQuickDisplay", OptionForm::Boolean, 4},
-    {MenuEntry::mnuExitPrompt, "ShowExitPrompt", OptionForm::Boolean, 5},
+    {MenuEntry::mnuStartup, nullptr, OptionForm::None, 0},
+    {MenuEntry::mnuSplash, &keys::ShowSplash, OptionForm::Flag, 3},
+    {MenuEntry::mnuUpdateCheckAtStart, &keys::VersionCheck, OptionForm::Boolean, 8},
+    {MenuEntry::mnuStartupMonitor, &keys::ShowStatsAtStartup, OptionForm::Flag, 1},
+    {MenuEntry::mnuOnTop, &keys::ShowOnTop, OptionForm::Flag, 2},
+    {MenuEntry::mnuTransparent, &keys::ShowTransparent, OptionForm::Boolean, 7},
+    {MenuEntry::mnuHotkey, &keys::UseHotkey, OptionForm::Boolean, 9},
+    {MenuEntry::mnuMonitorBalloon, &keys::ShowMonitorBalloon, OptionForm::Boolean, 6},
+    {MenuEntry::mnuQuickDisplay, &keys::ShowQuickDisplay, OptionForm::Boolean, 4},
+    {MenuEntry::mnuExitPrompt, &keys::ShowExitPrompt, OptionForm::Boolean, 5},
 };
 
 const OptionEntry* findOption(MenuEntry entry) {
@@ -71,7 +70,7 @@ void Menu::runStep(const char* name, const std::function<void()>& step) {
     try {
         step();
     } catch (const std::exception& error) {
-        std::cerr << "Korvane: " << name << " failed: " << error.what() << '\n';
+        logWarning(std::string(name) + " failed: " + error.what());
     }
 }
 
@@ -82,7 +81,7 @@ void Menu::Load(bool syncRequested) {
             runStep(name, step);
     };
     loadStep("splash screen", [&] {
-        if (settings_.flagTest("ShowSplash", "1"))
+        if (settings_.flagTest(keys::ShowSplash))
             windows_.showSplash();
     });
     loadStep("memory state",
@@ -98,12 +97,13 @@ void Menu::Load(bool syncRequested) {
              [&] { entries_.setChecked(MenuEntry::mnuStartup, desktop_.startupShortcutExists()); });
     loadStep("check marks", [&] { readCheckMarks(); });
     loadStep("time-server directory", [&] { system_.directory.LoadServers(); });
-    loadStep("time server", [&] { system_.directory.SetChosenHost(settings_.text("TimeServer")); });
+    loadStep("time server",
+             [&] { system_.directory.SetChosenHost(settings_.text(keys::TimeServer)); });
     loadStep("synchronisation schedule", [&] {
         bool syncAtStart = false;
-        settings_.assignBoolean("TimeSyncOnStart", "False", syncAtStart);
+        settings_.assignBoolean(keys::TimeSyncOnStart, syncAtStart);
         entries_.setChecked(MenuEntry::mnuSyncAtStart, syncAtStart);
-        settings_.assignInt16("AutoSyncDays", "7", shared_.syncDays);
+        settings_.assignInt16(keys::AutoSyncDays, shared_.syncDays);
     });
     loadStep("CPU sampler", [&] { cpu_ = createCpuSampler(shared_.ntFamily, system_.cpu); });
     loadStep("power status", [&] {
@@ -117,7 +117,7 @@ void Menu::Load(bool syncRequested) {
         entries_.setEnabled(MenuEntry::mnuMonitor, false);
     });
 
-    if (settings_.text("Defined") != "Yes") {
+    if (settings_.text(keys::Defined) != kStoredYes) {
         loadStep("options dialog", [&] { openOptions(0); });
     } else {
         loadStep("monitored items", [&] { readMonitoredItems(); });
@@ -126,17 +126,17 @@ void Menu::Load(bool syncRequested) {
     loadStep("threshold monitoring", [&] {
         if (entries_.enabled(MenuEntry::mnuMonitor)) {
             bool monitor = false;
-            settings_.assignBoolean("MonitorLevels", "False", monitor);
+            settings_.assignBoolean(keys::MonitorLevels, monitor);
             entries_.setChecked(MenuEntry::mnuMonitor, monitor);
         }
         timer1_->setEnabled(entries_.checked(MenuEntry::mnuMonitor));
     });
     loadStep("transparency", [&] {
         shared_.transparent = entries_.checked(MenuEntry::mnuTransparent);
-        settings_.assignInt16("TransparentLevel", "75", shared_.transparentLevel);
+        settings_.assignInt16(keys::TransparentLevel, shared_.transparentLevel);
     });
     loadStep("monitor window", [&] {
-        if (settings_.flagTest("ShowStatsAtStartup", "0"))
+        if (settings_.flagTest(keys::ShowStatsAtStartupDecision))
             windows_.showMonitor();
     });
     loadStep("synchronisation at start-up", [&] {
@@ -158,37 +158,37 @@ void Menu::Load(bool syncRequested) {
 }
 
 void Menu::readCheckMarks() {
-    const auto checkFromBoolean = [&](MenuEntry entry, std::string_view key, const char* def) {
+    const auto checkFromBoolean = [&](MenuEntry entry, const SettingKey& key) {
         bool checked = false;
-        settings_.assignBoolean(key, def, checked);
+        settings_.assignBoolean(key, checked);
         entries_.setChecked(entry, checked);
     };
-    checkFromBoolean(MenuEntry::mnuSplash, "ShowSplash", "1");
-    checkFromBoolean(MenuEntry::mnuUpdateCheckAtStart, "VersionCheck", "True");
-    checkFromBoolean(MenuEntry::mnuStartupMonitor, "ShowStatsAtStartup", "1");
-    checkFromBoolean(MenuEntry::mnuOnTop, "ShowOnTop", "1");
+    checkFromBoolean(MenuEntry::mnuSplash, keys::ShowSplash);
+    checkFromBoolean(MenuEntry::mnuUpdateCheckAtStart, keys::VersionCheck);
+    checkFromBoolean(MenuEntry::mnuStartupMonitor, keys::ShowStatsAtStartup);
+    checkFromBoolean(MenuEntry::mnuOnTop, keys::ShowOnTop);
     if (shared_.ntFamily) {
         entries_.setVisible(MenuEntry::mnuTransparent, true);
-        checkFromBoolean(MenuEntry::mnuTransparent, "ShowTransparent", "True");
+        checkFromBoolean(MenuEntry::mnuTransparent, keys::ShowTransparent);
     } else {
         entries_.setChecked(MenuEntry::mnuTransparent, false);
         entries_.setVisible(MenuEntry::mnuTransparent, false);
     }
-    checkFromBoolean(MenuEntry::mnuHotkey, "UseHotkey", "True");
-    checkFromBoolean(MenuEntry::mnuMonitorBalloon, "ShowMonitorBalloon", "True");
-    checkFromBoolean(MenuEntry::mnuQuickDisplay, "ShowQuickDisplay", "True");
-    checkFromBoolean(MenuEntry::mnuExitPrompt, "ShowExitPrompt", "True");
+    checkFromBoolean(MenuEntry::mnuHotkey, keys::UseHotkey);
+    checkFromBoolean(MenuEntry::mnuMonitorBalloon, keys::ShowMonitorBalloon);
+    checkFromBoolean(MenuEntry::mnuQuickDisplay, keys::ShowQuickDisplay);
+    checkFromBoolean(MenuEntry::mnuExitPrompt, keys::ShowExitPrompt);
 }
 
 void Menu::readMonitoredItems() {
     const auto items = fixedItems();
     for (std::size_t i = 0; i < items.size(); ++i) {
-        settings_.assignBoolean(items[i].showKey, "0", shared_.showFlags[i]);
+        settings_.assignBoolean(items[i].showKey, shared_.showFlags[i]);
         if (shared_.showFlags[i])
             entries_.setEnabled(MenuEntry::mnuDisplay, true);
     }
     for (std::size_t i = 0; i < items.size(); ++i) {
-        settings_.assignInt16(items[i].levelKey, "0", shared_.levels[i]);
+        settings_.assignInt16(items[i].levelKey, shared_.levels[i]);
         if (shared_.levels[i] > 0)
             entries_.setEnabled(MenuEntry::mnuMonitor, true);
     }
@@ -197,10 +197,10 @@ void Menu::readMonitoredItems() {
         const int slot = drive.letter - kFirstDriveLetter;
         if (slot < 0 || slot >= static_cast<int>(shared_.driveShowFlags.size()))
             continue;
-        settings_.assignBoolean(driveShowKey(drive.letter), "0", shared_.driveShowFlags[slot]);
+        settings_.assignBoolean(driveShowKey(drive.letter), shared_.driveShowFlags[slot]);
         if (shared_.driveShowFlags[slot])
             entries_.setEnabled(MenuEntry::mnuDisplay, true);
-        settings_.assignInt16(driveLevelKey(drive.letter), "0", shared_.driveLevels[slot]);
+        settings_.assignInt16(driveLevelKey(drive.letter), shared_.driveLevels[slot]);
         if (shared_.driveLevels[slot] >= 1)
             entries_.setEnabled(MenuEntry::mnuMonitor, true);
     }
@@ -245,7 +245,7 @@ void Menu::trayMessage(int code) {
     default:
         break;
     }
-    try {
+    runStep("pointer over the icon", [&] {
         // The icon becomes locatable only once an XEmbed tray has docked it.
         shared_.lateSystem = !locator_.iconLocatable();
         if (shared_.lateSystem) {
@@ -256,12 +256,11 @@ void Menu::trayMessage(int code) {
         } else {
             timer3_->setEnabled(mayPopup());
         }
-    } catch (const std::exception&) {
-    }
+    });
 }
 
 void Menu::trackPointer() {
-    try {
+    runStep("pointer tracking", [&] {
         const Point pointer = tray_.cursorPos();
         if (!locator_.LocateIcon().contains(pointer)) {
             timer2_->setEnabled(false);
@@ -271,8 +270,7 @@ void Menu::trackPointer() {
             return;
         }
         timer2_->setEnabled(mayPopup());
-    } catch (const std::exception&) {
-    }
+    });
 }
 
 void Menu::popupDelayElapsed() {
@@ -292,9 +290,9 @@ void Menu::toggleOption(MenuEntry entry) {
     }
     entries_.setChecked(entry, now);
     if (option.form == OptionForm::Flag)
-        settings_.writeFlag(option.key, now);
+        settings_.writeFlag(*option.key, now);
     else if (option.form == OptionForm::Boolean)
-        settings_.writeBoolean(option.key, now);
+        settings_.writeBoolean(*option.key, now);
 
     const bool monitorOpen = !entries_.enabled(MenuEntry::mnuDisplay);
     switch (entry) {
@@ -344,7 +342,7 @@ void Menu::menuCommand(MenuEntry entry) {
             windows_.hideAlertBalloon();
         }
         entries_.setChecked(MenuEntry::mnuMonitor, now);
-        settings_.writeBoolean("MonitorLevels", now);
+        settings_.writeBoolean(keys::MonitorLevels, now);
         break;
     }
     case MenuEntry::mnuOptions:
@@ -359,7 +357,7 @@ void Menu::menuCommand(MenuEntry entry) {
     case MenuEntry::mnuSyncAtStart: {
         const bool now = !entries_.checked(MenuEntry::mnuSyncAtStart);
         entries_.setChecked(MenuEntry::mnuSyncAtStart, now);
-        settings_.writeBoolean("TimeSyncOnStart", now);
+        settings_.writeBoolean(keys::TimeSyncOnStart, now);
         if (!entries_.enabled(MenuEntry::mnuOptions))
             windows_.setOptionsSyncAtStart(now);
         break;

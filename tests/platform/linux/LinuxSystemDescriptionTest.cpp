@@ -1,7 +1,7 @@
-#include "MetricsFixtures.h"
 #include "metrics/ProcessorDescription.h"
 #include "metrics/SystemVersion.h"
 #include "platform/linux/LinuxVersion.h"
+#include "platform/linux/MetricsFixtures.h"
 #include "platform/linux/ProcessorValues.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "platform/linux/LinuxProcessTable.h"
-#include "MetricsFixtures.h"
+#include "platform/linux/MetricsFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/linux/LinuxCpuCounters.h"
-#include "MetricsFixtures.h"
 #include "platform/fake/FakeClock.h"
+#include "platform/linux/MetricsFixtures.h"
 
 #include <gtest/gtest.h>
 

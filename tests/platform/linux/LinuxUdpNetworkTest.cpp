@@ -2,7 +2,7 @@
 #include "platform/ThreadedPostQueue.h"
 #include "platform/linux/LinuxClock.h"
 
-#include "Ipv6Loopback.h"
+#include "platform/Ipv6Loopback.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/ScheduledTasks.h"
+#include "tray/ScheduledTasks.h"
 #include "platform/fake/MemorySettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ TEST(StartupSync, FollowsCalendarDays) {
         MemorySettingsStore store;
         Settings settings(store);
         if (c.stored)
-            settings.writeText("PreviousAutoSync", c.stored);
+            settings.writeText(keys::PreviousAutoSync, c.stored);
         EXPECT_EQ(startupSyncDue(settings, c.syncAtStart, c.syncRequested, 7, now), c.expected)
             << (c.stored ? c.stored : "(none)");
     }
@@ -44,7 +44,7 @@ TEST(DailyUpdateCheck, RunsOncePerCalendarDay) {
         MemorySettingsStore store;
         Settings settings(store);
         if (c.stored)
-            settings.writeText("UpdateCheckLast", c.stored);
+            settings.writeText(keys::UpdateCheckLast, c.stored);
         EXPECT_EQ(dailyUpdateCheckDue(settings, now), c.expected) << (c.stored ? c.stored : "-");
     }
     MemorySettingsStore store;

@@ -1,6 +1,6 @@
 #include "platform/linux/LinuxMemoryStatus.h"
-#include "MetricsFixtures.h"
 #include "metrics/MetricFigures.h"
+#include "platform/linux/MetricsFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // their menu entries are inert rather than failing.
 
 #include "core/Geometry.h"
-#include "core/TrayMenu.h"
+#include "tray/TrayMenu.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // The two jobs decided once per start: the automatic clock synchronisation and the
 // daily update check. Days are calendar days (midnights passed).
 
-#include "core/Settings.h"
+#include "settings/Settings.h"
 
 namespace korvane {
 
