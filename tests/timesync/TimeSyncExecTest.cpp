@@ -20,6 +20,12 @@ DateValue startUtc() {
 }
 const UdpEndpoint kServer{"192.0.2.10", 123};
 
+// A small directory, so the run's tests do not hang on the built-in one's size or order.
+constexpr std::string_view kDirectory =
+    "1;-1;Germany;;;ptbtime1.ptb.de;1;PTB, Braunschweig\n"
+    "1;-1;United States;(All States);;time.nist.gov;1;NIST, Boulder\n";
+constexpr int kChosenPosition = 1;
+
 class RecordingView : public TimeSyncExecView {
 public:
     void moveTo(double left, double top) override { position = {left, top}; }
@@ -71,10 +77,12 @@ void putTimestamp(std::vector<std::uint8_t>& packet, int offset, std::uint64_t v
 class TimeSyncRun : public testing::Test {
 protected:
     TimeSyncRun() {
-        directory.LoadServers();
+        directory.LoadServers(kDirectory);
         directory.SetChosenHost("time.nist.gov");
         resolver.addHost("time.nist.gov", {kServer.address, "2001:db8::10"});
     }
+
+    TimeServer* chosen() { return directory.Servers()[kChosenPosition].get(); }
 
     void open(RequestFlags flags = kSyncRunFlags) {
         exec = std::make_unique<TimeSyncExec>(
@@ -141,13 +149,13 @@ const std::vector<std::string> kAdvice = {
 };
 
 TEST_F(TimeSyncRun, AnsweredRunSetsTheClockRecordsTheServerAndClosesTenSecondsLater) {
-    directory.Servers()[188]->SetStratum(2);
+    chosen()->SetStratum(2);
     open();
     EXPECT_EQ(view.log, std::vector<std::string>{"Connecting to:  time.nist.gov"});
     ASSERT_EQ(network.connections().size(), 1u);
     EXPECT_EQ(network.connections()[0]->peer, kServer);
     EXPECT_EQ(network.connections()[0]->sent[0].size(), 48u);
-    EXPECT_EQ(exec->SocketTags(), std::vector<std::string>{"5\t66049\t188"});
+    EXPECT_EQ(exec->SocketTags(), std::vector<std::string>{"5\t66049\t1"});
     EXPECT_TRUE(view.busy);
 
     answer(200);
@@ -163,8 +171,8 @@ TEST_F(TimeSyncRun, AnsweredRunSetsTheClockRecordsTheServerAndClosesTenSecondsLa
               std::llround((startUtc() - makeDate(1970, 1, 1)) * 86'400'000.0 + 3200) * 1000);
     EXPECT_EQ(setter.targets()[0].monotonicNanoseconds, 200'000'000);
     EXPECT_EQ(remembered, std::vector<std::string>{"time.nist.gov"});
-    EXPECT_EQ(directory.Servers()[188]->Stratum(), 1);
-    EXPECT_EQ(directory.Servers()[188]->RoundTrip(), 200);
+    EXPECT_EQ(chosen()->Stratum(), 1);
+    EXPECT_EQ(chosen()->RoundTrip(), 200);
     EXPECT_EQ(settings.text(keys::PreviousAutoSync), "2026-12-13T09:00:00");
     EXPECT_EQ(view.cancelCaption, "Close");
     EXPECT_FALSE(view.busy);
@@ -181,17 +189,17 @@ TEST_F(TimeSyncRun, AnsweredRunSetsTheClockRecordsTheServerAndClosesTenSecondsLa
 }
 
 TEST_F(TimeSyncRun, AKnownRoundTripStaysAndAServerBehindShowsANegativeDifference) {
-    directory.Servers()[188]->SetRoundTrip(35);
+    chosen()->SetRoundTrip(35);
     open();
     answer(40, -1.5);
-    EXPECT_EQ(directory.Servers()[188]->RoundTrip(), 35);
+    EXPECT_EQ(chosen()->RoundTrip(), 35);
     EXPECT_EQ(lastLines(1)[0], "Difference/adjustment to computer's clock: -1.500 secs");
 }
 
 TEST_F(TimeSyncRun, NoReplyGivesTheAdviceAfterFiveSecondsAndRetriesTenSecondsLater) {
     open();
     scheduler.advance(2000);
-    EXPECT_EQ(exec->SocketTags(), std::vector<std::string>{"3\t66049\t188"});
+    EXPECT_EQ(exec->SocketTags(), std::vector<std::string>{"3\t66049\t1"});
     scheduler.advance(2999);
     EXPECT_EQ(view.log.size(), 1u);
     scheduler.advance(1);
