@@ -24,7 +24,7 @@ int main(int argc, char* argv[]) {
         std::cout << korvane::helpText();
         return 0;
     case korvane::CommandLine::Action::ShowTimeZone:
-        return korvane::runTimeZoneCommand(std::cout);
+        return korvane::runTimeZoneCommand(std::cout, std::cerr);
     case korvane::CommandLine::Action::ShowStatus:
         return korvane::runStatusCommand(std::cout);
     case korvane::CommandLine::Action::Synchronize:
