@@ -4,6 +4,7 @@
 #include "gui/Fonts.h"
 #include "gui/QtTextMetrics.h"
 #include "gui/Twips.h"
+#include "gui/WindowDecorations.h"
 #include "gui/WindowFrame.h"
 
 #include <QGuiApplication>
@@ -41,6 +42,7 @@ MessageBoxDialog::MessageBoxDialog(const std::string& text, int boxStyle, const 
 
     setWindowTitle(QString::fromStdString(layout.caption));
     keepOuterSize(*this, layout.formWidth, layout.formHeight);
+    requestDecorations(*this, FixedBorder::TitleOnly);
 
     auto* message = new QLabel(
         QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), this);

@@ -3,6 +3,7 @@
 #include "gui/Fonts.h"
 #include "gui/ScreenPlacement.h"
 #include "gui/Twips.h"
+#include "gui/WindowDecorations.h"
 #include "gui/WindowFrame.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@ TimeSyncWindow::TimeSyncWindow(TimeSyncHost& host, TimeSyncServices services, Re
     setWindowTitle(QStringLiteral("Korvane - Time Synchronization"));
     setFont(mappedFont(QStringLiteral("MS Sans Serif"), 8.25));
     keepOuterSize(*this, kWidth, kHeight);
+    requestDecorations(*this, FixedBorder::MovableNoMenu);
     const auto place = [this](QWidget* widget, double left, double top, double width,
                               double height) {
         widget->setGeometry(twipsToPixelsX(left, *this), twipsToPixelsY(top, *this),
