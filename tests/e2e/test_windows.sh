@@ -51,9 +51,13 @@ title="^Korvane - Time Synchronization$"
 wait_for 15 window_named "$title" || fail "no synchronisation window"
 sync=$(window_named "$title")
 wait_for 5 bash -c "xprop -id $sync _NET_FRAME_EXTENTS | grep -q =" || fail "no frame"
-sleep 1 # let the window take its size in the frame
+# The client size follows once the window manager's frame is known.
+sized() {
+    read -r x y width height <<<"$(outer "$sync")"
+    near "$(pixels 5535)" "$width" && near "$(pixels 3180)" "$height"
+}
+wait_for 5 sized
 shot windows-sync
-read -r x y width height <<<"$(outer "$sync")"
 read -r screen_width screen_height <<<"$(xdotool getdisplaygeometry)"
 [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + width)) -le "$screen_width" ] &&
     [ $((y + height)) -le "$screen_height" ] ||
@@ -71,7 +75,6 @@ xdotool key Up Return
 wait_for 5 window_named "^ Exit $" || fail "no exit prompt"
 prompt=$(window_named "^ Exit $")
 wait_for 5 bash -c "xprop -id $prompt _NET_FRAME_EXTENTS | grep -q =" || fail "no frame"
-sleep 1
 shot windows-exit-prompt
 no_min_max "$prompt" "the exit prompt"
 xdotool windowfocus --sync "$prompt" key alt+n
