@@ -7,8 +7,9 @@
 
 namespace korvane {
 
-// Describes the computer's time zone; returns the exit code.
-int runTimeZoneCommand(std::ostream& out);
+// Describes the computer's time zone and returns 0; for a zone that cannot be read,
+// says why on `err` and returns 1.
+int runTimeZoneCommand(std::ostream& out, std::ostream& err);
 // Measures the CPU for half a second and prints the popup line of every monitored item
 // on this machine; needs no display.
 int runStatusCommand(std::ostream& out);

@@ -1,5 +1,6 @@
 #include "ConsoleCommands.h"
 
+#include "core/Conversions.h"
 #include "gui/QtScheduler.h"
 #include "platform/linux/IniSettingsFile.h"
 #include "platform/linux/LinuxClock.h"
@@ -21,7 +22,8 @@ class ConsoleSyncView : public TimeSyncExecView {
 public:
     explicit ConsoleSyncView(std::ostream& out) : out_(out) {}
 
-    void appendLogLine(const std::string& line) override { out_ << line << std::endl; }
+    // Host names come from the user: their control characters are shown, not obeyed.
+    void appendLogLine(const std::string& line) override { out_ << visibleText(line) << std::endl; }
     void attemptEnded(SyncAttemptResult result) override {
         QCoreApplication::exit(result == SyncAttemptResult::Finished ? 0 : 1);
     }

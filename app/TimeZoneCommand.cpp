@@ -26,12 +26,16 @@ std::optional<std::locale> userLocale() {
 }
 } // namespace
 
-int runTimeZoneCommand(std::ostream& out) {
+int runTimeZoneCommand(std::ostream& out, std::ostream& err) {
     LinuxClock clock;
     LinuxPlatformValues values;
     LinuxTimeZoneSource source = LinuxTimeZoneSource::fromEnvironment();
     const ZoneEnvironment environment{clock, values, source};
     TimeZone zone(environment);
+    if (zone.Deleted()) {
+        err << "korvane: cannot read the time zone: " << source.problem() << '\n';
+        return 1;
+    }
     zone.SetName(source.zoneName());
     const auto locale = userLocale();
     const std::locale* display = locale ? &*locale : nullptr;
@@ -43,7 +47,7 @@ int runTimeZoneCommand(std::ostream& out) {
         << "Standard time begins: " << zone.StdBeg().Display(display) << '\n'
         << "Daylight time in effect: " << (zone.DstActive() ? "Yes" : "No") << '\n'
         << "Serialized: " << zone.Serialize(1) << '\n';
-    return zone.Deleted() ? 1 : 0;
+    return 0;
 }
 
 } // namespace korvane

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/CommandLine.h"
+#include "tray/CommandLine.h"
 
 class QApplication;
 

@@ -3,7 +3,7 @@
 
 #include "ConsoleCommands.h"
 #include "TrayProgram.h"
-#include "core/CommandLine.h"
+#include "tray/CommandLine.h"
 
 #include <QApplication>
 #include <iostream>
@@ -24,7 +24,7 @@ int main(int argc, char* argv[]) {
         std::cout << korvane::helpText();
         return 0;
     case korvane::CommandLine::Action::ShowTimeZone:
-        return korvane::runTimeZoneCommand(std::cout);
+        return korvane::runTimeZoneCommand(std::cout, std::cerr);
     case korvane::CommandLine::Action::ShowStatus:
         return korvane::runStatusCommand(std::cout);
     case korvane::CommandLine::Action::Synchronize:

@@ -29,5 +29,8 @@ std::string shortestText(double value);
 std::string_view trimBlanks(std::string_view text);
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
 std::string toLowerAscii(std::string_view text);
+// The text with control characters written as "\x1b", for echoing what a user typed
+// to a terminal.
+std::string visibleText(std::string_view text);
 
 } // namespace korvane

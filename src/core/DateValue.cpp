@@ -84,10 +84,12 @@ double timeOfDay(DateValue value) {
 }
 
 DateValue dateSerial(int year, int month, int day) {
-    const long monthIndex = static_cast<long>(year) * 12 + (month - 1);
+    // In 64 bits: fields near the 32-bit limits still carry without overflow.
+    const long monthIndex = static_cast<long>(year) * 12 + (static_cast<long>(month) - 1);
     const long normalYear = monthIndex >= 0 ? monthIndex / 12 : (monthIndex - 11) / 12;
     const int normalMonth = static_cast<int>(monthIndex - normalYear * 12) + 1;
-    return static_cast<double>(daysFromCivil(normalYear, normalMonth, 1) + (day - 1) - kEpochDays);
+    return static_cast<double>(daysFromCivil(normalYear, normalMonth, 1) +
+                               (static_cast<long>(day) - 1) - kEpochDays);
 }
 
 DateValue timeSerial(int hour, int minute, int second) {

@@ -51,6 +51,9 @@ MessageBoxLayout layoutMessageBox(std::string_view text, int style, std::string_
         layout.textLeft -= 630;
     }
     const int buttonCode = std::max(0, remainder - (std::max(0, layout.iconIndex) + 1) * 16);
+    // Codes 80 to 240 name no icon of the four: the icon's place stays empty.
+    if (layout.iconIndex >= kIconCount)
+        layout.iconIndex = -1;
     if (buttonCode < static_cast<int>(kButtonSets.size()))
         for (const char* caption : kButtonSets[buttonCode])
             layout.buttons.push_back({caption, 0});

@@ -38,6 +38,7 @@ inline constexpr std::string_view kMessageBoxCaption = " Computer Information Op
 inline constexpr double kButtonWidth = 1095, kButtonHeight = 375;
 inline constexpr double kIconLeft = 240, kIconTop = 240, kIconSize = 480;
 inline constexpr int kEscapeResult = 2;
+inline constexpr int kIconCount = 4;
 
 MessageBoxLayout layoutMessageBox(std::string_view text, int style, std::string_view title,
                                   const TextMetrics& metrics, double screenWidth);

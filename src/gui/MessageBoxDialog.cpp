@@ -4,6 +4,8 @@
 #include "gui/Fonts.h"
 #include "gui/QtTextMetrics.h"
 #include "gui/Twips.h"
+#include "gui/WindowDecorations.h"
+#include "gui/WindowFrame.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -11,6 +13,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+
+#include <iterator>
 
 namespace korvane {
 
@@ -23,6 +27,7 @@ QRect pixels(double left, double top, double width, double height, const QWidget
 constexpr QStyle::StandardPixmap kIcons[] = {
     QStyle::SP_MessageBoxCritical, QStyle::SP_MessageBoxQuestion, QStyle::SP_MessageBoxWarning,
     QStyle::SP_MessageBoxInformation};
+static_assert(std::size(kIcons) == kIconCount);
 } // namespace
 
 MessageBoxDialog::MessageBoxDialog(const std::string& text, int boxStyle, const std::string& title,
@@ -36,7 +41,8 @@ MessageBoxDialog::MessageBoxDialog(const std::string& text, int boxStyle, const 
     const MessageBoxLayout layout = layoutMessageBox(text, boxStyle, title, metrics, screenWidth);
 
     setWindowTitle(QString::fromStdString(layout.caption));
-    setFixedSize(twipsToPixelsX(layout.formWidth, *this), twipsToPixelsY(layout.formHeight, *this));
+    keepOuterSize(*this, layout.formWidth, layout.formHeight);
+    requestDecorations(*this, FixedBorder::TitleOnly);
 
     auto* message = new QLabel(
         QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), this);
@@ -77,7 +83,7 @@ QPushButton* MessageBoxDialog::button(int index) const {
 void MessageBoxDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+        move(screen->geometry().center() - frameGeometry().center() + pos());
     if (defaultButton_ >= 0)
         buttons_[defaultButton_]->setFocus(Qt::ActiveWindowFocusReason);
 }

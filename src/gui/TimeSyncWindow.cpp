@@ -1,7 +1,10 @@
 #include "gui/TimeSyncWindow.h"
 
 #include "gui/Fonts.h"
+#include "gui/ScreenPlacement.h"
 #include "gui/Twips.h"
+#include "gui/WindowDecorations.h"
+#include "gui/WindowFrame.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,6 +23,7 @@ namespace korvane {
 namespace {
 constexpr double kWidth = 5535, kHeight = 3180;
 constexpr double kLogWidth = 5205;
+constexpr double kStatusHeight = 330;
 constexpr int kEscape = 27;
 } // namespace
 
@@ -28,7 +32,8 @@ TimeSyncWindow::TimeSyncWindow(TimeSyncHost& host, TimeSyncServices services, Re
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Korvane - Time Synchronization"));
     setFont(mappedFont(QStringLiteral("MS Sans Serif"), 8.25));
-    setFixedSize(twipsToPixelsX(kWidth, *this), twipsToPixelsY(kHeight, *this));
+    keepOuterSize(*this, kWidth, kHeight);
+    requestDecorations(*this, FixedBorder::MovableNoMenu);
     const auto place = [this](QWidget* widget, double left, double top, double width,
                               double height) {
         widget->setGeometry(twipsToPixelsX(left, *this), twipsToPixelsY(top, *this),
@@ -48,7 +53,11 @@ TimeSyncWindow::TimeSyncWindow(TimeSyncHost& host, TimeSyncServices services, Re
     log_->setFocusPolicy(Qt::NoFocus); // the focus belongs to the buttons
     log_->setSelectionMode(QAbstractItemView::NoSelection);
     place(log_, 120, 420, kLogWidth + 90, 1650);
-    log_->header()->resizeSection(0, twipsToPixelsX(kLogWidth, *this));
+    // A long line widens the column (with a horizontal scroll) instead of being cut off.
+    log_->header()->setStretchLastSection(false);
+    log_->header()->setMinimumSectionSize(twipsToPixelsX(kLogWidth, *this));
+    log_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    log_->setTextElideMode(Qt::ElideNone);
 
     retry_ = new QPushButton(QStringLiteral("&Retry"), this);
     settings_ = new QPushButton(QStringLiteral("&Settings"), this);
@@ -61,7 +70,7 @@ TimeSyncWindow::TimeSyncWindow(TimeSyncHost& host, TimeSyncServices services, Re
 
     status_ = new QStatusBar(this);
     status_->setSizeGripEnabled(false);
-    place(status_, 0, kHeight - 330, kWidth, 330);
+    placeStatusBar();
 
     exec_ = std::make_unique<TimeSyncExec>(*this, host, std::move(services), runFlags);
     connect(retry_, &QPushButton::clicked, this, [this] { exec_->RetryClicked(); });
@@ -74,7 +83,21 @@ TimeSyncWindow::~TimeSyncWindow() {
 }
 
 void TimeSyncWindow::moveTo(double leftTwips, double topTwips) {
-    move(twipsToPixelsX(leftTwips, *this), twipsToPixelsY(topTwips, *this));
+    const QPoint stored(twipsToPixelsX(leftTwips, *this), twipsToPixelsY(topTwips, *this));
+    const QMargins frame = windowFrame(*this);
+    move(keepOnScreen(QRect(stored, size().grownBy(frame))));
+}
+
+// The status line lies along the bottom of the client area, whose height follows the
+// window manager's frame.
+void TimeSyncWindow::placeStatusBar() {
+    const int height = twipsToPixelsY(kStatusHeight, *this);
+    status_->setGeometry(0, this->height() - height, width(), height);
+}
+
+void TimeSyncWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    placeStatusBar();
 }
 
 void TimeSyncWindow::clearLog() {
@@ -82,7 +105,9 @@ void TimeSyncWindow::clearLog() {
 }
 
 void TimeSyncWindow::appendLogLine(const std::string& line) {
-    auto* item = new QTreeWidgetItem(log_, {QString::fromStdString(line)});
+    const QString text = QString::fromStdString(line);
+    auto* item = new QTreeWidgetItem(log_, {text});
+    item->setToolTip(0, text);
     log_->scrollToItem(item);
 }
 

@@ -2,6 +2,9 @@
 
 #include "core/Conversions.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace korvane {
 
 namespace {
@@ -38,12 +41,17 @@ std::int32_t clsCPUUsageNT::Query() {
 
 std::int32_t clsCPUUsageNT::activity(std::int64_t idle, std::int64_t elapsed, unsigned processors) {
     // With no time elapsed the idle difference stands for the ratio (both are 0 then).
-    const auto ratio =
-        elapsed == 0 ? idle
-                     : static_cast<std::int64_t>(roundHalfEven(
-                           static_cast<double>(idle) / static_cast<double>(elapsed) * kScale));
-    const double busy = 100.0 - static_cast<double>(ratio * 100) / kScale / processors;
-    const auto busyRaw = static_cast<std::int64_t>(roundHalfEven(busy * kScale));
+    const double ratio =
+        elapsed == 0
+            ? static_cast<double>(idle)
+            : roundHalfEven(static_cast<double>(idle) / static_cast<double>(elapsed) * kScale);
+    const double busy = 100.0 - ratio * 100 / kScale / processors;
+    // Idle counts far beyond the time elapsed (counters near their limit) give the
+    // lowest figure instead of overflowing.
+    constexpr double kLowest = kScale * std::numeric_limits<std::int32_t>::min();
+    constexpr double kHighest = kScale * std::numeric_limits<std::int32_t>::max();
+    const auto busyRaw =
+        static_cast<std::int64_t>(std::clamp(roundHalfEven(busy * kScale), kLowest, kHighest));
     return static_cast<std::int32_t>(floorDivide(busyRaw, static_cast<std::int64_t>(kScale)));
 }
 

@@ -2,7 +2,9 @@
 // The computer's time zone as one record: offsets in minutes west of GMT (so a zone
 // five hours behind GMT has Bias 300) and the two yearly transitions in local time.
 // A transition with wYear 0 floats: wDay is the occurrence (5 = last) of weekday
-// wDayOfWeek in wMonth. wMonth 0 means the zone has no such transition.
+// wDayOfWeek in wMonth. wMonth 0 means the zone has no such transition. The time of
+// a transition, read as signed 16-bit fields, may lie before midnight or at 24:00 and
+// later (TZ rules such as "M9.1.6/24" or "M3.5.0/-1"); the rules carry it over.
 
 #include "platform/Clock.h"
 

@@ -7,41 +7,50 @@
 namespace korvane {
 
 namespace {
-std::optional<std::uint16_t> parsePort(std::string_view text) {
-    if (text.empty() || text.size() > 5 ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    const int port = std::stoi(std::string(text));
-    if (port < 1 || port > 65535)
-        return std::nullopt;
-    return static_cast<std::uint16_t>(port);
+ServerAddressReading problem(std::string text) {
+    return {std::nullopt, std::move(text)};
 }
 
-std::optional<ServerAddress> make(std::string_view host, std::optional<std::uint16_t> port) {
-    if (host.empty() || !port)
-        return std::nullopt;
-    return ServerAddress{std::string(host), *port};
+ServerAddressReading withPort(std::string_view host, std::string_view port) {
+    if (host.empty())
+        return problem("no host name");
+    if (port.empty())
+        return problem("no port after the colon");
+    if (!std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return problem("port \"" + visibleText(port) + "\" is not a number");
+    const auto digits = port.find_first_not_of('0');
+    const std::string_view value = digits == std::string_view::npos ? "0" : port.substr(digits);
+    if (value.size() > 5 || std::stoi(std::string(value)) > 65535 || value == "0")
+        return problem("port " + std::string(port) + " is outside 1 to 65535");
+    return {
+        ServerAddress{std::string(host), static_cast<std::uint16_t>(std::stoi(std::string(value)))},
+        ""};
 }
 } // namespace
 
-std::optional<ServerAddress> ParseServerAddress(std::string_view text) {
+ServerAddressReading ReadServerAddress(std::string_view text) {
     text = trimBlanks(text);
     if (text.starts_with('[')) {
         const auto close = text.find(']');
         if (close == std::string_view::npos)
-            return std::nullopt;
+            return problem("the \"[\" before the IPv6 address is never closed");
+        const auto host = text.substr(1, close - 1);
         const auto rest = text.substr(close + 1);
         if (rest.empty())
-            return make(text.substr(1, close - 1), kSntpPort);
+            return withPort(host, "123");
         if (rest.front() != ':')
-            return std::nullopt;
-        return make(text.substr(1, close - 1), parsePort(rest.substr(1)));
+            return problem("\"" + visibleText(rest) + "\" follows the \"]\" instead of \":port\"");
+        return withPort(host, rest.substr(1));
     }
     const auto colon = text.find(':');
     // More than one colon without brackets is a bare IPv6 address.
     if (colon == std::string_view::npos || text.find(':', colon + 1) != std::string_view::npos)
-        return make(text, kSntpPort);
-    return make(text.substr(0, colon), parsePort(text.substr(colon + 1)));
+        return withPort(text, "123");
+    return withPort(text.substr(0, colon), text.substr(colon + 1));
+}
+
+std::optional<ServerAddress> ParseServerAddress(std::string_view text) {
+    return ReadServerAddress(text).address;
 }
 
 } // namespace korvane

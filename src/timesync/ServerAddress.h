@@ -18,7 +18,14 @@ struct ServerAddress {
     bool operator==(const ServerAddress&) const = default;
 };
 
-// Nothing for an empty host, an unclosed bracket or a port outside 1 to 65535.
+// The address, or else why there is none: an empty host, an unclosed bracket, text
+// after the bracket, a port that is no number or lies outside 1 to 65535.
+struct ServerAddressReading {
+    std::optional<ServerAddress> address;
+    std::string problem; // one phrase, control characters made visible; empty when read
+};
+ServerAddressReading ReadServerAddress(std::string_view text);
+// The address alone.
 std::optional<ServerAddress> ParseServerAddress(std::string_view text);
 
 } // namespace korvane

@@ -120,13 +120,13 @@ bool TimeServer::Deserialize(int serialFormat, std::string_view serialJob) {
     if (serialJob.empty())
         return true;
     const auto fields = splitFields(serialJob, Separator(serialFormat));
-    if (!toDouble(fields[0]))
+    // Only the whole numbers 0 and 1 name a layout; "0.5" is none.
+    const auto number = toDouble(fields[0]);
+    if (!number || (*number != 0 && *number != 1))
         return true;
-    const auto layout = toInt32(fields[0]);
-    if (!layout || (*layout != 0 && *layout != 1))
-        return true;
+    const int layout = static_cast<int>(*number);
     for (const auto& field : TimeServerFields::kRead) {
-        const int at = *layout == 1 ? field.layout1 : field.layout0;
+        const int at = layout == 1 ? field.layout1 : field.layout0;
         if (at < 0)
             continue;
         if (at >= static_cast<int>(fields.size()))

@@ -3,7 +3,9 @@
 #include "core/Conversions.h"
 #include "core/SettingKeys.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 namespace korvane {
@@ -25,6 +27,14 @@ std::string removeAll(std::string text, std::string_view word) {
          at = toLowerAscii(text).find(lowerWord, at))
         text.erase(at, word.size());
     return text;
+}
+
+// Offsets are 32-bit minutes; sums and differences of extreme ones saturate instead
+// of overflowing.
+std::int32_t saturated(std::int64_t minutes) {
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(minutes, std::numeric_limits<std::int32_t>::min(),
+                                 std::numeric_limits<std::int32_t>::max()));
 }
 
 bool booleanField(const std::string& text) {
@@ -49,8 +59,8 @@ TimeZone::TimeZone(const ZoneEnvironment& environment) : environment_(&environme
     const auto info = environment.zoneSource.GetTimeZoneInformation();
     deleted_ = !info;
     const TIME_ZONE_INFORMATION record = info.value_or(TIME_ZONE_INFORMATION{});
-    stdBiasGMT_ = -(record.Bias + record.StandardBias);
-    dstBiasGMT_ = -(record.Bias + record.DaylightBias);
+    stdBiasGMT_ = saturated(-(std::int64_t{record.Bias} + record.StandardBias));
+    dstBiasGMT_ = saturated(-(std::int64_t{record.Bias} + record.DaylightBias));
     dstBeg_ = ruleFrom(environment.clock, record.DaylightDate);
     stdBeg_ = ruleFrom(environment.clock, record.StandardDate);
     sntpServer_ = std::string(kDefaultTimeServer);
@@ -160,23 +170,23 @@ std::int32_t TimeZone::BiasGMT(DateValue when) const {
 }
 
 std::int32_t TimeZone::StdBiasLocal() const {
-    return stdBiasGMT_ - TimeZone(*environment_).BiasGMT();
+    return saturated(std::int64_t{stdBiasGMT_} - TimeZone(*environment_).BiasGMT());
 }
 
 void TimeZone::SetStdBiasLocal(std::int32_t bias) {
-    SetStdBiasGMT(bias + TimeZone(*environment_).BiasGMT());
+    SetStdBiasGMT(saturated(std::int64_t{bias} + TimeZone(*environment_).BiasGMT()));
 }
 
 std::int32_t TimeZone::DstBiasLocal() const {
-    return dstBiasGMT_ - TimeZone(*environment_).BiasGMT();
+    return saturated(std::int64_t{dstBiasGMT_} - TimeZone(*environment_).BiasGMT());
 }
 
 void TimeZone::SetDstBiasLocal(std::int32_t bias) {
-    SetDstBiasGMT(bias + TimeZone(*environment_).BiasGMT());
+    SetDstBiasGMT(saturated(std::int64_t{bias} + TimeZone(*environment_).BiasGMT()));
 }
 
 std::int32_t TimeZone::BiasLocal() const {
-    return TimeZone(*environment_).BiasGMT() - BiasGMT();
+    return saturated(std::int64_t{TimeZone(*environment_).BiasGMT()} - BiasGMT());
 }
 
 DateValue TimeZone::DateTimeGMT() const {

@@ -35,6 +35,31 @@ std::string englishTime(int hour, int minute, int second) {
     return buffer;
 }
 
+// A time of day composed leniently, as the transition instant is: 24:00 is midnight
+// of the day after, 2:60 is 3:00, -1:00 is 23:00 of the day before.
+struct CarriedTime {
+    int hour, minute, second;
+    long long days;
+};
+
+CarriedTime carriedTime(std::int32_t hour, std::int32_t minute, std::int32_t second) {
+    constexpr long long kSecondsPerDay = 86400;
+    const long long total = hour * 3600LL + minute * 60LL + second;
+    const long long days =
+        total >= 0 ? total / kSecondsPerDay : -((-total + kSecondsPerDay - 1) / kSecondsPerDay);
+    const long long rest = total - days * kSecondsPerDay;
+    return {static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60),
+            static_cast<int>(rest % 60), days};
+}
+
+// " (+1 day)" after a time carried into another day, nothing otherwise.
+std::string dayCarryText(long long days) {
+    if (days == 0)
+        return "";
+    return std::string(" (") + (days > 0 ? "+" : "") + std::to_string(days) +
+           (days == 1 || days == -1 ? " day)" : " days)");
+}
+
 std::string localeText(const std::locale& locale, const std::tm& fields, const char* pattern) {
     std::ostringstream text;
     text.imbue(locale);
@@ -138,18 +163,19 @@ std::string ZoneRule::Display(const std::locale* userLocale) {
         if (Month < 1 || Month > 12 || Week < 1 || Week > 5 || DayOfWeek < 0 || DayOfWeek > 6)
             return "";
         std::string text = std::string(kWeekWords[Week - 1]) + " ";
+        const CarriedTime time = carriedTime(Hour, Minute, Second);
         if (!userLocale)
             return text + kDayNames[DayOfWeek] + " of " + kMonthNames[Month - 1] + " at " +
-                   englishTime(Hour, Minute, Second);
+                   englishTime(time.hour, time.minute, time.second) + dayCarryText(time.days);
         std::tm fields{};
         fields.tm_wday = DayOfWeek;
         fields.tm_mon = Month - 1;
-        fields.tm_hour = Hour;
-        fields.tm_min = Minute;
-        fields.tm_sec = Second;
+        fields.tm_hour = time.hour;
+        fields.tm_min = time.minute;
+        fields.tm_sec = time.second;
         return text + localeText(*userLocale, fields, "%A") + " of " +
                localeText(*userLocale, fields, "%B") + " at " +
-               localeText(*userLocale, fields, "%X");
+               localeText(*userLocale, fields, "%X") + dayCarryText(time.days);
     } catch (const std::exception&) {
         return "";
     }

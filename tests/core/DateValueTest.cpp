@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace korvane {
 namespace {
 
@@ -44,6 +46,15 @@ TEST(MakeDate, CarriesTimeIntoTheDate) {
     EXPECT_EQ(noon.day, 2);
     EXPECT_EQ(noon.hour, 1);
     EXPECT_EQ(noon.millisecond, 250);
+}
+
+TEST(DateSerial, FieldsNearTheIntegerLimitsCarryWithoutOverflow) {
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    // INT_MIN months back from January 2026 is April of 178956971 years earlier.
+    EXPECT_EQ(dateSerial(2026, kMin, 1), dateSerial(2026 - 178956971, 4, 1));
+    EXPECT_EQ(dateSerial(2026, 1, kMin), dateSerial(2026, 1, 1) + (kMin - 1.0));
+    EXPECT_EQ(dateSerial(2026, 1, kMax), dateSerial(2026, 1, 1) + (kMax - 1.0));
 }
 
 TEST(SplitDate, GivesTheWeekdayAndHandlesDaysBeforeTheEpoch) {

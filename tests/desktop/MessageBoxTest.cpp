@@ -46,17 +46,21 @@ TEST(MessageBoxLayout, StylesChooseButtonsIconAndDefault) {
         int style;
         std::vector<std::string> buttons;
         int icon, defaultButton;
+        double textLeft;
     };
     const Case cases[] = {
-        {36, {"&Yes", "&No"}, 1, 0},
-        {35, {"&Yes", "&No", "Cancel"}, 1, 0},
-        {48, {"&OK"}, 2, 0},
-        {4, {"&OK"}, -1, 0},
-        {256 + 36, {"&Yes", "&No"}, 1, 1},
-        {512 + 36, {"&Yes", "&No"}, 1, -1},
-        {16 + 2, {"&Abort", "&Retry", "&Ignore"}, 0, 0},
-        {64 + 5, {"&Retry", "Cancel"}, 3, 0},
-        {64 + 7, {}, 3, -1},
+        {36, {"&Yes", "&No"}, 1, 0, 960},
+        {35, {"&Yes", "&No", "Cancel"}, 1, 0, 960},
+        {48, {"&OK"}, 2, 0, 960},
+        {4, {"&OK"}, -1, 0, 330},
+        {256 + 36, {"&Yes", "&No"}, 1, 1, 960},
+        {512 + 36, {"&Yes", "&No"}, 1, -1, 960},
+        {16 + 2, {"&Abort", "&Retry", "&Ignore"}, 0, 0, 960},
+        {64 + 5, {"&Retry", "Cancel"}, 3, 0, 960},
+        {64 + 7, {}, 3, -1, 960},
+        // Icon codes past the four icons name none; the icon's place stays empty.
+        {80 + 4, {"&Yes", "&No"}, -1, 0, 960},
+        {240 + 1, {"&OK", "Cancel"}, -1, 0, 960},
     };
     const FixedMetrics metrics;
     for (const auto& c : cases) {
@@ -64,7 +68,7 @@ TEST(MessageBoxLayout, StylesChooseButtonsIconAndDefault) {
         EXPECT_EQ(captions(layout), c.buttons) << c.style;
         EXPECT_EQ(layout.iconIndex, c.icon) << c.style;
         EXPECT_EQ(layout.defaultButton, c.defaultButton) << c.style;
-        EXPECT_EQ(layout.textLeft, c.icon < 0 ? 330 : 960) << c.style;
+        EXPECT_EQ(layout.textLeft, c.textLeft) << c.style;
     }
 }
 

@@ -63,6 +63,9 @@ kill "${pids[-1]}" && wait "${pids[-1]}" 2>/dev/null
 run_sync --server "$loopback:$port" --query
 expect_run 1 "Error: Connection refused (111)"
 
+# A malformed server is refused on the command line, naming what is wrong.
 run_sync --server "[::1" --query
-expect_run 1 "Could not resolve host name: [::1"
+expect_run 2 'korvane: --server [::1: the "[" before the IPv6 address is never closed'
+run_sync --server "127.0.0.1:99999" --query
+expect_run 2 "korvane: --server 127.0.0.1:99999: port 99999 is outside 1 to 65535"
 echo "sync against the scripted server: ok"

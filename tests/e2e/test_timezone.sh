@@ -21,4 +21,16 @@ out=$(TZ="<+0530>-5:30" LANG=C "$korvane" --timezone)
 expect_line "$out" "Standard time: GMT+05:30"
 expect_line "$out" "Daylight time begins: "
 expect_line "$out" "Daylight time in effect: No"
+# Daylight time switching at 24:00 is kept.
+out=$(TZ=America/Santiago LANG=C "$korvane" --timezone)
+expect_line "$out" "Daylight time begins: First Saturday of September at 12:00:00 AM (+1 day)"
+expect_line "$out" "Standard time begins: First Saturday of April at 12:00:00 AM (+1 day)"
+
+# An unusable zone is named on the error stream, with no description.
+for tz in "Nowhere/Atlantis" "/dev/zero"; do
+    if err=$(TZ=$tz "$korvane" --timezone 2>&1 >/dev/null); then
+        printf 'TZ=%s was accepted\n' "$tz"; exit 1
+    fi
+    grep -q "^korvane: cannot read the time zone: " <<<"$err" || { echo "no error for $tz: $err"; exit 1; }
+done
 echo "timezone: ok"

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace korvane {
 namespace {
 
@@ -29,6 +31,9 @@ TEST(CpuUsageNT, ComputesActivityInFixedPointAndFloorsTheResult) {
         {14'999'950, 10'000'000, 2, 25},  // ratio 1.49999 rounds to 1.5000
         {9'000'049, 10'000'000, 1, 10},   // ratio 0.9000049 is kept as 0.9000
         {1'280'001, 10'000, 256, 50},     // 49.99996 rounds to four decimals before the floor
+        // Counters near the 64-bit limit stay in range: the lowest figure.
+        {std::numeric_limits<std::int64_t>::max(), 1, 1, std::numeric_limits<std::int32_t>::min()},
+        {std::numeric_limits<std::int64_t>::max(), 0, 1, std::numeric_limits<std::int32_t>::min()},
     };
     for (const auto& c : cases)
         EXPECT_EQ(clsCPUUsageNT::activity(c.idle, c.elapsed, c.processors), c.expected)

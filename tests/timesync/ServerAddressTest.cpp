@@ -32,6 +32,25 @@ TEST(ServerAddress, ReadsHostsPortsAndBracketedIpv6) {
         EXPECT_EQ(ParseServerAddress(c.text), c.expected) << c.text;
 }
 
+TEST(ServerAddress, NamesWhatIsWrongWithAnAddress) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"host:99999", "port 99999 is outside 1 to 65535"},
+        {"host:0", "port 0 is outside 1 to 65535"},
+        {"host:000000123456", "port 000000123456 is outside 1 to 65535"},
+        {"[::1", "the \"[\" before the IPv6 address is never closed"},
+        {"[::1]x", "\"x\" follows the \"]\" instead of \":port\""},
+        {"host:1\x1b", "port \"1\\x1b\" is not a number"},
+        {"host:", "no port after the colon"},
+        {":123", "no host name"},
+        {"host:00123", ""},
+    };
+    for (const auto& [text, problem] : cases) {
+        const auto reading = ReadServerAddress(text);
+        EXPECT_EQ(reading.problem, problem) << text;
+        EXPECT_EQ(reading.address.has_value(), *problem == '\0') << text;
+    }
+}
+
 TEST(SocketTag, PacksThreeTabSeparatedNumbersAndReadsThemBack) {
     EXPECT_EQ(PackSocketTag({3, kSyncRunFlags, 188}), "3\t66049\t188");
     const auto tag = UnpackSocketTag("5\t66049\t-1");

@@ -99,7 +99,8 @@ TEST(TimeServer, ReadsLayoutZeroFromItsOwnFieldPositions) {
 TEST(TimeServer, LeavesTheRecordAloneForEmptyTextsAndUnknownLayouts) {
     const std::string valid = fullRecord().Serialize(1);
     for (const std::string& text :
-         {std::string(), "2" + valid.substr(1), "one" + valid.substr(1)}) {
+         {std::string(), "2" + valid.substr(1), "one" + valid.substr(1), "0.5" + valid.substr(1),
+          "1.4" + valid.substr(1), "-0.4" + valid.substr(1)}) {
         TimeServer server;
         EXPECT_TRUE(server.Deserialize(1, text));
         EXPECT_EQ(server.Serialize(1), TimeServer().Serialize(1)) << text;

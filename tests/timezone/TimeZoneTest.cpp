@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace korvane {
 namespace {
 
@@ -198,6 +200,27 @@ TEST_F(TimeZoneTest, LocalOffsetsSubtractInOppositeOrders) {
     EXPECT_EQ(zone.StdBiasLocal(), 30);
     zone.SetDstBiasLocal(-15);
     EXPECT_EQ(zone.DstBiasLocal(), -15);
+}
+
+TEST_F(TimeZoneTest, ExtremeOffsetsSaturateInsteadOfOverflowing) {
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    TimeZone zone(environment); // the computer's offset now is -300
+    zone.SetStdBiasGMT(kMax);
+    zone.SetDstBiasGMT(kMax);
+    EXPECT_EQ(zone.StdBiasLocal(), kMax);
+    EXPECT_EQ(zone.DstBiasLocal(), kMax);
+    EXPECT_EQ(zone.BiasLocal(), kMin);
+    zone.SetStdBiasLocal(kMin);
+    EXPECT_EQ(zone.StdBiasGMT(), kMin);
+    zone.SetDstBiasLocal(kMin);
+    EXPECT_EQ(zone.DstBiasGMT(), kMin);
+
+    source.info->Bias = kMin;
+    source.info->DaylightBias = -60;
+    const TimeZone extreme(environment);
+    EXPECT_EQ(extreme.StdBiasGMT(), kMax);
+    EXPECT_EQ(extreme.DstBiasGMT(), kMax);
 }
 
 TEST_F(TimeZoneTest, ConversionsUseTheOffsetInEffectNow) {

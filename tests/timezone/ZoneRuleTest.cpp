@@ -91,6 +91,11 @@ TEST_F(ZoneRuleTest, DisplayInWords) {
         {10, 5, 0, 3, 0, "Last Sunday of October at 3:00:00 AM"},
         {11, 1, 6, 0, 0, "First Saturday of November at 12:00:00 AM"},
         {4, 4, 5, 14, 30, "Fourth Friday of April at 2:30:00 PM"},
+        // Times out of range carry as the transition instant does.
+        {9, 1, 6, 24, 0, "First Saturday of September at 12:00:00 AM (+1 day)"},
+        {3, 4, 4, 50, 0, "Fourth Thursday of March at 2:00:00 AM (+2 days)"},
+        {3, 5, 0, -1, 0, "Last Sunday of March at 11:00:00 PM (-1 day)"},
+        {3, 2, 0, 2, 60, "Second Sunday of March at 3:00:00 AM"},
         {0, 2, 0, 2, 0, ""},
         {3, 0, 0, 2, 0, ""},
         {3, 6, 0, 2, 0, ""},

@@ -2,8 +2,11 @@
 
 #include "core/Conversions.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace korvane {
@@ -20,6 +23,36 @@ std::optional<std::string> readFileText(const std::filesystem::path& path) {
     ::close(descriptor);
     if (count < 0)
         return std::nullopt;
+    return text;
+}
+
+std::optional<std::string> readRegularFile(const std::filesystem::path& path, std::size_t maxBytes,
+                                           std::string& problem) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (descriptor < 0) {
+        problem = path.string() + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    std::optional<std::string> text;
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        problem = path.string() + ": not a regular file";
+    } else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        problem = path.string() + ": larger than " + std::to_string(maxBytes >> 20) + " MiB";
+    } else {
+        text.emplace();
+        char buffer[8192];
+        ssize_t count = 0;
+        while ((count = ::read(descriptor, buffer, sizeof buffer)) > 0 &&
+               text->size() + static_cast<std::size_t>(count) <= maxBytes)
+            text->append(buffer, static_cast<std::size_t>(count));
+        if (count != 0) {
+            problem = path.string() + ": " +
+                      (count < 0 ? std::strerror(errno) : "grew beyond its size while read");
+            text.reset();
+        }
+    }
+    ::close(descriptor);
     return text;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Whole small files read in one go, as the kernel's /proc and /sys files want it.
+// Whole small files read in one go, as the kernel's /proc and /sys files want it, and
+// files a user can point the program at, read with care.
 
 #include <filesystem>
 #include <optional>
@@ -13,6 +14,15 @@ std::optional<std::string> readFileText(const std::filesystem::path& path);
 std::optional<std::string> readFileLine(const std::filesystem::path& path);
 // The file's content as a whole number.
 std::optional<long long> readFileNumber(const std::filesystem::path& path);
+
+// Files named by the user (zone files, settings) stay far below this.
+inline constexpr std::size_t kMaxUserFileBytes = 4u << 20;
+
+// A regular file of at most `maxBytes`. It is opened without blocking, so a FIFO or a
+// device is refused instead of waited on or read without end. On failure `problem`
+// says why, naming the file.
+std::optional<std::string> readRegularFile(const std::filesystem::path& path, std::size_t maxBytes,
+                                           std::string& problem);
 
 // The next line of `text` from `position`, which moves past it.
 std::string_view nextLine(std::string_view text, std::size_t& position);

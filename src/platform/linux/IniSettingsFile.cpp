@@ -2,6 +2,8 @@
 
 #include "core/Conversions.h"
 #include "core/Log.h"
+#include "platform/linux/FileText.h"
+#include "platform/linux/PrivateFiles.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -11,8 +13,10 @@
 #include <fstream>
 #include <sstream>
 #include <sys/file.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace korvane {
 
@@ -22,13 +26,20 @@ namespace {
 
 std::string escapeValue(std::string_view value) {
     std::string escaped;
-    for (const char c : value) {
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        // Blanks at either end would be trimmed away when the file is read.
+        const bool atEnd = i == 0 || i + 1 == value.size();
         if (c == '\\')
             escaped += "\\\\";
         else if (c == '\n')
             escaped += "\\n";
         else if (c == '\r')
             escaped += "\\r";
+        else if (atEnd && c == ' ')
+            escaped += "\\s";
+        else if (atEnd && c == '\t')
+            escaped += "\\t";
         else
             escaped += c;
     }
@@ -43,38 +54,22 @@ std::string unescapeValue(std::string_view text) {
             continue;
         }
         const char next = text[++i];
-        value += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+        value += next == 'n'   ? '\n'
+                 : next == 'r' ? '\r'
+                 : next == 's' ? ' '
+                 : next == 't' ? '\t'
+                               : next;
     }
     return value;
 }
 
 template <typename Contents> auto findSection(Contents& contents, std::string_view name) {
-    decltype(&contents.front()) found = nullptr;
-    for (auto& section : contents)
+    decltype(&contents.sections.front()) found = nullptr;
+    for (auto& section : contents.sections)
         if (!found && equalsIgnoreCase(section.name, name))
             found = &section;
     return found;
 }
-
-// Holds an exclusive lock on a file for the lifetime of the object.
-class FileLock {
-public:
-    explicit FileLock(const fs::path& path)
-        : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-        if (fd_ >= 0)
-            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-            }
-    }
-    ~FileLock() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-
-private:
-    int fd_;
-};
 
 bool writeWhole(int fd, const std::string& text) {
     std::size_t done = 0;
@@ -115,7 +110,16 @@ fs::path IniSettingsFile::defaultFolder() {
     if (configHome && *configHome == '/')
         return fs::path(configHome) / "Korvane";
     const char* home = std::getenv("HOME");
-    return fs::path(home && *home ? home : "/tmp") / ".config" / "Korvane";
+    if (home && *home)
+        return fs::path(home) / ".config" / "Korvane";
+    // As the XDG rules do: the home folder of the password database.
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir && *found->pw_dir == '/')
+        return fs::path(found->pw_dir) / ".config" / "Korvane";
+    return {};
 }
 
 fs::path IniSettingsFile::filePath(std::string_view application) const {
@@ -125,40 +129,53 @@ fs::path IniSettingsFile::filePath(std::string_view application) const {
 std::optional<IniSettingsFile::Contents> IniSettingsFile::parse(std::string_view text) {
     if (text.find('\0') != std::string_view::npos)
         return std::nullopt;
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark))
+        text.remove_prefix(kByteOrderMark.size());
     Contents contents;
-    std::istringstream lines{std::string(text)};
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    std::size_t position = 0;
+    while (position < text.size()) {
+        std::string_view line = nextLine(text, position);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
         const std::string_view trimmed = trimBlanks(line);
-        if (trimmed.empty() || trimmed.front() == ';' || trimmed.front() == '#')
+        if (trimmed.empty())
             continue;
-        if (trimmed.front() == '[') {
-            if (trimmed.back() != ']')
-                return std::nullopt;
-            contents.push_back(
+        auto& lines =
+            contents.sections.empty() ? contents.leadingLines : contents.sections.back().entries;
+        if (trimmed.front() == '[' && trimmed.back() == ']') {
+            contents.sections.push_back(
                 {std::string(trimBlanks(trimmed.substr(1, trimmed.size() - 2))), {}});
             continue;
         }
         const auto equals = line.find('=');
-        if (equals == std::string::npos || contents.empty())
-            return std::nullopt;
-        const std::string key(trimBlanks(std::string_view(line).substr(0, equals)));
-        if (key.empty())
-            return std::nullopt;
-        contents.back().entries.push_back({key, unescapeValue(line.substr(equals + 1))});
+        const std::string_view key =
+            equals == std::string_view::npos ? "" : trimBlanks(line.substr(0, equals));
+        const bool comment = trimmed.front() == ';' || trimmed.front() == '#';
+        if (comment || key.empty() || contents.sections.empty()) {
+            lines.push_back({"", "", std::string(line)});
+            continue;
+        }
+        lines.push_back({std::string(key), unescapeValue(trimBlanks(line.substr(equals + 1))), {}});
     }
     return contents;
 }
 
 std::string IniSettingsFile::serialize(const Contents& contents) {
-    std::string text = "; Korvane settings. In values \\n, \\r and \\\\ stand for a line break,\n"
-                       "; a carriage return and a backslash.\n";
-    for (const auto& section : contents) {
+    const auto entryText = [](const Entry& entry) {
+        return entry.keptLine ? *entry.keptLine + "\n"
+                              : entry.key + "=" + escapeValue(entry.value) + "\n";
+    };
+    std::string text = contents.leadingLines.empty()
+                           ? "; Korvane settings. In values \\n, \\r and \\\\ stand for a line "
+                             "break,\n; a carriage return and a backslash.\n"
+                           : "";
+    for (const auto& entry : contents.leadingLines)
+        text += entryText(entry);
+    for (const auto& section : contents.sections) {
         text += "\n[" + section.name + "]\n";
         for (const auto& entry : section.entries)
-            text += entry.key + "=" + escapeValue(entry.value) + "\n";
+            text += entryText(entry);
     }
     return text;
 }
@@ -170,11 +187,23 @@ void IniSettingsFile::complainOnce(const std::string& message) {
     logWarning(message);
 }
 
+bool IniSettingsFile::folderIsOwn() {
+    const std::string problem = foreignFolderProblem(folder_);
+    if (!problem.empty())
+        complainOnce("the settings folder is not used: " + problem + "; using defaults");
+    return problem.empty();
+}
+
 const IniSettingsFile::Contents& IniSettingsFile::load(std::string_view application,
                                                        bool useCache) {
     const fs::path path = filePath(application);
     const std::string cacheKey = toLowerAscii(application);
     Cached& cached = cache_[cacheKey];
+    if (!folderIsOwn()) {
+        cached = {};
+        cached.unreadable = true;
+        return cached.contents;
+    }
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         cached = {};
@@ -186,21 +215,19 @@ const IniSettingsFile::Contents& IniSettingsFile::load(std::string_view applicat
     if (useCache && cached.signature == signature)
         return cached.contents;
     cached = {};
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        complainOnce("cannot read the settings file " + path.string() + " (" +
-                     std::strerror(errno) + "); using defaults");
+    std::string problem;
+    const auto text = readRegularFile(path, kMaxUserFileBytes, problem);
+    if (!text) {
+        complainOnce("cannot read the settings file " + problem + "; using defaults");
         cached.unreadable = true;
         return cached.contents;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    auto contents = parse(text.str());
+    auto contents = parse(*text);
     if (!contents) {
         const fs::path aside = path.string() + ".damaged-" + timestampForName();
         std::error_code error;
         fs::rename(path, aside, error);
-        complainOnce("the settings file " + path.string() + " was damaged; " +
+        complainOnce("the settings file " + path.string() + " is no text; " +
                      (error ? "it could not be moved aside" : "moved it to " + aside.string()) +
                      " and using defaults");
         return cached.contents;
@@ -220,10 +247,17 @@ std::optional<std::string> IniSettingsFile::read(std::string_view application,
 
 void IniSettingsFile::write(std::string_view application, std::string_view section,
                             std::string_view key, std::string_view value) {
-    std::error_code error;
-    fs::create_directories(folder_, error);
+    if (const std::string problem = makeOwnFolder(folder_); !problem.empty()) {
+        complainOnce("cannot save settings: " + problem);
+        return;
+    }
     const fs::path path = filePath(application);
-    FileLock lock(path.string() + ".lock");
+    const FileLock lock(path.string() + ".lock");
+    if (!lock.locked()) {
+        complainOnce("cannot save settings: the lock file " + path.string() +
+                     ".lock cannot be used");
+        return;
+    }
 
     Contents contents = load(application, false);
     // Writing now would replace the keys that could not be read.
@@ -231,12 +265,12 @@ void IniSettingsFile::write(std::string_view application, std::string_view secti
         return;
     Section* target = findSection(contents, section);
     if (!target) {
-        contents.push_back({std::string(section), {}});
-        target = &contents.back();
+        contents.sections.push_back({std::string(section), {}});
+        target = &contents.sections.back();
     }
     bool replaced = false;
     for (auto& entry : target->entries) {
-        if (equalsIgnoreCase(entry.key, key)) {
+        if (!entry.keptLine && equalsIgnoreCase(entry.key, key)) {
             if (entry.value == value)
                 return;
             entry.value = std::string(value);
@@ -245,22 +279,33 @@ void IniSettingsFile::write(std::string_view application, std::string_view secti
         }
     }
     if (!replaced)
-        target->entries.push_back({std::string(key), std::string(value)});
+        target->entries.push_back({std::string(key), std::string(value), {}});
 
-    const fs::path temporary = path.string() + ".tmp-" + std::to_string(::getpid());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A file that links elsewhere (a dotfiles checkout) is written where it points.
+    std::error_code error;
+    const bool linked = fs::is_symlink(fs::symlink_status(path, error));
+    error.clear();
+    const fs::path destination = linked ? fs::canonical(path, error) : path;
+    if (error) {
+        complainOnce("cannot save the settings file " + path.string() + " (" + error.message() +
+                     ")");
+        return;
+    }
+    removeStaleTemporaries(destination);
+    const fs::path temporary = temporaryFor(destination);
+    const int fd = createExclusive(temporary);
     const bool written = fd >= 0 && writeWhole(fd, serialize(contents)) && ::fsync(fd) == 0;
     const int savedErrno = errno;
     if (fd >= 0)
         ::close(fd);
-    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (!written || ::rename(temporary.c_str(), destination.c_str()) != 0) {
         const int reason = written ? errno : savedErrno;
         ::unlink(temporary.c_str());
-        complainOnce("cannot save the settings file " + path.string() + " (" +
+        complainOnce("cannot save the settings file " + destination.string() + " (" +
                      std::strerror(reason) + ")");
         return;
     }
-    syncFolder(folder_);
+    syncFolder(destination.parent_path());
 }
 
 } // namespace korvane

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <limits>
 
 namespace korvane {
 
@@ -36,6 +37,13 @@ std::optional<CpuCounterReading> LinuxCpuCounters::read() {
     while (isProcessorLine(nextLine(*text, position)))
         ++reading.processorCount;
     if (reading.processorCount == 0)
+        return std::nullopt;
+    // Tick counts whose time in 100-ns units leaves 64 bits are unreadable.
+    const unsigned long long maxTicks =
+        static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max() / kUnitsPerSecond -
+                                        1) *
+        static_cast<unsigned long long>(ticksPerSecond_);
+    if (idle > maxTicks || iowait > maxTicks - idle)
         return std::nullopt;
     const auto idleTicks = static_cast<std::int64_t>(idle + iowait);
     reading.idleTime = idleTicks / ticksPerSecond_ * kUnitsPerSecond +

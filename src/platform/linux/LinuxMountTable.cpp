@@ -74,13 +74,13 @@ bool isImage(const Mount& mount) {
 }
 
 // The disk a device belongs to is /sys/block/<device>, or the entry holding it as a
-// partition.
+// partition. A name that cannot be looked up (too long, say) belongs to no disk.
 bool isRemovable(const fs::path& sysBlock, const std::string& device) {
-    if (fs::exists(sysBlock / device))
-        return readFileLine(sysBlock / device / "removable").value_or("0") == "1";
     std::error_code ignored;
+    if (fs::exists(sysBlock / device, ignored))
+        return readFileLine(sysBlock / device / "removable").value_or("0") == "1";
     for (const auto& disk : fs::directory_iterator(sysBlock, ignored))
-        if (fs::exists(disk.path() / device))
+        if (fs::exists(disk.path() / device, ignored))
             return readFileLine(disk.path() / "removable").value_or("0") == "1";
     return false;
 }

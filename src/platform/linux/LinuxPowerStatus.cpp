@@ -36,11 +36,16 @@ Battery readBattery(const fs::path& supply) {
     const auto scaled = [scale](std::optional<double> value) {
         return value ? std::optional<double>(*value * scale) : std::nullopt;
     };
-    battery.energyNow = readValue(supply, "energy_now");
-    battery.energyFull = readValue(supply, "energy_full");
+    // A negative energy or charge is no reading (and would leave every figure's range).
+    const auto amount = [&supply](const char* name) {
+        const auto value = readValue(supply, name);
+        return value && *value >= 0 ? value : std::nullopt;
+    };
+    battery.energyNow = amount("energy_now");
+    battery.energyFull = amount("energy_full");
     if (!battery.energyNow || !battery.energyFull) {
-        battery.energyNow = scaled(readValue(supply, "charge_now"));
-        battery.energyFull = scaled(readValue(supply, "charge_full"));
+        battery.energyNow = scaled(amount("charge_now"));
+        battery.energyFull = scaled(amount("charge_full"));
     }
     battery.power = readValue(supply, "power_now");
     if (!battery.power)

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string_view>
@@ -32,7 +32,14 @@ std::optional<int> threadCount(std::string_view stat) {
         if (position == std::string_view::npos)
             return std::nullopt;
     }
-    return std::atoi(stat.data() + position + 1);
+    // The count is one field among others: digits that run to the end of what was
+    // read are cut off.
+    int count = 0;
+    const char* end = stat.data() + stat.size();
+    const auto [last, error] = std::from_chars(stat.data() + position + 1, end, count);
+    if (error != std::errc() || last == end || *last != ' ')
+        return std::nullopt;
+    return count;
 }
 } // namespace
 
@@ -44,7 +51,7 @@ std::optional<ProcessCounts> LinuxProcessTable::count() {
         return std::nullopt;
     ProcessCounts counts;
     char path[64];
-    char stat[1024]; // the thread count lies well within the first line's first kilobyte
+    char stat[4096]; // a stat line of 52 fields of at most 20 digits and a name fits
     while (const dirent* entry = ::readdir(folder)) {
         if (!isProcessFolder(entry->d_name) ||
             std::snprintf(path, sizeof path, "%s/stat", entry->d_name) >= int(sizeof path))

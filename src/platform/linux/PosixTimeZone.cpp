@@ -1,9 +1,10 @@
 #include "platform/linux/PosixTimeZone.h"
 
+#include "core/Conversions.h"
+#include "platform/linux/FileText.h"
+
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace korvane {
 
@@ -110,17 +111,16 @@ std::optional<Transition> readTransition(RuleReader& reader) {
     }
     if (reader.accept('/')) {
         const auto time = reader.signedTime();
-        if (!time)
+        constexpr long kMaxTransitionSeconds = 167 * 3600;
+        if (!time || *time < -kMaxTransitionSeconds || *time > kMaxTransitionSeconds)
             return std::nullopt;
         transition.seconds = *time;
     }
     return transition;
 }
 
-bool expressible(const Transition& transition) {
-    return transition.floating && transition.seconds >= 0 && transition.seconds < 86400;
-}
-
+// Rules compose their dates leniently, so a floating transition at 24:00 or later, or
+// before midnight, still lands on the right instant; only Julian days have no form.
 SYSTEMTIME floatingDate(const Transition& transition) {
     SYSTEMTIME date;
     date.wMonth = static_cast<std::uint16_t>(transition.month);
@@ -137,6 +137,34 @@ std::uint32_t bigEndian32(const std::string& bytes, std::size_t at) {
     for (std::size_t i = 0; i < 4; ++i)
         value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
     return value;
+}
+
+// The rule string between the two line breaks after the second (64-bit) block.
+std::optional<std::string> tzifFooter(const std::string& bytes) {
+    constexpr std::size_t kHeaderSize = 44;
+    if (bytes.size() < kHeaderSize || bytes.compare(0, 4, "TZif") != 0 || bytes[4] < '2')
+        return std::nullopt;
+    // Counts: UT indicators, standard indicators, leap seconds, transitions, types, chars.
+    const auto blockSize = [&](std::size_t header, std::size_t timeSize) {
+        const std::uint32_t isUt = bigEndian32(bytes, header + 20);
+        const std::uint32_t isStd = bigEndian32(bytes, header + 24);
+        const std::uint32_t leaps = bigEndian32(bytes, header + 28);
+        const std::uint32_t times = bigEndian32(bytes, header + 32);
+        const std::uint32_t types = bigEndian32(bytes, header + 36);
+        const std::uint32_t chars = bigEndian32(bytes, header + 40);
+        return static_cast<std::size_t>(times) * (timeSize + 1) + types * 6ull + chars +
+               leaps * (timeSize + 4) + isStd + isUt;
+    };
+    const std::size_t secondHeader = kHeaderSize + blockSize(0, 4);
+    if (bytes.size() < secondHeader + kHeaderSize || bytes.compare(secondHeader, 4, "TZif") != 0)
+        return std::nullopt;
+    const std::size_t footer = secondHeader + kHeaderSize + blockSize(secondHeader, 8);
+    if (footer >= bytes.size() || bytes[footer] != '\n')
+        return std::nullopt;
+    const auto end = bytes.find('\n', footer + 1);
+    if (end == std::string::npos)
+        return std::nullopt;
+    return bytes.substr(footer + 1, end - footer - 1);
 }
 
 } // namespace
@@ -179,43 +207,26 @@ std::optional<TIME_ZONE_INFORMATION> parsePosixTimeZone(std::string_view rule) {
         start = *readStart;
         end = *readEnd;
     }
-    if (expressible(start) && expressible(end)) {
+    if (start.floating && end.floating) {
         info.DaylightDate = floatingDate(start);
         info.StandardDate = floatingDate(end);
     }
     return info;
 }
 
+std::optional<std::string> readTzifRule(const fs::path& file, std::string& problem) {
+    const auto text = readRegularFile(file, kMaxUserFileBytes, problem);
+    if (!text)
+        return std::nullopt;
+    const auto rule = tzifFooter(*text);
+    if (!rule)
+        problem = file.string() + ": not a zone file of version 2 or later";
+    return rule;
+}
+
 std::optional<std::string> readTzifRule(const fs::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream)
-        return std::nullopt;
-    const std::string bytes((std::istreambuf_iterator<char>(stream)),
-                            std::istreambuf_iterator<char>());
-    constexpr std::size_t kHeaderSize = 44;
-    if (bytes.size() < kHeaderSize || bytes.compare(0, 4, "TZif") != 0 || bytes[4] < '2')
-        return std::nullopt;
-    // Counts: UT indicators, standard indicators, leap seconds, transitions, types, chars.
-    const auto blockSize = [&](std::size_t header, std::size_t timeSize) {
-        const std::uint32_t isUt = bigEndian32(bytes, header + 20);
-        const std::uint32_t isStd = bigEndian32(bytes, header + 24);
-        const std::uint32_t leaps = bigEndian32(bytes, header + 28);
-        const std::uint32_t times = bigEndian32(bytes, header + 32);
-        const std::uint32_t types = bigEndian32(bytes, header + 36);
-        const std::uint32_t chars = bigEndian32(bytes, header + 40);
-        return static_cast<std::size_t>(times) * (timeSize + 1) + types * 6ull + chars +
-               leaps * (timeSize + 4) + isStd + isUt;
-    };
-    const std::size_t secondHeader = kHeaderSize + blockSize(0, 4);
-    if (bytes.size() < secondHeader + kHeaderSize || bytes.compare(secondHeader, 4, "TZif") != 0)
-        return std::nullopt;
-    const std::size_t footer = secondHeader + kHeaderSize + blockSize(secondHeader, 8);
-    if (footer >= bytes.size() || bytes[footer] != '\n')
-        return std::nullopt;
-    const auto end = bytes.find('\n', footer + 1);
-    if (end == std::string::npos)
-        return std::nullopt;
-    return bytes.substr(footer + 1, end - footer - 1);
+    std::string ignored;
+    return readTzifRule(file, ignored);
 }
 
 LinuxTimeZoneSource::LinuxTimeZoneSource(std::optional<std::string> tzValue, fs::path zoneinfoRoot,
@@ -231,9 +242,15 @@ LinuxTimeZoneSource LinuxTimeZoneSource::fromEnvironment() {
 }
 
 std::optional<TIME_ZONE_INFORMATION> LinuxTimeZoneSource::GetTimeZoneInformation() {
-    const auto fromFile = [](const fs::path& file) -> std::optional<TIME_ZONE_INFORMATION> {
-        const auto rule = readTzifRule(file);
-        return rule ? parsePosixTimeZone(*rule) : std::nullopt;
+    problem_.clear();
+    const auto fromFile = [this](const fs::path& file) -> std::optional<TIME_ZONE_INFORMATION> {
+        const auto rule = readTzifRule(file, problem_);
+        if (!rule)
+            return std::nullopt;
+        auto info = parsePosixTimeZone(*rule);
+        if (!info)
+            problem_ = file.string() + ": its rule \"" + visibleText(*rule) + "\" cannot be read";
+        return info;
     };
     if (!tzValue_) {
         // Without TZ and without /etc/localtime the C library keeps UTC.
@@ -251,9 +268,13 @@ std::optional<TIME_ZONE_INFORMATION> LinuxTimeZoneSource::GetTimeZoneInformation
     // A zone name never climbs out of the zone database.
     const bool insideDatabase = tz.front() == '/' || tz.find("..") == std::string_view::npos;
     std::error_code error;
-    if (insideDatabase && fs::is_regular_file(named, error))
+    if (insideDatabase && fs::exists(named, error))
         return fromFile(named);
-    return parsePosixTimeZone(tz);
+    auto info = parsePosixTimeZone(tz);
+    if (!info)
+        problem_ = "TZ=" + visibleText(*tzValue_) + " names no zone of " + zoneinfoRoot_.string() +
+                   " and is no rule such as \"CET-1CEST,M3.5.0,M10.5.0/3\"";
+    return info;
 }
 
 std::string LinuxTimeZoneSource::zoneName() const {

@@ -10,12 +10,15 @@
 
 namespace korvane {
 
-// Reads a POSIX TZ rule string. Transitions given as Julian days ("Jn", "n") or at
-// times outside 0-24 h have no exact floating equivalent: the zone then keeps its
-// offsets but gets no transitions (wMonth 0). Empty on a malformed string.
+// Reads a POSIX TZ rule string. A transition time outside 0-24 h is kept as it is
+// (wHour and wMinute read as signed 16-bit values may be negative or 24 and more).
+// Transitions given as Julian days ("Jn", "n") have no floating equivalent: the zone
+// then keeps its offsets but gets no transitions (wMonth 0). Empty on a malformed string.
 std::optional<TIME_ZONE_INFORMATION> parsePosixTimeZone(std::string_view rule);
 
-// The POSIX rule string at the end of a TZif file of version 2 or later.
+// The POSIX rule string at the end of a TZif file of version 2 or later; only a
+// regular file of at most kMaxUserFileBytes is read. On failure `problem` says why.
+std::optional<std::string> readTzifRule(const std::filesystem::path& file, std::string& problem);
 std::optional<std::string> readTzifRule(const std::filesystem::path& file);
 
 class LinuxTimeZoneSource : public TimeZoneSource {
@@ -30,11 +33,14 @@ public:
     // The zone's name in the TZ database ("Europe/Berlin"), or for a rule string its
     // standard-time abbreviation.
     std::string zoneName() const;
+    // Why the last read gave no zone information; empty after a good read.
+    const std::string& problem() const { return problem_; }
 
 private:
     std::optional<std::string> tzValue_;
     std::filesystem::path zoneinfoRoot_;
     std::filesystem::path localtimeFile_;
+    std::string problem_;
 };
 
 } // namespace korvane

@@ -64,31 +64,62 @@ TEST_F(IniSettingsFileTest, SeesChangesMadeByAnotherWriter) {
     EXPECT_EQ(store.read("Korvane", "Settings", "TimeServer"), "two.example");
 }
 
-TEST_F(IniSettingsFileTest, HandEditedFileIsRead) {
+TEST_F(IniSettingsFileTest, HandEditedFileIsReadAsAPersonMeansIt) {
+    struct Case {
+        const char* text;
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"; mine\n[Settings]\n  AutoSyncDays = 3\nTimeServer=pool.example\r\n", "autosyncdays",
+         "3"},
+        {"; mine\n[Settings]\nTimeServer=pool.example\r\n", "TimeServer", "pool.example"},
+        {"\xEF\xBB\xBF[Settings]\nA=1\n", "A", "1"},
+        {"[ Settings ]\n\tA\t=\t1 \n", "A", "1"},
+        {"[Settings]\njust words\nA=1\n", "A", "1"},
+        {"stray before any section\nB=2\n[Settings]\nA=1\n", "A", "1"},
+        {"[Settings\n[Settings]\n=no key\nA=1\n", "A", "1"},
+        {"[Settings]\nA=\\s padded\\t\n", "A", "  padded\t"},
+    };
     fs::create_directories(folder.path() / "Korvane");
-    std::ofstream(store.filePath("Korvane")) << "; mine\n[Settings]\n  AutoSyncDays = 3\n"
-                                             << "TimeServer=pool.example\r\n";
-    EXPECT_EQ(store.read("Korvane", "Settings", "autosyncdays"), " 3");
-    EXPECT_EQ(store.read("Korvane", "Settings", "TimeServer"), "pool.example");
+    for (const auto& c : cases) {
+        std::ofstream(store.filePath("Korvane"), std::ios::binary) << c.text;
+        IniSettingsFile reader(folder.path() / "Korvane");
+        EXPECT_EQ(reader.read("Korvane", "Settings", c.key), c.value) << c.text;
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.path() / "Korvane"),
+                                fs::directory_iterator()),
+                  1)
+            << "nothing moved aside for " << c.text;
+    }
 }
 
-TEST_F(IniSettingsFileTest, DamagedFileIsMovedAsideAndDefaultsServe) {
+TEST_F(IniSettingsFileTest, LinesThatAreNoSettingSurviveAWrite) {
     fs::create_directories(folder.path() / "Korvane");
-    const std::string damaged[] = {std::string("[Settings]\nA=1\0\0\0", 16), "no section=1\n",
-                                   "[Settings]\njust words\n", "[Settings\nA=1\n"};
-    for (const auto& text : damaged) {
-        for (const auto& entry : fs::directory_iterator(folder.path() / "Korvane"))
-            fs::remove(entry.path());
-        std::ofstream(store.filePath("Korvane"), std::ios::binary) << text;
-        EXPECT_EQ(store.read("Korvane", "Settings", "A"), std::nullopt);
-        EXPECT_FALSE(fs::exists(store.filePath("Korvane")));
-        int movedAside = 0;
-        for (const auto& entry : fs::directory_iterator(folder.path() / "Korvane"))
-            movedAside += entry.path().filename().string().starts_with("Korvane.ini.damaged-");
-        EXPECT_EQ(movedAside, 1);
-        store.write("Korvane", "Settings", "A", "2");
-        EXPECT_EQ(store.read("Korvane", "Settings", "A"), "2");
-    }
+    std::ofstream(store.filePath("Korvane"))
+        << "# my notes\nloose line\n[Settings]\nA=1\n; about B\njust words\n[Other]\nC=3\n";
+    store.write("Korvane", "Settings", "A", "2");
+    store.write("Korvane", "Settings", "B", "4");
+    const std::string text = fileText(store.filePath("Korvane"));
+    for (const char* line : {"# my notes\n", "loose line\n", "; about B\n", "just words\n", "A=2\n",
+                             "B=4\n", "[Other]\nC=3\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+    EXPECT_EQ(text.find("Korvane settings"), std::string::npos) << "no second header";
+    store.write("Korvane", "Settings", "A", "3");
+    EXPECT_EQ(fileText(store.filePath("Korvane")).size(), text.size()) << "stable across writes";
+}
+
+TEST_F(IniSettingsFileTest, AFileThatIsNoTextIsMovedAsideAndDefaultsServe) {
+    fs::create_directories(folder.path() / "Korvane");
+    std::ofstream(store.filePath("Korvane"), std::ios::binary)
+        << std::string("[Settings]\nA=1\0\0\0", 16);
+    EXPECT_EQ(store.read("Korvane", "Settings", "A"), std::nullopt);
+    EXPECT_FALSE(fs::exists(store.filePath("Korvane")));
+    int movedAside = 0;
+    for (const auto& entry : fs::directory_iterator(folder.path() / "Korvane"))
+        movedAside += entry.path().filename().string().starts_with("Korvane.ini.damaged-");
+    EXPECT_EQ(movedAside, 1);
+    store.write("Korvane", "Settings", "A", "2");
+    EXPECT_EQ(store.read("Korvane", "Settings", "A"), "2");
 }
 
 // Writes keys forever from a child process; returns its process id.

@@ -1,8 +1,11 @@
 #include "platform/linux/LinuxCpuCounters.h"
+#include "platform/TempFolder.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/linux/MetricsFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace korvane {
 namespace {
@@ -21,6 +24,20 @@ TEST(LinuxCpuCounters, ReadsProcessorsIdlePlusIowaitAndMonotonicTime) {
         EXPECT_EQ(reading->processorCount, 2u);
         EXPECT_EQ(reading->idleTime, idleTime) << ticksPerSecond;
         EXPECT_EQ(reading->systemTime, 15'000'000);
+    }
+}
+
+TEST(LinuxCpuCounters, CountsBeyondSixtyFourBitsOfTimeAreUnreadable) {
+    VirtualScheduler scheduler;
+    FakeClock clock(scheduler, makeDate(2026, 12, 13, 9, 0, 0));
+    for (const char* counts : {"18446744073709551615 0", "9223372036854775807 0",
+                               "9223372036854775000 9223372036854775000"}) {
+        test::TempFolder root;
+        std::filesystem::create_directories(root.path() / "proc");
+        std::ofstream(root.path() / "proc/stat")
+            << "cpu  1 2 3 " << counts << " 0 0\ncpu0 1 2 3 4 5 0 0\n";
+        LinuxCpuCounters counters(root.path(), clock, 100);
+        EXPECT_FALSE(counters.read()) << counts;
     }
 }
 

@@ -1,7 +1,10 @@
 #include "platform/linux/LinuxMountTable.h"
+#include "platform/TempFolder.h"
 #include "platform/linux/MetricsFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace korvane {
 namespace {
@@ -20,6 +23,22 @@ TEST(LinuxMountTable, ListsOnlyFurtherFixedLocalFilesystems) {
     EXPECT_EQ((*filesystems)[0].mountPoint, "/home");
     EXPECT_EQ((*filesystems)[1].identity, "/dev/sda1 /srv/data\\040disk");
     EXPECT_EQ((*filesystems)[1].mountPoint, "/srv/data disk");
+}
+
+TEST(LinuxMountTable, ASourceNameTooLongToLookUpIsReadWithoutThrowing) {
+    test::TempFolder root;
+    std::filesystem::create_directories(root.path() / "proc/self");
+    std::filesystem::create_directories(root.path() / "sys/block/sda");
+    const std::string source = "/dev/" + std::string(4096, 'x');
+    std::ofstream(root.path() / "proc/self/mountinfo")
+        << "22 1 8:2 / / rw - ext4 /dev/sda2 rw\n"
+        << "40 22 0:50 / /srv/long rw - ext4 " << source << " rw\n";
+    LinuxMountTable table(root.path());
+    std::optional<std::vector<LocalFilesystem>> filesystems;
+    EXPECT_NO_THROW(filesystems = table.fixedFilesystems());
+    ASSERT_TRUE(filesystems);
+    ASSERT_EQ(filesystems->size(), 1u);
+    EXPECT_EQ((*filesystems)[0].mountPoint, "/srv/long");
 }
 
 TEST(LinuxMountTable, AMissingMountinfoGivesNoList) {

@@ -1,8 +1,11 @@
 #include "platform/linux/LinuxPowerStatus.h"
 #include "metrics/BatteryReading.h"
+#include "platform/TempFolder.h"
 #include "platform/linux/MetricsFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace korvane {
 namespace {
@@ -41,6 +44,31 @@ TEST(LinuxPowerStatus, ReadsMainsAndCombinesSystemBatteries) {
         const auto battery = readBattery(status);
         EXPECT_EQ(battery.present, c.present);
         EXPECT_EQ(battery.state, c.state);
+    }
+}
+
+TEST(LinuxPowerStatus, EnergiesNearTheSixtyFourBitLimitsGiveNoFigureOutOfRange) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"-9223372036854775808", "9223372036854775807"},
+        {"9223372036854775807", "-9223372036854775808"},
+        {"-1", "50000000"},
+    };
+    for (const auto& [now, full] : cases) {
+        SCOPED_TRACE(now);
+        test::TempFolder root;
+        const auto battery = root.path() / "sys/class/power_supply/BAT0";
+        std::filesystem::create_directories(battery);
+        const std::pair<const char*, const char*> files[] = {{"type", "Battery"},
+                                                             {"status", "Discharging"},
+                                                             {"energy_now", now},
+                                                             {"energy_full", full},
+                                                             {"power_now", "10000000"}};
+        for (const auto& [name, text] : files)
+            std::ofstream(battery / name) << text << "\n";
+        const auto status = LinuxPowerStatus(root.path()).read();
+        EXPECT_EQ(status.batteryLifePercent, 255);
+        EXPECT_EQ(status.batteryLifeTime, -1);
+        EXPECT_EQ(status.batteryFullLifeTime, -1);
     }
 }
 

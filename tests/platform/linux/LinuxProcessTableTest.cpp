@@ -1,7 +1,10 @@
 #include "platform/linux/LinuxProcessTable.h"
+#include "platform/TempFolder.h"
 #include "platform/linux/MetricsFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace korvane {
 namespace {
@@ -14,6 +17,31 @@ TEST(LinuxProcessTable, CountsProcessesAndTheirThreads) {
     ASSERT_TRUE(counts);
     EXPECT_EQ(counts->processes, 2);
     EXPECT_EQ(counts->threads, 13);
+}
+
+// A stat line longer than a kilobyte: the thread count lies across byte 1024, and a
+// second process's count runs to the end of the file with no field after it.
+TEST(LinuxProcessTable, ReadsALongStatLineAndSkipsACountCutOff) {
+    test::TempFolder root;
+    const auto writeStat = [&](const char* pid, const std::string& line) {
+        std::filesystem::create_directories(root.path() / "proc" / pid);
+        std::ofstream(root.path() / "proc" / pid / "stat") << line;
+    };
+    std::string fields19;
+    for (int field = 4; field <= 19; ++field)
+        fields19 += " 0";
+    const std::string longName = "7 (" + std::string(981, 'n') + ") S" + fields19 + " ";
+    ASSERT_EQ(longName.size(), 1020u);
+    std::string rest;
+    for (int field = 21; field <= 52; ++field)
+        rest += " 0";
+    writeStat("7", longName + "123456" + rest + "\n");
+    writeStat("8", "8 (cut) S" + fields19 + " 9");
+    LinuxProcessTable table(root.path());
+    const auto counts = table.count();
+    ASSERT_TRUE(counts);
+    EXPECT_EQ(counts->processes, 1);
+    EXPECT_EQ(counts->threads, 123456);
 }
 
 TEST(LinuxProcessTable, CountsTheLiveSystemIncludingThisProcess) {

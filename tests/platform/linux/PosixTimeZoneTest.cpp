@@ -26,9 +26,12 @@ TEST(PosixTimeZone, ReadsOffsetsAndFloatingTransitions) {
         {"IST-5:30", -330, 0, 0, 0, 0, 0, 0, 0},
         {"<-03>3", 180, 0, 0, 0, 0, 0, 0, 0},
         {"UTC0", 0, 0, 0, 0, 0, 0, 0, 0},
-        // No exact floating form: offsets kept, transitions dropped.
-        {"IST-2IDT,M3.4.4/26,M10.5.0", -120, -60, 0, 0, 0, 0, 0, 0},
-        {"<-02>2<-01>,M3.5.0/-1,M10.5.0/0", 120, -60, 0, 0, 0, 0, 0, 0},
+        // Times at 24:00 and later or before midnight are kept for the lenient rules.
+        {"IST-2IDT,M3.4.4/26,M10.5.0", -120, -60, 3, 4, 26, 10, 5, 2},
+        {"<-02>2<-01>,M3.5.0/-1,M10.5.0/0", 120, -60, 3, 5, -1, 10, 5, 0},
+        {"<-04>4<-03>,M9.1.6/24,M4.1.6/24", 240, -60, 9, 1, 24, 4, 1, 24},
+        {"EET-2EEST,M3.4.4/50,M10.4.4/50", -120, -60, 3, 4, 50, 10, 4, 50},
+        // Julian days have no floating form: offsets kept, transitions dropped.
         {"XST3XDT,J60,J300", 180, -60, 0, 0, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
@@ -39,16 +42,17 @@ TEST(PosixTimeZone, ReadsOffsetsAndFloatingTransitions) {
         EXPECT_EQ(info->DaylightBias, c.daylightBias) << c.rule;
         EXPECT_EQ(info->DaylightDate.wMonth, c.startMonth) << c.rule;
         EXPECT_EQ(info->DaylightDate.wDay, c.startWeek) << c.rule;
-        EXPECT_EQ(info->DaylightDate.wHour, c.startHour) << c.rule;
+        EXPECT_EQ(static_cast<std::int16_t>(info->DaylightDate.wHour), c.startHour) << c.rule;
         EXPECT_EQ(info->StandardDate.wMonth, c.endMonth) << c.rule;
         EXPECT_EQ(info->StandardDate.wDay, c.endWeek) << c.rule;
-        EXPECT_EQ(info->StandardDate.wHour, c.endHour) << c.rule;
+        EXPECT_EQ(static_cast<std::int16_t>(info->StandardDate.wHour), c.endHour) << c.rule;
     }
 }
 
 TEST(PosixTimeZone, RejectsMalformedRules) {
-    for (const char* rule : {"", "E5", "EST", "EST5EDT,M3.2.0", "EST5EDT,M13.2.0,M11.1.0",
-                             "EST5EDT,M3.2.7,M11.1.0", "<EST5", "EST5EDT,M3.2.0,M11.1.0junk"})
+    for (const char* rule :
+         {"", "E5", "EST", "EST5EDT,M3.2.0", "EST5EDT,M13.2.0,M11.1.0", "EST5EDT,M3.2.7,M11.1.0",
+          "<EST5", "EST5EDT,M3.2.0,M11.1.0junk", "EST5EDT,M3.2.0/168,M11.1.0"})
         EXPECT_FALSE(parsePosixTimeZone(rule)) << rule;
 }
 

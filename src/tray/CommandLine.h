@@ -16,7 +16,8 @@ struct CommandLine {
     bool setClock = true;
     // --sync --server HOST[:PORT]: the server of the console synchronisation.
     std::optional<std::string> syncServer;
-    // The classic "/" arguments, as the start-up decision reads them.
+    // The classic command line: every argument that is no "--" option, as the start-up
+    // decision reads it.
     std::string commandText;
 };
 

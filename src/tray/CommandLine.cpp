@@ -1,6 +1,7 @@
-#include "core/CommandLine.h"
+#include "tray/CommandLine.h"
 
 #include "core/Conversions.h"
+#include "timesync/ServerAddress.h"
 
 namespace korvane {
 
@@ -28,13 +29,20 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
         } else if (argument == "--server" && i + 1 < arguments.size()) {
             command.syncServer = arguments[++i];
             consoleSyncOption = true;
-        } else if (equalsIgnoreCase(argument, "/sync")) {
+            const auto reading = ReadServerAddress(*command.syncServer);
+            if (!reading.address) {
+                error.message = "korvane: --server " + visibleText(*command.syncServer) + ": " +
+                                reading.problem;
+                return std::nullopt;
+            }
+        } else if (argument.starts_with("--")) {
+            error.message = "korvane: unknown option '" + visibleText(argument) + "' (try --help)";
+            return std::nullopt;
+        } else {
+            // Anything else is the classic command line, only ever compared with "/sync".
             if (!command.commandText.empty())
                 command.commandText += ' ';
             command.commandText += argument;
-        } else {
-            error.message = "korvane: unknown option '" + argument + "' (try --help)";
-            return std::nullopt;
         }
     }
     // The start-up synchronisation is asked for by a command line of exactly "/sync".

@@ -1,4 +1,4 @@
-#include "core/CommandLine.h"
+#include "tray/CommandLine.h"
 
 #include <gtest/gtest.h>
 

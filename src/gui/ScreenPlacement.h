@@ -1,0 +1,16 @@
+#pragma once
+// A stored window position (twips) may be read back under another scale factor or after
+// its screen was removed, and then lie off every screen. Every window that restores a
+// position puts it through here.
+
+#include <QPoint>
+#include <QRect>
+
+namespace korvane {
+
+// The top left for a window whose frame would cover `outer`: unchanged when the frame
+// lies inside the available area of a connected screen, else moved inside the
+// available area of the screen nearest to it.
+QPoint keepOnScreen(const QRect& outer);
+
+} // namespace korvane

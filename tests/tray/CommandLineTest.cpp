@@ -1,0 +1,66 @@
+#include "tray/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+TEST(CommandLine, AcceptsSyncInAnyCaseAndTheStandardOptions) {
+    CommandLineError error;
+    auto command = parseCommandLine({"/SyNc"}, error);
+    ASSERT_TRUE(command);
+    EXPECT_TRUE(command->syncRequested);
+    EXPECT_EQ(command->action, CommandLine::Action::RunTray);
+    EXPECT_EQ(parseCommandLine({"--version"}, error)->action, CommandLine::Action::ShowVersion);
+    EXPECT_EQ(parseCommandLine({"--help"}, error)->action, CommandLine::Action::ShowHelp);
+    EXPECT_EQ(parseCommandLine({"--status"}, error)->action, CommandLine::Action::ShowStatus);
+    EXPECT_FALSE(parseCommandLine({}, error)->syncRequested);
+    EXPECT_TRUE(parseCommandLine({}, error)->setClock);
+    EXPECT_FALSE(parseCommandLine({"/sync", "--no-set-clock"}, error)->setClock);
+    EXPECT_TRUE(parseCommandLine({"/sync", "--no-set-clock"}, error)->syncRequested);
+    EXPECT_FALSE(parseCommandLine({"/sync", "/SYNC"}, error)->syncRequested)
+        << "only a command line of exactly /sync";
+}
+
+TEST(CommandLine, RejectsAnUnknownOptionByNameInVisibleCharacters) {
+    CommandLineError error;
+    EXPECT_FALSE(parseCommandLine({"/sync", "--frobnicate"}, error));
+    EXPECT_NE(error.message.find("--frobnicate"), std::string::npos);
+    EXPECT_EQ(error.message.find('\n'), std::string::npos);
+    EXPECT_FALSE(parseCommandLine({"--bad\x1b[2J\nname"}, error));
+    EXPECT_NE(error.message.find("--bad\\x1b[2J\\x0aname"), std::string::npos) << error.message;
+}
+
+TEST(CommandLine, ABadServerIsNamedWithWhatIsWrong) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"host:99999", "korvane: --server host:99999: port 99999 is outside 1 to 65535"},
+        {"host:0", "korvane: --server host:0: port 0 is outside 1 to 65535"},
+        {"[::1", "korvane: --server [::1: the \"[\" before the IPv6 address is never closed"},
+        {"a\tb:1x", "korvane: --server a\\x09b:1x: port \"1x\" is not a number"},
+    };
+    for (const auto& [server, message] : cases) {
+        CommandLineError error;
+        EXPECT_FALSE(parseCommandLine({"--sync", "--server", server}, error)) << server;
+        EXPECT_EQ(error.message, message);
+    }
+}
+
+TEST(CommandLine, OtherTextIsTheClassicCommandLineComparedWithSync) {
+    const struct {
+        std::vector<std::string> arguments;
+        bool syncRequested;
+    } cases[] = {
+        {{"/foo"}, false},          {{"-x"}, false},   {{"plain", "words"}, false},
+        {{"/sync", "/foo"}, false}, {{"/Sync"}, true}, {{"--no-set-clock", "/sync"}, true},
+    };
+    for (const auto& c : cases) {
+        CommandLineError error;
+        const auto command = parseCommandLine(c.arguments, error);
+        ASSERT_TRUE(command) << error.message;
+        EXPECT_EQ(command->action, CommandLine::Action::RunTray);
+        EXPECT_EQ(command->syncRequested, c.syncRequested) << command->commandText;
+    }
+}
+
+} // namespace
+} // namespace korvane
