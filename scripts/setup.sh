@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Korvane needs, only those still missing, so it is
-# quick when everything is there. Usage: setup.sh [build|test|bench]...
+# quick when everything is there. Usage: setup.sh [build|test|bench|ci]...
 set -euo pipefail
 
 build_packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libgtest-dev
@@ -10,6 +10,8 @@ build_packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libgtest
 test_packages=(xvfb xauth xdotool trayer x11-apps imagemagick chrony python3 iproute2 procps
                tzdata)
 bench_packages=(ntpsec-ntpdig hyperfine)
+# CI's further checks: the format check, and the fuzz targets built with clang's libFuzzer.
+ci_packages=(git clang-format clang libclang-rt-14-dev)
 
 wanted=()
 for set in "${@:-build}"; do
@@ -17,6 +19,7 @@ for set in "${@:-build}"; do
     build) wanted+=("${build_packages[@]}") ;;
     test) wanted+=("${build_packages[@]}" "${test_packages[@]}") ;;
     bench) wanted+=("${build_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}") ;;
+    ci) wanted+=("${ci_packages[@]}") ;;
     *) echo "setup.sh: unknown package set '$set'" >&2; exit 2 ;;
     esac
 done

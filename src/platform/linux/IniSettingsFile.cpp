@@ -11,9 +11,9 @@
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
+#include <pwd.h>
 #include <sstream>
 #include <sys/file.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -129,15 +129,17 @@ fs::path IniSettingsFile::filePath(std::string_view application) const {
 std::optional<IniSettingsFile::Contents> IniSettingsFile::parse(std::string_view text) {
     if (text.find('\0') != std::string_view::npos)
         return std::nullopt;
+    // A byte-order mark is skipped at the start of any line, not only the file's: files
+    // pasted together carry theirs along, and a kept line must read the same next time.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    if (text.starts_with(kByteOrderMark))
-        text.remove_prefix(kByteOrderMark.size());
     Contents contents;
     std::size_t position = 0;
     while (position < text.size()) {
         std::string_view line = nextLine(text, position);
         if (line.ends_with('\r'))
             line.remove_suffix(1);
+        if (line.starts_with(kByteOrderMark))
+            line.remove_prefix(kByteOrderMark.size());
         const std::string_view trimmed = trimBlanks(line);
         if (trimmed.empty())
             continue;

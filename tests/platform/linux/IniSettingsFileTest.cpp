@@ -80,6 +80,7 @@ TEST_F(IniSettingsFileTest, HandEditedFileIsReadAsAPersonMeansIt) {
         {"stray before any section\nB=2\n[Settings]\nA=1\n", "A", "1"},
         {"[Settings\n[Settings]\n=no key\nA=1\n", "A", "1"},
         {"[Settings]\nA=\\s padded\\t\n", "A", "  padded\t"},
+        {"; one file\n\xEF\xBB\xBF; pasted after it\n[Settings]\n\xEF\xBB\xBF A=1\n", "A", "1"},
     };
     fs::create_directories(folder.path() / "Korvane");
     for (const auto& c : cases) {
@@ -90,6 +91,23 @@ TEST_F(IniSettingsFileTest, HandEditedFileIsReadAsAPersonMeansIt) {
                                 fs::directory_iterator()),
                   1)
             << "nothing moved aside for " << c.text;
+    }
+}
+
+// Whatever a person wrote, the file Korvane writes back reads as the same settings and
+// lines again, so no edit drifts further with each write.
+TEST(IniSettingsFileFormat, WhatIsWrittenReadsBackTheSame) {
+    for (const std::string_view text : {
+             std::string_view("\n\xEF\xBB\xBF"
+                              "dited by hand\n[Sett~\xFF\xFFings]\n \xFFx A = 1 \n"),
+             std::string_view("stray\n[Settings]\nA=\\s\\t\nB= two words \n[ Other ]\n;c\n"),
+         }) {
+        const auto contents = IniSettingsFile::parse(text);
+        ASSERT_TRUE(contents) << text;
+        const std::string written = IniSettingsFile::serialize(*contents);
+        const auto again = IniSettingsFile::parse(written);
+        ASSERT_TRUE(again) << written;
+        EXPECT_EQ(IniSettingsFile::serialize(*again), written) << text;
     }
 }
 
