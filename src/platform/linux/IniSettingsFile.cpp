@@ -129,8 +129,8 @@ fs::path IniSettingsFile::filePath(std::string_view application) const {
 std::optional<IniSettingsFile::Contents> IniSettingsFile::parse(std::string_view text) {
     if (text.find('\0') != std::string_view::npos)
         return std::nullopt;
-    // A byte-order mark is skipped at the start of any line, not only the file's: files
-    // pasted together carry theirs along, and a kept line must read the same next time.
+    // A byte-order mark is read as a blank at the start of any line, not only the file's:
+    // files pasted together carry theirs along. Lines kept as they are keep theirs.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     Contents contents;
     std::size_t position = 0;
@@ -138,27 +138,28 @@ std::optional<IniSettingsFile::Contents> IniSettingsFile::parse(std::string_view
         std::string_view line = nextLine(text, position);
         if (line.ends_with('\r'))
             line.remove_suffix(1);
-        if (line.starts_with(kByteOrderMark))
-            line.remove_prefix(kByteOrderMark.size());
-        const std::string_view trimmed = trimBlanks(line);
-        if (trimmed.empty())
+        std::string_view content = trimBlanks(line);
+        if (content.starts_with(kByteOrderMark))
+            content = trimBlanks(content.substr(kByteOrderMark.size()));
+        if (content.empty())
             continue;
         auto& lines =
             contents.sections.empty() ? contents.leadingLines : contents.sections.back().entries;
-        if (trimmed.front() == '[' && trimmed.back() == ']') {
+        if (content.front() == '[' && content.back() == ']') {
             contents.sections.push_back(
-                {std::string(trimBlanks(trimmed.substr(1, trimmed.size() - 2))), {}});
+                {std::string(trimBlanks(content.substr(1, content.size() - 2))), {}});
             continue;
         }
-        const auto equals = line.find('=');
+        const auto equals = content.find('=');
         const std::string_view key =
-            equals == std::string_view::npos ? "" : trimBlanks(line.substr(0, equals));
-        const bool comment = trimmed.front() == ';' || trimmed.front() == '#';
+            equals == std::string_view::npos ? "" : trimBlanks(content.substr(0, equals));
+        const bool comment = content.front() == ';' || content.front() == '#';
         if (comment || key.empty() || contents.sections.empty()) {
             lines.push_back({"", "", std::string(line)});
             continue;
         }
-        lines.push_back({std::string(key), unescapeValue(trimBlanks(line.substr(equals + 1))), {}});
+        lines.push_back(
+            {std::string(key), unescapeValue(trimBlanks(content.substr(equals + 1))), {}});
     }
     return contents;
 }
