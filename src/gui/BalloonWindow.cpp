@@ -46,6 +46,7 @@ BalloonWindow::BalloonWindow(const BalloonLook& look, const BalloonContent& cont
       title_(lines(content.title)), message_(lines(content.message)), hasIcon_(content.icon != 0),
       hasCloseButton_(content.closeButton), tip_(tipInPixels(content.tip)) {
     setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowTitle(title_); // names the balloon for tools that list windows
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
     layOut();

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QTimer>
 
 namespace korvane {
 
@@ -93,7 +94,10 @@ void DisplayWindow::setOuterSize(double width, double height) {
 }
 
 void DisplayWindow::moveTo(double left, double top) {
-    move(twipsToPixelsX(left, *this), twipsToPixelsY(top, *this));
+    const QPoint place(twipsToPixelsX(left, *this), twipsToPixelsY(top, *this));
+    move(place);
+    if (!isVisible())
+        framePlace_ = place;
 }
 
 TwipsRect DisplayWindow::windowRect() const {
@@ -153,11 +157,14 @@ void DisplayWindow::mouseMoveEvent(QMouseEvent*) {
     display_->OtherMouseMove();
 }
 
+// A move over a bar stops there: the window's own handler is for the rest of it.
 bool DisplayWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseMove) {
         for (std::size_t row = 0; row < rows_.size(); ++row)
-            if (rows_[row].bar == watched)
+            if (rows_[row].bar == watched) {
                 display_->BarMouseMove(static_cast<int>(row));
+                return true;
+            }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -187,11 +194,24 @@ void DisplayWindow::resizeEvent(QResizeEvent* event) {
     followFrame();
 }
 
-// The window manager tells the frame only once the window is shown; the height depends
-// on it.
+// The window manager tells the frame only once the window is shown, without an event of
+// its own; the height depends on it, and a place given before may have been taken for
+// the client area's.
 void DisplayWindow::followFrame() {
-    if (isVisible() && clientSizeFor(*this, outerWidth_, outerHeight_) != size())
+    if (!isVisible())
+        return;
+    if (clientSizeFor(*this, outerWidth_, outerHeight_) != size())
         display_->FrameChanged();
+    if (framePlace_ && frameGeometry() != geometry()) {
+        if (frameGeometry().topLeft() != *framePlace_)
+            move(*framePlace_);
+        framePlace_.reset();
+    }
+}
+
+void DisplayWindow::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    QTimer::singleShot(0, this, [this] { followFrame(); });
 }
 
 } // namespace korvane

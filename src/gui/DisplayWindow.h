@@ -9,6 +9,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -54,6 +55,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -69,6 +71,7 @@ private:
     std::vector<Row> rows_;
     double outerWidth_ = 0;
     double outerHeight_ = 0;
+    std::optional<QPoint> framePlace_; // asked for before the frame was known
     std::unique_ptr<Display> display_;
 };
 

@@ -10,7 +10,7 @@ namespace korvane {
 
 namespace {
 // Until a window manager has framed one of our windows: a common title bar and border.
-QMargins lastKnownFrame(4, 24, 4, 4);
+QMargins lastKnownFrame(1, 20, 1, 1);
 } // namespace
 
 QMargins frameMargins(const QWidget& window) {
