@@ -157,6 +157,10 @@ void DisplayWindow::mouseMoveEvent(QMouseEvent*) {
     display_->OtherMouseMove();
 }
 
+void DisplayWindow::enterEvent(QEnterEvent*) {
+    display_->PointerEntered();
+}
+
 // A move over a bar stops there: the window's own handler is for the rest of it.
 bool DisplayWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseMove) {

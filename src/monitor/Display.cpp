@@ -83,6 +83,7 @@ void Display::Load() {
     timer1_->setEnabled(true);
     if (context_.shared.transparent && context_.shared.ntFamily) {
         insideBorder_ = !pointerInClient();
+        translucencyTracked_ = true;
         timer4_->setEnabled(true);
     }
     applyOnTop();
@@ -363,11 +364,23 @@ void Display::TransparencyToggled(bool on, int alpha) {
     insideBorder_ = false;
     if (context_.shared.ntFamily)
         view_.setOpacity(on ? alpha : 255);
+    translucencyTracked_ = on;
     timer4_->setEnabled(on);
 }
 
+void Display::PointerEntered() {
+    if (!translucencyTracked_)
+        return;
+    timer4_->setEnabled(true);
+    trackTranslucency();
+}
+
+// Asking where the pointer is costs a round trip to the display server, so the tracking
+// rests while the pointer is away and the pointer's next entry wakes it.
 void Display::trackTranslucency() {
     const bool inside = view_.windowRect().contains(view_.cursorPos());
+    if (!inside)
+        timer4_->setEnabled(false);
     if (inside == insideBorder_)
         return;
     insideBorder_ = inside;

@@ -8,9 +8,9 @@
 #include "core/Menu.h"
 #include "core/Settings.h"
 #include "core/TrayMenu.h"
+#include "metrics/BatteryReading.h"
 #include "metrics/CpuSampler.h"
 #include "metrics/CpuSamplerFactory.h"
-#include "metrics/BatteryReading.h"
 #include "metrics/FixedDrives.h"
 #include "metrics/MetricFigures.h"
 #include "metrics/SystemSnapshot.h"
@@ -85,6 +85,8 @@ public:
     void BarMouseMove(int row);
     // Over a caption or the background.
     void OtherMouseMove();
+    // The pointer came into the client area.
+    void PointerEntered();
     // The tray toggle of translucency; `alpha` is the translucent window's.
     void TransparencyToggled(bool on, int alpha);
     // The window manager's frame became known or changed.
@@ -139,6 +141,7 @@ private:
     int balloonRow_ = kNoRow;
     int pointerRow_ = kNoRow;
     bool insideBorder_ = false;
+    bool translucencyTracked_ = false;
     bool placed_ = false;
     bool unloaded_ = false;
 };

@@ -430,11 +430,18 @@ TEST_F(DisplayTest, OpacityFollowsThePointerWithTiesToEven) {
         EXPECT_EQ(view.opacity, 255) << "opaque until the first tick";
         scheduler.advance(100);
         EXPECT_EQ(view.opacity, c.alpha);
+        EXPECT_FALSE(display->Timer4().enabled()) << "resting while the pointer is away";
+
+        view.pointAtBar(0);
+        display->PointerEntered();
+        EXPECT_EQ(view.opacity, 255);
         view.cursor = {view.window.left + 10, view.window.top + 10}; // on the title bar
         scheduler.advance(100);
         EXPECT_EQ(view.opacity, 255);
         view.cursor = {view.window.left - 10, view.window.top};
-        scheduler.advance(100);
+        scheduler.advance(99);
+        EXPECT_EQ(view.opacity, 255);
+        scheduler.advance(1);
         EXPECT_EQ(view.opacity, c.alpha);
         display.reset();
         view.opacity = 255;
@@ -447,6 +454,9 @@ TEST_F(DisplayTest, TranslucencyOffOrTheTrayToggle) {
     scheduler.advance(1000);
     EXPECT_EQ(view.opacity, 255);
     EXPECT_FALSE(display->Timer4().enabled());
+
+    display->PointerEntered();
+    EXPECT_FALSE(display->Timer4().enabled()) << "no tracking while translucency is off";
 
     display->TransparencyToggled(true, 191);
     EXPECT_EQ(view.opacity, 191);
