@@ -28,15 +28,17 @@ wait_for 15 icon_window || fail "the icon did not dock"
 docked=$(date +%s.%N)
 [ "$mode" != monitor ] || wait_for 10 window_named "^ Korvane$" || fail "no monitor window"
 sleep 1
-ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
-before=$(ticks)
+# CPU time of all threads in nanoseconds, as the scheduler accounts it (clock ticks are
+# too coarse for a program that runs a few milliseconds a second).
+cpu_ns() { cat /proc/"$pid"/task/*/schedstat | awk '{sum += $1} END {printf "%d", sum}'; }
+before=$(cpu_ns)
 sleep "$seconds"
-after=$(ticks)
-hz=$(getconf CLK_TCK)
+after=$(cpu_ns)
 rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
-awk -v s="$start" -v d="$docked" -v b="$before" -v a="$after" -v hz="$hz" -v rss="$rss" \
-    -v n="$seconds" -v mode="$mode" 'BEGIN {
+awk -v s="$start" -v d="$docked" -v b="$before" -v a="$after" -v rss="$rss" -v n="$seconds" \
+    -v mode="$mode" 'BEGIN {
     printf "start-up to docked icon: %.0f ms\n", (d - s) * 1000
     printf "resident memory: %.1f MiB\n", rss / 1024
-    printf "CPU (%s): %.3f %% of a core (%d ticks in %d s)\n", mode, (a - b) / hz / n * 100, a - b, n
+    printf "CPU (%s): %.3f %% of a core (%.1f ms in %d s)\n", mode, (a - b) / 1e9 / n * 100,
+        (a - b) / 1e6, n
 }'

@@ -70,4 +70,14 @@ sleep 0.5
 eval "$(client_geometry "$monitor")"
 [ "$X" -eq 300 ] && [ "$Y" -eq 200 ] || fail "opened at $X, $Y instead of the stored place"
 shot monitor-from-menu
+
+# Ending the program with the window open stores its place and ends cleanly.
+xdotool windowmove "$monitor" 400 100
+wait_for 5 bash -c "xwininfo -id $monitor | grep -q 'upper-left X: *400$'" || fail "no move"
+kill -TERM "${pids[-1]}"
+wait_for 10 bash -c "! kill -0 ${pids[-1]}" || fail "SIGTERM did not end the program"
+wait "${pids[-1]}"
+status=$?
+[ $status -eq 0 ] || fail "exit status $status with the window open"
+[ "$(setting MainLeft)" = $(((400 - frame[0]) * 15)) ] || fail "place not stored at the end"
 echo "monitor: ok (screenshots in $artifacts)"
