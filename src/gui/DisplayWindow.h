@@ -27,7 +27,6 @@ public:
     Display& display() { return *display_; }
     StatBar& bar(int row) { return *rows_.at(static_cast<std::size_t>(row)).bar; }
     QLabel& label(int row) { return *rows_.at(static_cast<std::size_t>(row)).label; }
-    QtBalloonView& balloons() { return balloonView_; }
 
     void createRow(int row, const TwipsRect& label, const TwipsRect& bar) override;
     void removeRow(int row) override;

@@ -94,12 +94,9 @@ public:
 
     const std::vector<std::int16_t>& rowMap() const { return rowMap_; }
     int lastRow() const { return lastRow_; }
-    double height() const { return height_; }
     std::int16_t balloonId() const { return balloonId_; }
     int balloonRow() const { return balloonRow_; }
-    bool insideBorder() const { return insideBorder_; }
     Timer& Timer1() { return *timer1_; }
-    Timer& Timer2() { return *timer2_; }
     Timer& Timer3() { return *timer3_; }
     Timer& Timer4() { return *timer4_; }
 
