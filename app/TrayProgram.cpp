@@ -1,5 +1,6 @@
 #include "TrayProgram.h"
 
+#include "gui/DisplayWindow.h"
 #include "gui/ProgramIcon.h"
 #include "gui/QtProgramWindows.h"
 #include "gui/QtScheduler.h"
@@ -12,11 +13,14 @@
 #include "platform/linux/LinuxClock.h"
 #include "platform/linux/LinuxClockSetter.h"
 #include "platform/linux/LinuxCpuCounters.h"
+#include "platform/linux/LinuxDiskSpace.h"
 #include "platform/linux/LinuxMemoryStatus.h"
+#include "platform/linux/LinuxMountChanges.h"
 #include "platform/linux/LinuxMountTable.h"
 #include "platform/linux/LinuxNameResolver.h"
 #include "platform/linux/LinuxPlatformValues.h"
 #include "platform/linux/LinuxPowerStatus.h"
+#include "platform/linux/LinuxProcessTable.h"
 #include "platform/linux/LinuxUdpNetwork.h"
 #include "platform/linux/LinuxVersion.h"
 #include "platform/linux/PosixTimeZone.h"
@@ -65,12 +69,31 @@ int runTrayProgram(QApplication& application, const CommandLine& command) {
     tray.menuCommand = [&](MenuEntry entry) { menu.menuCommand(entry); };
     menu.ended = [&] { QApplication::quit(); };
 
+    LinuxPlatformValues platformValues;
+    LinuxDiskSpace disks;
+    LinuxMountChanges mountChanges(root, scheduler);
+    LinuxProcessTable processes(root);
+    LinuxResourceMeter resources;
+    DisplaySystem monitorSystem{CpuSources{counters, statistic},
+                                memory,
+                                power,
+                                disks,
+                                mounts,
+                                mountChanges,
+                                processes,
+                                resources,
+                                platformValues,
+                                nullptr};
+    windows.loadMonitor = [&] {
+        return new DisplayWindow(
+            DisplayContext{settings, scheduler, menu.entries(), menu.shared(), monitorSystem});
+    };
+
     // The synchronisation run: one window at a time, recording each server it asks
     // to set the clock in the program's own time zone, created on first use.
     LinuxNameResolver resolver(scheduler);
     LinuxUdpNetwork network(scheduler);
     LinuxClockSetter clockSetter(scheduler);
-    LinuxPlatformValues platformValues;
     LinuxTimeZoneSource zoneSource = LinuxTimeZoneSource::fromEnvironment();
     const ZoneEnvironment zoneEnvironment{clock, platformValues, zoneSource};
     std::unique_ptr<TimeZone> programZone;

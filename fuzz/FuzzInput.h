@@ -34,8 +34,8 @@ inline std::vector<std::string_view> splitParts(std::string_view text, std::size
 // One folder per process, emptied before each input.
 inline const std::filesystem::path& scratchFolder() {
     static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() /
-                    ("korvane-fuzz-" + std::to_string(::getpid()));
+        auto path =
+            std::filesystem::temp_directory_path() / ("korvane-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(path);
         return path;
     }();

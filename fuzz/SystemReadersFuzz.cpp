@@ -1,5 +1,6 @@
 // The kernel's files as the readers meet them: the input's NUL-separated parts become
 // the files of a small /proc, /sys and /etc tree.
+#include "platform/ProcessorValueNames.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/VirtualScheduler.h"
 #include "platform/linux/LinuxCpuCounters.h"
@@ -10,7 +11,6 @@
 #include "platform/linux/LinuxProcessTable.h"
 #include "platform/linux/LinuxVersion.h"
 #include "platform/linux/ProcessorValues.h"
-#include "platform/ProcessorValueNames.h"
 
 #include "FuzzInput.h"
 

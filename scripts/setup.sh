@@ -5,10 +5,11 @@ set -euo pipefail
 
 build_packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libgtest-dev
                 libgmock-dev libbenchmark-dev libsystemd-dev libxcb1-dev fonts-liberation2 fonts-dejavu-core)
-# End-to-end tests: a virtual X server with a tray host, input driving, screenshots,
-# a real NTP server and the scripted peers (python3).
-test_packages=(xvfb xauth xdotool trayer x11-apps imagemagick chrony python3 iproute2 procps
-               tzdata)
+# End-to-end tests: a virtual X server with a tray host, a window manager and a
+# compositor, input driving, window properties, screenshots, a real NTP server and the
+# scripted peers (python3).
+test_packages=(xvfb xauth xdotool trayer openbox xcompmgr x11-utils x11-apps imagemagick
+               chrony python3 iproute2 procps tzdata)
 bench_packages=(ntpsec-ntpdig hyperfine)
 # CI's further checks: the format check, and the fuzz targets built with clang's libFuzzer.
 ci_packages=(git clang-format clang libclang-rt-14-dev)

@@ -1,5 +1,5 @@
 #pragma once
-// Screen points and rectangles in pixels.
+// Screen points and rectangles: in pixels, and in twips for window layouts.
 
 namespace korvane {
 
@@ -21,6 +21,28 @@ struct Rect {
     }
     bool empty() const { return right < left || bottom < top; }
     bool operator==(const Rect&) const = default;
+};
+
+struct TwipsPoint {
+    double x = 0;
+    double y = 0;
+
+    bool operator==(const TwipsPoint&) const = default;
+};
+
+struct TwipsRect {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+
+    double right() const { return left + width; }
+    double bottom() const { return top + height; }
+    // Edges included.
+    bool contains(TwipsPoint p) const {
+        return p.x >= left && p.x <= right() && p.y >= top && p.y <= bottom();
+    }
+    bool operator==(const TwipsRect&) const = default;
 };
 
 } // namespace korvane

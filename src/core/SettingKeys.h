@@ -69,7 +69,8 @@ inline constexpr SettingKey TimeSyncOnStart{"TimeSyncOnStart", F::BooleanText, "
 inline constexpr SettingKey AutoSyncDays{"AutoSyncDays", F::Integer, "7"};
 inline constexpr SettingKey PreviousAutoSync{"PreviousAutoSync", F::DateTime, "", true};
 inline constexpr SettingKey UpdateCheckLast{"UpdateCheckLast", F::DateTime, "", true};
-inline constexpr SettingKey MainLeft{"MainLeft", F::Position, "0"};
+// The monitor window goes to the work area's left edge (0 without a panel on the left).
+inline constexpr SettingKey MainLeft{"MainLeft", F::Position, "", true};
 inline constexpr SettingKey MainTop{"MainTop", F::Position, "", true};
 inline constexpr SettingKey FirstTimePosition{"FirstTimePosition", F::PlainText, "No"};
 inline constexpr SettingKey SyncLeft{"SyncLeft", F::Position, "", true};

@@ -1,6 +1,8 @@
 #include "gui/QtProgramWindows.h"
 
+#include "gui/DisplayWindow.h"
 #include "gui/MessageBoxDialog.h"
+#include "gui/OnTop.h"
 
 #include <QApplication>
 
@@ -19,6 +21,36 @@ void QtProgramWindows::unloadMessageBox() {
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (auto* box = qobject_cast<MessageBoxDialog*>(widget))
             box->reject();
+}
+
+DisplayWindow* QtProgramWindows::monitor() const {
+    return monitor_ && !monitor_->display().unloaded() ? monitor_.data() : nullptr;
+}
+
+// A window already open comes to the front instead of loading again.
+void QtProgramWindows::showMonitor() {
+    if (!monitor() && loadMonitor)
+        monitor_ = loadMonitor();
+    if (DisplayWindow* window = monitor()) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+void QtProgramWindows::unloadMonitor() {
+    if (DisplayWindow* window = monitor())
+        window->close();
+}
+
+void QtProgramWindows::setMonitorOnTop(bool on) {
+    if (DisplayWindow* window = monitor())
+        setOnTop(*window, on);
+}
+
+void QtProgramWindows::setMonitorTranslucent(bool on, int alpha) {
+    if (DisplayWindow* window = monitor())
+        window->display().TransparencyToggled(on, alpha);
 }
 
 } // namespace korvane

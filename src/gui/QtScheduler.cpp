@@ -1,6 +1,7 @@
 #include "gui/QtScheduler.h"
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <QTimer>
 
 namespace korvane {
@@ -42,6 +43,17 @@ private:
     int interval_ = 0;
     bool enabled_ = false;
 };
+
+class NotifierWatch : public Watch {
+public:
+    NotifierWatch(int fd, std::function<void()> signalled)
+        : notifier_(fd, QSocketNotifier::Exception) {
+        QObject::connect(&notifier_, &QSocketNotifier::activated, std::move(signalled));
+    }
+
+private:
+    QSocketNotifier notifier_;
+};
 } // namespace
 
 std::unique_ptr<Timer> QtScheduler::createTimer() {
@@ -54,6 +66,10 @@ void QtScheduler::doEvents() {
 
 void QtScheduler::post(std::function<void()> work) {
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
+}
+
+std::unique_ptr<Watch> QtScheduler::watchExceptional(int fd, std::function<void()> signalled) {
+    return std::make_unique<NotifierWatch>(fd, std::move(signalled));
 }
 
 } // namespace korvane

@@ -38,4 +38,11 @@ QPoint keepOnScreen(const QRect& outer) {
                   std::max(area.top(), std::min(outer.top(), area.bottom() + 1 - outer.height())));
 }
 
+bool liesOnConnectedScreen(const QRect& outer) {
+    const auto screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(), [&](const QScreen* screen) {
+        return screen->availableGeometry().intersects(outer);
+    });
+}
+
 } // namespace korvane

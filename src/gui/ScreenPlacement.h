@@ -12,5 +12,7 @@ namespace korvane {
 // lies inside the available area of a connected screen, else moved inside the
 // available area of the screen nearest to it.
 QPoint keepOnScreen(const QRect& outer);
+// Whether any part of a window covering `outer` lies in a connected screen's available area.
+bool liesOnConnectedScreen(const QRect& outer);
 
 } // namespace korvane

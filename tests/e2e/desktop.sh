@@ -34,6 +34,22 @@ start_desktop() {
     wait_for 10 xdotool search --class trayer || fail "trayer did not start: $(cat "$work/trayer.log")"
 }
 
+# openbox frames the windows (title bars, _NET_FRAME_EXTENTS); xcompmgr applies their
+# opacity. Both are optional for the scripts that call them.
+start_window_manager() {
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    pids+=($!)
+    wait_for 10 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" ||
+        fail "openbox did not start: $(cat "$work/openbox.log")"
+}
+
+start_compositor() {
+    xcompmgr >"$work/xcompmgr.log" 2>&1 &
+    pids+=($!)
+    xdotool getdisplaygeometry >/dev/null
+    kill -0 "${pids[-1]}" 2>/dev/null || fail "xcompmgr did not start: $(cat "$work/xcompmgr.log")"
+}
+
 write_settings() { # key=value lines into the Settings section
     { echo "[Settings]"; printf '%s\n' "$@"; } >"$XDG_CONFIG_HOME/Korvane/Korvane.ini"
 }

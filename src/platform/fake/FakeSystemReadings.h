@@ -5,8 +5,10 @@
 #include "platform/CpuStatistic.h"
 #include "platform/DiskSpace.h"
 #include "platform/MemoryStatus.h"
+#include "platform/MountChanges.h"
 #include "platform/MountTable.h"
 #include "platform/PowerStatus.h"
+#include "platform/ProcessTable.h"
 #include "platform/ProcessorLibrary.h"
 #include "platform/ResourceMeter.h"
 
@@ -67,6 +69,34 @@ class FakeMountTable : public MountTable {
 public:
     std::optional<std::vector<LocalFilesystem>> filesystems = std::vector<LocalFilesystem>{};
     std::optional<std::vector<LocalFilesystem>> fixedFilesystems() override { return filesystems; }
+};
+
+// A test announces a change with `announce`; it reaches the watcher while one lives.
+class FakeMountChanges : public MountChanges {
+public:
+    int watching = 0;
+    std::unique_ptr<Watch> watch(std::function<void()> changed) override {
+        changed_ = std::move(changed);
+        return std::make_unique<Watching>(*this);
+    }
+    void announce() {
+        if (watching > 0)
+            changed_();
+    }
+
+private:
+    struct Watching : Watch {
+        explicit Watching(FakeMountChanges& owner) : owner_(owner) { ++owner_.watching; }
+        ~Watching() override { --owner_.watching; }
+        FakeMountChanges& owner_;
+    };
+    std::function<void()> changed_;
+};
+
+class FakeProcessTable : public ProcessTable {
+public:
+    std::optional<ProcessCounts> counts;
+    std::optional<ProcessCounts> count() override { return counts; }
 };
 
 class FakeResourceMeter : public ResourceMeter {

@@ -91,6 +91,32 @@ void VirtualScheduler::doEvents() {
         runPending();
 }
 
+namespace {
+class DescriptorWatch : public Watch {
+public:
+    DescriptorWatch(std::map<int, std::function<void()>>& watched, int fd)
+        : watched_(watched), fd_(fd) {}
+    ~DescriptorWatch() override { watched_.erase(fd_); }
+
+private:
+    std::map<int, std::function<void()>>& watched_;
+    int fd_;
+};
+} // namespace
+
+std::unique_ptr<Watch> VirtualScheduler::watchExceptional(int fd, std::function<void()> signalled) {
+    watched_[fd] = std::move(signalled);
+    return std::make_unique<DescriptorWatch>(watched_, fd);
+}
+
+bool VirtualScheduler::signalDescriptor(int fd) {
+    const auto found = watched_.find(fd);
+    if (found == watched_.end())
+        return false;
+    found->second();
+    return true;
+}
+
 void VirtualScheduler::advance(std::int64_t milliseconds) {
     const std::int64_t target = now_ + milliseconds;
     runPending();

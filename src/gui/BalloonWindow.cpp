@@ -1,0 +1,149 @@
+#include "gui/BalloonWindow.h"
+
+#include "gui/Fonts.h"
+#include "gui/Twips.h"
+
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QStyle>
+#include <QToolTip>
+
+namespace korvane {
+
+namespace {
+constexpr int kPadding = 8;
+constexpr int kIconSize = 16;
+constexpr int kCloseSize = 12;
+const QColor kBody(255, 255, 225);
+
+QFont fontOf(const FontSpec& spec) {
+    return mappedFont(QString::fromStdString(spec.family), spec.points, spec.bold);
+}
+
+QString lines(const std::string& text) {
+    return QString::fromStdString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
+QPoint tipInPixels(TwipsPoint tip) {
+    const QScreen& screen = *QGuiApplication::primaryScreen();
+    return QPoint(static_cast<int>(std::lround(tip.x / twipsPerPixelX(screen))),
+                  static_cast<int>(std::lround(tip.y / twipsPerPixelY(screen))));
+}
+
+QRect availableAt(QPoint point) {
+    const QScreen* screen = QGuiApplication::screenAt(point);
+    return (screen ? screen : QGuiApplication::primaryScreen())->availableGeometry();
+}
+} // namespace
+
+BalloonWindow::BalloonWindow(const BalloonLook& look, const BalloonContent& content)
+    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      titleFont_(fontOf(look.title)), messageFont_(fontOf(look.message)),
+      title_(lines(content.title)), message_(lines(content.message)), hasIcon_(content.icon != 0),
+      hasCloseButton_(content.closeButton), tip_(tipInPixels(content.tip)) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowTitle(title_); // names the balloon for tools that list windows
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+    layOut();
+}
+
+void BalloonWindow::setMessage(const std::string& message) {
+    message_ = lines(message);
+    layOut();
+    update();
+}
+
+// Sizes the body to its texts, places it at the tip and cuts the window to its shape,
+// so no compositor is needed for the rounded corners.
+void BalloonWindow::layOut() {
+    const QFontMetrics titleMetrics(titleFont_);
+    const QFontMetrics messageMetrics(messageFont_);
+    const QRect titleBox = titleMetrics.boundingRect(QRect(0, 0, 2000, 2000), 0, title_);
+    const QRect messageBox = messageMetrics.boundingRect(QRect(0, 0, 2000, 2000), 0, message_);
+    const int iconWidth = hasIcon_ ? kIconSize + kPadding / 2 : 0;
+    const int closeWidth = hasCloseButton_ ? kCloseSize + kPadding : 0;
+    const int width =
+        kPadding * 2 + std::max(iconWidth + titleBox.width() + closeWidth, messageBox.width());
+    titleHeight_ = std::max({titleBox.height(), hasIcon_ ? kIconSize : 0, closeWidth});
+    const int height = kPadding * 2 + titleHeight_ + kPadding / 2 + messageBox.height();
+
+    const BalloonGeometry geometry = placeBalloon(QSize(width, height), tip_, availableAt(tip_));
+    arrowX_ = geometry.arrowX;
+    setGeometry(geometry.window);
+
+    setMask(QRegion(outline().toFillPolygon().toPolygon()));
+}
+
+// The rounded body and the arrow below it, as one closed line.
+QPainterPath BalloonWindow::outline() const {
+    QPainterPath body;
+    body.addRoundedRect(QRectF(bodyRect()), kBalloonRadius, kBalloonRadius);
+    const qreal base = bodyRect().bottom();
+    QPainterPath arrow;
+    arrow.addPolygon(QPolygonF({QPointF(arrowX_ - kBalloonArrowWidth / 2.0, base),
+                                QPointF(arrowX_, base + kBalloonArrowHeight),
+                                QPointF(arrowX_ + kBalloonArrowWidth / 2.0, base)}));
+    return body.united(arrow);
+}
+
+QRect BalloonWindow::closeButtonRect() const {
+    return QRect(width() - kPadding - kCloseSize, kPadding, kCloseSize, kCloseSize);
+}
+
+void BalloonWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(kBody);
+    painter.drawPath(outline());
+    painter.setRenderHint(QPainter::Antialiasing, false);
+
+    int x = kPadding;
+    if (hasIcon_) {
+        const QIcon icon = style()->standardIcon(QStyle::SP_MessageBoxInformation);
+        painter.drawPixmap(x, kPadding, icon.pixmap(kIconSize, kIconSize));
+        x += kIconSize + kPadding / 2;
+    }
+    painter.setPen(Qt::black);
+    painter.setFont(titleFont_);
+    painter.drawText(QRect(x, kPadding, width() - x, titleHeight_), Qt::AlignLeft | Qt::AlignTop,
+                     title_);
+    painter.setFont(messageFont_);
+    painter.drawText(QRect(kPadding, kPadding + titleHeight_ + kPadding / 2, width(), height()),
+                     Qt::AlignLeft | Qt::AlignTop, message_);
+
+    if (hasCloseButton_) {
+        const QRect close = closeButtonRect();
+        painter.setPen(QPen(Qt::black, 1.5));
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.drawRoundedRect(QRectF(close).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+        const QRectF cross = QRectF(close).adjusted(3.5, 3.5, -3.5, -3.5);
+        painter.drawLine(cross.topLeft(), cross.bottomRight());
+        painter.drawLine(cross.topRight(), cross.bottomLeft());
+    }
+}
+
+bool BalloonWindow::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (hasCloseButton_ && closeButtonRect().contains(help->pos()))
+            QToolTip::showText(help->globalPos(), QStringLiteral("Close"), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void BalloonWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && hasCloseButton_ &&
+        closeButtonRect().contains(event->position().toPoint()) && closeClicked)
+        closeClicked();
+}
+
+} // namespace korvane

@@ -1,0 +1,48 @@
+#pragma once
+// One balloon on the screen: a rounded body drawn by the program (so it looks the same
+// on every desktop) with an arrow pointing down, an icon, a bold title, the message
+// and a close button with the tool tip "Close". It never takes the focus and stays
+// above other windows.
+
+#include "gui/BalloonPlacement.h"
+#include "monitor/BalloonView.h"
+
+#include <QPainterPath>
+#include <QWidget>
+#include <functional>
+
+namespace korvane {
+
+class BalloonWindow : public QWidget {
+    Q_OBJECT
+public:
+    BalloonWindow(const BalloonLook& look, const BalloonContent& content);
+
+    void setMessage(const std::string& message); // lines joined by CR LF
+    QRect closeButtonRect() const;
+
+    // The user clicked the close button.
+    std::function<void()> closeClicked;
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void layOut();
+    QPainterPath outline() const;
+    QRect bodyRect() const { return QRect(0, 0, width(), height() - kBalloonArrowHeight); }
+
+    QFont titleFont_;
+    QFont messageFont_;
+    QString title_;
+    QString message_;
+    bool hasIcon_;
+    bool hasCloseButton_;
+    QPoint tip_;
+    int arrowX_ = 0;
+    int titleHeight_ = 0;
+};
+
+} // namespace korvane

@@ -1,0 +1,222 @@
+#include "gui/DisplayWindow.h"
+
+#include "gui/Fonts.h"
+#include "gui/OnTop.h"
+#include "gui/ScreenPlacement.h"
+#include "gui/StatBar.h"
+#include "gui/Twips.h"
+#include "gui/WindowFrame.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+
+namespace korvane {
+
+DisplayWindow::DisplayWindow(DisplayContext context)
+    : QWidget(nullptr,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      balloonView_(Display::balloonLook()) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral(" Korvane"));
+    setFont(mappedFont(QStringLiteral("MS Sans Serif"), 8.25));
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    black.setColor(QPalette::WindowText, Qt::white);
+    setPalette(black);
+    setAutoFillBackground(true);
+    setMouseTracking(true);
+
+    display_ = std::make_unique<Display>(*this, balloonView_, context);
+    display_->Load();
+    if (display_->unloaded())
+        return;
+    show();
+    raise();
+    activateWindow();
+}
+
+TwipsRect DisplayWindow::toTwips(const QRect& pixels) const {
+    const double x = twipsPerPixelX(*this), y = twipsPerPixelY(*this);
+    return {pixels.x() * x, pixels.y() * y, pixels.width() * x, pixels.height() * y};
+}
+
+QRect DisplayWindow::toPixels(const TwipsRect& twips) const {
+    return QRect(twipsToPixelsX(twips.left, *this), twipsToPixelsY(twips.top, *this),
+                 twipsToPixelsX(twips.width, *this), twipsToPixelsY(twips.height, *this));
+}
+
+void DisplayWindow::createRow(int row, const TwipsRect& label, const TwipsRect& bar) {
+    auto* caption = new QLabel(this);
+    caption->setAttribute(Qt::WA_TransparentForMouseEvents); // the window sees the pointer
+    caption->setGeometry(toPixels(label));
+    auto* statBar = new StatBar(this);
+    statBar->setGeometry(toPixels(bar));
+    statBar->setMouseTracking(true);
+    statBar->installEventFilter(this);
+    rows_.resize(std::max(rows_.size(), static_cast<std::size_t>(row) + 1));
+    rows_[static_cast<std::size_t>(row)] = {caption, statBar};
+    caption->show();
+    statBar->show();
+}
+
+void DisplayWindow::removeRow(int row) {
+    const Row removed = rows_.at(static_cast<std::size_t>(row));
+    delete removed.label;
+    delete removed.bar;
+    rows_.erase(rows_.begin() + row);
+}
+
+void DisplayWindow::setRowCaption(int row, const std::string& caption) {
+    label(row).setText(QString::fromStdString(caption));
+}
+
+void DisplayWindow::setBarColours(int row, BarColours colours) {
+    bar(row).setColours(classicColour(colours.start), classicColour(colours.end));
+}
+
+void DisplayWindow::setBarValue(int row, int percent) {
+    bar(row).setValue(percent);
+}
+
+WindowFrame DisplayWindow::frame() const {
+    const QMargins margins = windowFrame(*this);
+    return {margins.top() * twipsPerPixelY(*this), margins.left() * twipsPerPixelX(*this)};
+}
+
+void DisplayWindow::setOuterSize(double width, double height) {
+    outerWidth_ = width;
+    outerHeight_ = height;
+    setFixedSize(clientSizeForOuter(*this, width, height));
+}
+
+void DisplayWindow::moveTo(double left, double top) {
+    const QPoint place(twipsToPixelsX(left, *this), twipsToPixelsY(top, *this));
+    move(place);
+    if (!isVisible())
+        framePlace_ = place;
+}
+
+TwipsRect DisplayWindow::windowRect() const {
+    return toTwips(frameGeometry());
+}
+
+TwipsRect DisplayWindow::clientRect() const {
+    return toTwips(QRect(mapToGlobal(QPoint(0, 0)), size()));
+}
+
+TwipsRect DisplayWindow::barRect(int row) const {
+    const StatBar& shown = *rows_.at(static_cast<std::size_t>(row)).bar;
+    return toTwips(QRect(shown.mapToGlobal(QPoint(0, 0)), shown.size()));
+}
+
+TwipsRect DisplayWindow::workArea() const {
+    return toTwips(QGuiApplication::primaryScreen()->availableGeometry());
+}
+
+bool DisplayWindow::onConnectedScreen(const TwipsRect& window) const {
+    return liesOnConnectedScreen(toPixels(window));
+}
+
+TwipsPoint DisplayWindow::cursorPos() const {
+    const QPoint pointer = QCursor::pos();
+    return {pointer.x() * twipsPerPixelX(*this), pointer.y() * twipsPerPixelY(*this)};
+}
+
+void DisplayWindow::setOnTop(bool on) {
+    korvane::setOnTop(*this, on);
+}
+
+void DisplayWindow::setOpacity(int alpha) {
+    setWindowOpacity(alpha / 255.0);
+}
+
+void DisplayWindow::closeWindow() {
+    close();
+}
+
+// Keys act on release, Escape included.
+void DisplayWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape)
+        QWidget::keyPressEvent(event);
+}
+
+void DisplayWindow::keyReleaseEvent(QKeyEvent* event) {
+    if (event->isAutoRepeat())
+        return;
+    if (event->key() == Qt::Key_Escape)
+        display_->KeyUp(Display::kEscape);
+    else if (event->key() == Qt::Key_Home)
+        display_->KeyUp(Display::kHome);
+}
+
+void DisplayWindow::mouseMoveEvent(QMouseEvent*) {
+    display_->OtherMouseMove();
+}
+
+void DisplayWindow::enterEvent(QEnterEvent*) {
+    display_->PointerEntered();
+}
+
+// A move over a bar stops there: the window's own handler is for the rest of it.
+bool DisplayWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseMove) {
+        for (std::size_t row = 0; row < rows_.size(); ++row)
+            if (rows_[row].bar == watched) {
+                display_->BarMouseMove(static_cast<int>(row));
+                return true;
+            }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DisplayWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && !display_->unloaded()) {
+        if (isActiveWindow())
+            display_->Activate();
+        else
+            display_->Deactivate();
+    }
+    QWidget::changeEvent(event);
+}
+
+void DisplayWindow::closeEvent(QCloseEvent* event) {
+    display_->Unload();
+    event->accept();
+}
+
+void DisplayWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    followFrame();
+}
+
+void DisplayWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    followFrame();
+}
+
+// The window manager tells the frame only once the window is shown, without an event of
+// its own; the height depends on it, and a place given before may have been taken for
+// the client area's.
+void DisplayWindow::followFrame() {
+    if (!isVisible())
+        return;
+    if (clientSizeForOuter(*this, outerWidth_, outerHeight_) != size())
+        display_->FrameChanged();
+    if (framePlace_ && frameGeometry() != geometry()) {
+        if (frameGeometry().topLeft() != *framePlace_)
+            move(*framePlace_);
+        framePlace_.reset();
+    }
+}
+
+void DisplayWindow::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    QTimer::singleShot(0, this, [this] { followFrame(); });
+}
+
+} // namespace korvane

@@ -1,0 +1,78 @@
+#pragma once
+// The monitor window on Qt: caption " Korvane", black background, no task-bar entry,
+// one white caption and one StatBar per row. Display keeps the state; the window draws
+// and forwards the keys, the pointer, activation and closing to it. It deletes itself
+// when it closes.
+
+#include "gui/QtBalloonView.h"
+#include "monitor/Display.h"
+
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QLabel;
+
+namespace korvane {
+
+class StatBar;
+
+class DisplayWindow : public QWidget, public DisplayView {
+    Q_OBJECT
+public:
+    // Loads the window; it is shown unless it unloaded at once (no row to show).
+    explicit DisplayWindow(DisplayContext context);
+
+    Display& display() { return *display_; }
+    StatBar& bar(int row) { return *rows_.at(static_cast<std::size_t>(row)).bar; }
+    QLabel& label(int row) { return *rows_.at(static_cast<std::size_t>(row)).label; }
+
+    void createRow(int row, const TwipsRect& label, const TwipsRect& bar) override;
+    void removeRow(int row) override;
+    void setRowCaption(int row, const std::string& caption) override;
+    void setBarColours(int row, BarColours colours) override;
+    void setBarValue(int row, int percent) override;
+    WindowFrame frame() const override;
+    void setOuterSize(double width, double height) override;
+    void moveTo(double left, double top) override;
+    TwipsRect windowRect() const override;
+    TwipsRect clientRect() const override;
+    TwipsRect barRect(int row) const override;
+    TwipsRect workArea() const override;
+    bool onConnectedScreen(const TwipsRect& window) const override;
+    TwipsPoint cursorPos() const override;
+    void setOnTop(bool on) override;
+    void setOpacity(int alpha) override;
+    void closeWindow() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Row {
+        QLabel* label;
+        StatBar* bar;
+    };
+    TwipsRect toTwips(const QRect& pixels) const;
+    QRect toPixels(const TwipsRect& twips) const;
+    void followFrame();
+
+    QtBalloonView balloonView_; // outlives the display, which hides its balloons
+    std::vector<Row> rows_;
+    double outerWidth_ = 0;
+    double outerHeight_ = 0;
+    std::optional<QPoint> framePlace_; // asked for before the frame was known
+    std::unique_ptr<Display> display_;
+};
+
+} // namespace korvane

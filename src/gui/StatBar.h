@@ -1,0 +1,36 @@
+#pragma once
+// A per-cent bar painted by the program itself, so that no widget style changes its
+// colours: a smooth fill whose colour runs from the start colour at the left end to
+// the end colour at the right end, and the figure followed by "%" in the middle.
+
+#include <QColor>
+#include <QWidget>
+#include <cstdint>
+
+namespace korvane {
+
+// A colour given as the classic 0x00BBGGRR number.
+inline QColor classicColour(std::uint32_t bgr) {
+    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                  static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+class StatBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit StatBar(QWidget* parent = nullptr);
+
+    void setValue(int percent); // kept within 0 to 100
+    int value() const { return value_; }
+    void setColours(const QColor& start, const QColor& end);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int value_ = 0;
+    QColor start_;
+    QColor end_;
+};
+
+} // namespace korvane

@@ -1,0 +1,44 @@
+#pragma once
+// What the balloon component draws: each balloon by its ID, with a rounded body whose
+// arrow points down at a spot on the screen. The view reports a balloon the user
+// closed (its close button) through `closedByUser`.
+
+#include "core/Geometry.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace korvane {
+
+struct FontSpec {
+    std::string family;
+    double points = 8.25;
+    bool bold = false;
+};
+
+// The faces of one owner's balloons.
+struct BalloonLook {
+    FontSpec title;
+    FontSpec message;
+};
+
+struct BalloonContent {
+    std::string title;
+    std::string message; // lines joined by CR LF
+    int icon = 0;        // 0 none, 1 information
+    bool closeButton = true;
+    TwipsPoint tip; // screen twips
+};
+
+class BalloonView {
+public:
+    virtual ~BalloonView() = default;
+    virtual void showBalloon(std::int16_t id, const BalloonContent& content) = 0;
+    virtual void setBalloonMessage(std::int16_t id, const std::string& message) = 0;
+    virtual void hideBalloon(std::int16_t id) = 0;
+
+    std::function<void(std::int16_t id)> closedByUser;
+};
+
+} // namespace korvane

@@ -1,0 +1,403 @@
+#include "monitor/Display.h"
+
+#include "core/Conversions.h"
+#include "metrics/BatteryReading.h"
+#include "metrics/ProcessorDescription.h"
+#include "monitor/MonitoredItems.h"
+
+#include <algorithm>
+
+namespace korvane {
+
+namespace {
+constexpr int kFixedItemCount = 8;
+constexpr double kBelowLastLabel = 420;
+constexpr BarColours kRising{Display::kGreen, Display::kRed};
+constexpr BarColours kFalling{Display::kRed, Display::kGreen}; // the battery: high is good
+
+int translucentAlpha(int level) {
+    return static_cast<int>(roundHalfEven(level / 100.0 * 255));
+}
+
+Figure resourceFigure(ResourceMeter& meter, int index) {
+    const auto level = meter.level(static_cast<ResourceHeap>(index - kSystemResources));
+    return level ? Figure(static_cast<std::int16_t>(*level)) : std::nullopt;
+}
+} // namespace
+
+const BalloonLook& Display::balloonLook() {
+    static const BalloonLook look{{"Tahoma", 8.25, true}, {"Tahoma", 8.25, false}};
+    return look;
+}
+
+Display::Display(DisplayView& view, BalloonView& balloonView, DisplayContext context)
+    : view_(view), balloon_(balloonView), context_(context),
+      timer1_(context.scheduler.createTimer()), timer2_(context.scheduler.createTimer()),
+      timer3_(context.scheduler.createTimer()), timer4_(context.scheduler.createTimer()) {
+    timer1_->setInterval(900);
+    timer2_->setInterval(1000);
+    timer3_->setInterval(500);
+    timer4_->setInterval(100);
+    timer1_->onTick([this] { Refresh(); });
+    timer2_->onTick([this] { balloonDelayElapsed(); });
+    timer3_->onTick([this] {
+        if (!pointerInClient())
+            closeBalloon();
+    });
+    timer4_->onTick([this] { trackTranslucency(); });
+    balloon_.AfterHide = [this](std::int16_t id) { forgetBalloon(id); };
+}
+
+Display::~Display() = default;
+
+void Display::Load() {
+    context_.entries.setEnabled(MenuEntry::mnuDisplay, false);
+    cpu_ = createCpuSampler(context_.shared.ntFamily, context_.system.cpu);
+    drives_ = listFixedDrives(context_.system.mounts, context_.settings.store())
+                  .value_or(std::vector<FixedDrive>{});
+    rowMap_.assign(kFixedItemCount, kNoRow);
+    const bool batteryNow = readBattery(context_.system.power.read()).present;
+    const auto items = fixedItems();
+    for (int index = 0; index < kFixedItemCount; ++index) {
+        if (!itemShown(index, context_.shared.showFlags[index], batteryNow))
+            continue;
+        addRow(items[index].captions.monitor, index == kBatteryStatus);
+        rowMap_[index] = static_cast<std::int16_t>(lastRow_);
+    }
+    for (const FixedDrive& drive : drives_) {
+        rowMap_.push_back(kNoRow);
+        if (!driveShown(drive))
+            continue;
+        addRow(driveCaptions(drive.letter).monitor, false);
+        rowMap_.back() = static_cast<std::int16_t>(lastRow_);
+        ++driveRows_;
+    }
+    if (lastRow_ < 0) {
+        Unload();
+        return;
+    }
+    resize();
+    place();
+
+    Refresh();
+    timer1_->setEnabled(true);
+    if (context_.shared.transparent && context_.shared.ntFamily) {
+        insideBorder_ = !pointerInClient();
+        translucencyTracked_ = true;
+        timer4_->setEnabled(true);
+    }
+    applyOnTop();
+    mountWatch_ = context_.system.mountChanges.watch([this] { DriveChange(); });
+}
+
+void Display::addRow(const std::string& caption, bool swappedColours) {
+    ++lastRow_;
+    view_.createRow(lastRow_, labelRect(lastRow_), barRect(lastRow_));
+    view_.setRowCaption(lastRow_, caption);
+    view_.setBarColours(lastRow_, swappedColours ? kFalling : kRising);
+    barValues_.resize(static_cast<std::size_t>(lastRow_) + 1);
+}
+
+void Display::removeLastRow() {
+    view_.removeRow(lastRow_);
+    --lastRow_;
+    barValues_.resize(static_cast<std::size_t>(lastRow_) + 1);
+}
+
+// Down to 420 twips below the last caption's top, with the title bar on top.
+void Display::resize() {
+    height_ = labelRect(lastRow_).top + view_.frame().captionAndTop + kBelowLastLabel;
+    view_.setOuterSize(kWidth, height_);
+}
+
+void Display::place() {
+    const TwipsRect work = view_.workArea();
+    const double bottomTop = work.bottom() - height_;
+    float left = static_cast<float>(work.left);
+    float top = static_cast<float>(bottomTop);
+    Settings& settings = context_.settings;
+    settings.assignSingle(keys::MainLeft, left, singleText(left));
+    settings.assignSingle(keys::MainTop, top, singleText(top));
+    // A place remembered on a screen that is gone now would hide the window.
+    if (!view_.onConnectedScreen({left, top, kWidth, height_})) {
+        left = static_cast<float>(work.left);
+        top = static_cast<float>(bottomTop);
+    }
+    const int rows = lastRow_ + 1;
+    if (rows > context_.shared.previousLayoutRows && top + height_ > work.bottom())
+        top = static_cast<float>(std::max(work.top, bottomTop));
+    context_.shared.previousLayoutRows = rows;
+    view_.moveTo(left, top);
+    placed_ = true;
+    placedAt_ = {left, top};
+    if (toBool(settings.text(keys::FirstTimePosition)) != std::optional<bool>(false)) {
+        settings.writeSingle(keys::MainLeft, left);
+        settings.writeSingle(keys::MainTop, top);
+        settings.writeText(keys::FirstTimePosition, kStoredYes);
+    }
+}
+
+bool Display::driveShown(const FixedDrive& drive) const {
+    const int slot = drive.letter - 'D';
+    const auto& flags = context_.shared.driveShowFlags;
+    return slot >= 0 && slot < static_cast<int>(flags.size()) && flags[slot];
+}
+
+void Display::Unload() {
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    if (placed_) {
+        const TwipsRect window = view_.windowRect();
+        context_.settings.writeSingle(keys::MainLeft, static_cast<float>(window.left));
+        context_.settings.writeSingle(keys::MainTop, static_cast<float>(window.top));
+    }
+    if (balloonId_ != -1)
+        balloon_.HideBalloon(balloonId_);
+    balloonId_ = -1;
+    for (Timer* timer : {timer1_.get(), timer2_.get(), timer3_.get(), timer4_.get()})
+        timer->setEnabled(false);
+    mountWatch_.reset();
+    if (cpu_)
+        cpu_->Terminate();
+    context_.entries.setEnabled(MenuEntry::mnuDisplay, true);
+    view_.closeWindow();
+}
+
+void Display::Refresh() {
+    DisplaySystem& system = context_.system;
+    refreshSnapshot(snapshot_, system.memory, system.power);
+    const BatteryReading battery = readBattery(snapshot_.power);
+    for (int index = 0; index < kFixedItemCount; ++index) {
+        const int row = rowMap_[index];
+        if (row == kNoRow || (index == kBatteryStatus && !battery.present))
+            continue;
+        if (index == kBatteryStatus)
+            view_.setRowCaption(row, batteryCaptions(battery.state).monitor);
+        setFigure(row, fixedFigure(index, battery));
+    }
+    for (std::size_t i = 0; i < drives_.size(); ++i)
+        if (const int row = rowMap_[kFixedItemCount + i]; row != kNoRow)
+            setFigure(row, driveUsage(system.disks, drives_[i].mountPoint));
+}
+
+Figure Display::fixedFigure(int index, const BatteryReading& battery) {
+    switch (index) {
+    case kCpuActivity:
+        return static_cast<std::int16_t>(std::max(0, cpu_->Query()));
+    case kPhysicalMemory:
+        return static_cast<std::int16_t>(snapshot_.memory.memoryLoad);
+    case kVirtualMemory:
+        return virtualMemoryUsage(snapshot_.memory);
+    case kBatteryStatus:
+        return battery.percent;
+    case kCDrive:
+        return driveUsage(context_.system.disks, "/");
+    default:
+        return resourceFigure(context_.system.resources, index);
+    }
+}
+
+// A figure that cannot be read leaves the bar as it was.
+void Display::setFigure(int row, Figure figure) {
+    if (!figure)
+        return;
+    barValues_[row] = *figure;
+    view_.setBarValue(row, *figure);
+}
+
+void Display::DriveChange() {
+    drives_ = listFixedDrives(context_.system.mounts, context_.settings.store())
+                  .value_or(std::vector<FixedDrive>{});
+    const int shown = static_cast<int>(std::count_if(
+        drives_.begin(), drives_.end(), [this](const FixedDrive& d) { return driveShown(d); }));
+    for (; driveRows_ < shown; ++driveRows_)
+        addRow("", false);
+    for (; driveRows_ > shown && lastRow_ > 0; --driveRows_)
+        removeLastRow();
+
+    rowMap_.resize(kFixedItemCount);
+    int next = static_cast<int>(
+        std::count_if(rowMap_.begin(), rowMap_.end(), [](std::int16_t r) { return r != kNoRow; }));
+    for (const FixedDrive& drive : drives_) {
+        if (!driveShown(drive)) {
+            rowMap_.push_back(kNoRow);
+            continue;
+        }
+        view_.setRowCaption(next, driveCaptions(drive.letter).monitor);
+        rowMap_.push_back(static_cast<std::int16_t>(next++));
+    }
+    if (next == 0) {
+        Unload();
+        return;
+    }
+    resize();
+    Refresh();
+}
+
+void Display::FrameChanged() {
+    if (!placed_ || unloaded_)
+        return;
+    const double bottom = view_.workArea().bottom();
+    const bool onBottom = placedAt_.y + height_ == bottom;
+    resize();
+    if (onBottom) {
+        placedAt_.y = bottom - height_;
+        view_.moveTo(placedAt_.x, placedAt_.y);
+    }
+}
+
+void Display::KeyUp(int keyCode) {
+    if (keyCode == kEscape) {
+        Unload();
+    } else if (keyCode == kHome) {
+        const TwipsRect work = view_.workArea();
+        view_.moveTo(work.left, work.bottom() - height_);
+    }
+}
+
+void Display::Activate() {
+    applyOnTop();
+    closeBalloon();
+}
+
+void Display::Deactivate() {
+    closeBalloon();
+}
+
+void Display::BarMouseMove(int row) {
+    if (!pointerInClient()) {
+        closeBalloon();
+        return;
+    }
+    pointerRow_ = row;
+    timer2_->setEnabled(true);
+}
+
+void Display::OtherMouseMove() {
+    closeBalloon();
+}
+
+void Display::balloonDelayElapsed() {
+    timer2_->setEnabled(false);
+    if (pointerRow_ == kNoRow || !context_.entries.checked(MenuEntry::mnuMonitorBalloon))
+        return;
+    if (!pointerInClient()) {
+        closeBalloon();
+        return;
+    }
+    const int index = itemAtRow(pointerRow_);
+    const std::optional<BalloonText> text = balloonFor(index, pointerRow_);
+    if (!text) {
+        if (index == kBatteryStatus)
+            closeBalloon();
+        return;
+    }
+    if (OpenBalloon* open = balloon_.OpenBalloons(balloonId_); open && balloonRow_ == pointerRow_) {
+        open->setBalloonMessage(text->message);
+    } else {
+        balloonRow_ = pointerRow_;
+        if (balloonId_ != -1)
+            balloon_.HideBalloon(balloonId_);
+        balloon_.setBalloonTitle(text->title);
+        balloon_.setBalloonMessage(text->message);
+        balloon_.SetXYAtControl(view_.barRect(balloonRow_), Balloon::Corner::UpperLeft);
+        balloonId_ = balloon_.ShowBalloon();
+        pointerRow_ = kNoRow;
+    }
+    timer3_->setEnabled(true);
+}
+
+int Display::itemAtRow(int row) const {
+    const auto found = std::find(rowMap_.begin(), rowMap_.end(), row);
+    return static_cast<int>(found - rowMap_.begin());
+}
+
+std::optional<BalloonText> Display::balloonFor(int index, int row) {
+    DisplaySystem& system = context_.system;
+    switch (index) {
+    case kCpuActivity:
+        return cpuBalloon(processorDescription(system.platformValues, system.processorLibrary),
+                          system.processes.count());
+    case kPhysicalMemory:
+        return memoryBalloon("Physical Memory", barValues_[row],
+                             context_.shared.memState->TotalPhysical());
+    case kVirtualMemory:
+        return memoryBalloon("Virtual Memory", barValues_[row],
+                             context_.shared.memState->TotalVirtual());
+    case kSystemResources:
+    case kGdiResources:
+    case kUserResources:
+        return std::nullopt;
+    case kBatteryStatus:
+        return batteryBalloon(system.power.read());
+    case kCDrive:
+        return driveBalloon("C:", system.disks.read("/"));
+    default: {
+        const FixedDrive& drive = drives_[index - kFirstFurtherDrive];
+        return driveBalloon(std::string(1, drive.letter) + ":",
+                            system.disks.read(drive.mountPoint));
+    }
+    }
+}
+
+void Display::closeBalloon() {
+    timer2_->setEnabled(false);
+    timer3_->setEnabled(false);
+    if (balloonId_ != -1)
+        balloon_.HideBalloon(balloonId_);
+    balloonId_ = -1;
+    balloonRow_ = kNoRow;
+    pointerRow_ = kNoRow;
+    applyOnTop();
+}
+
+void Display::forgetBalloon(std::int16_t id) {
+    if (id != balloonId_)
+        return;
+    balloonId_ = -1;
+    pointerRow_ = kNoRow;
+    applyOnTop();
+}
+
+bool Display::pointerInClient() const {
+    return view_.clientRect().contains(view_.cursorPos());
+}
+
+void Display::applyOnTop() {
+    view_.setOnTop(context_.entries.checked(MenuEntry::mnuOnTop));
+}
+
+void Display::TransparencyToggled(bool on, int alpha) {
+    insideBorder_ = false;
+    if (context_.shared.ntFamily)
+        view_.setOpacity(on ? alpha : 255);
+    translucencyTracked_ = on;
+    timer4_->setEnabled(on);
+}
+
+void Display::PointerEntered() {
+    if (!translucencyTracked_)
+        return;
+    timer4_->setEnabled(true);
+    trackTranslucency();
+}
+
+// Asking where the pointer is costs a round trip to the display server, so the tracking
+// rests while the pointer is away and the pointer's next entry wakes it.
+void Display::trackTranslucency() {
+    const bool inside = view_.windowRect().contains(view_.cursorPos());
+    if (!inside)
+        timer4_->setEnabled(false);
+    if (inside == insideBorder_)
+        return;
+    insideBorder_ = inside;
+    applyTranslucency();
+}
+
+void Display::applyTranslucency() {
+    if (context_.shared.ntFamily)
+        view_.setOpacity(insideBorder_ ? 255 : translucentAlpha(context_.shared.transparentLevel));
+}
+
+} // namespace korvane

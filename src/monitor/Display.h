@@ -1,0 +1,149 @@
+#pragma once
+// The monitor window: one row per shown monitored item, each a caption and a bar with
+// the item's figure, refreshed every 900 ms. Resting the pointer on a bar opens a
+// balloon about the item; the window remembers its place, turns translucent while the
+// pointer is away, stays on top when the tray option says so, and follows filesystems
+// being mounted and unmounted with its drive rows.
+
+#include "metrics/BatteryReading.h"
+#include "metrics/CpuSampler.h"
+#include "metrics/CpuSamplerFactory.h"
+#include "metrics/FixedDrives.h"
+#include "metrics/MetricFigures.h"
+#include "metrics/SystemSnapshot.h"
+#include "monitor/Balloon.h"
+#include "monitor/DisplayView.h"
+#include "monitor/ItemBalloons.h"
+#include "platform/DiskSpace.h"
+#include "platform/MountChanges.h"
+#include "platform/PlatformValues.h"
+#include "platform/ProcessTable.h"
+#include "platform/ProcessorLibrary.h"
+#include "platform/ResourceMeter.h"
+#include "platform/Scheduler.h"
+#include "settings/Settings.h"
+#include "tray/Menu.h"
+#include "tray/TrayMenu.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace korvane {
+
+// The readings the window shows.
+struct DisplaySystem {
+    CpuSources cpu;
+    MemoryStatusSource& memory;
+    PowerStatusSource& power;
+    DiskSpace& disks;
+    MountTable& mounts;
+    MountChanges& mountChanges;
+    ProcessTable& processes;
+    ResourceMeter& resources;
+    PlatformValues& platformValues;
+    ProcessorLibrary* processorLibrary; // null where none is installed
+};
+
+// What the window shares with the rest of the program; the start-up has created the
+// memory state.
+struct DisplayContext {
+    Settings& settings;
+    Scheduler& scheduler;
+    MenuEntries& entries;
+    SharedValues& shared;
+    DisplaySystem& system;
+};
+
+class Display {
+public:
+    static constexpr std::int16_t kNoRow = 99;
+    static constexpr int kEscape = 27;
+    static constexpr int kHome = 36;
+    static constexpr double kWidth = 4020; // outer, twips
+    static constexpr std::uint32_t kGreen = 49152;
+    static constexpr std::uint32_t kRed = 255;
+
+    static TwipsRect labelRect(int row) { return {120, 135 + 270.0 * row, 1935, 240}; }
+    static TwipsRect barRect(int row) { return {2070, 120 + 270.0 * row, 1815, 255}; }
+    static const BalloonLook& balloonLook();
+
+    Display(DisplayView& view, BalloonView& balloonView, DisplayContext context);
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    // Builds the rows and places the window; unloads at once when no row is shown.
+    void Load();
+    void Unload();
+    bool unloaded() const { return unloaded_; }
+    void Refresh();
+    void DriveChange();
+    void KeyUp(int keyCode);
+    void Activate();
+    void Deactivate();
+    void BarMouseMove(int row);
+    // Over a caption or the background.
+    void OtherMouseMove();
+    // The pointer came into the client area.
+    void PointerEntered();
+    // The tray toggle of translucency; `alpha` is the translucent window's.
+    void TransparencyToggled(bool on, int alpha);
+    // The window manager's frame became known or changed.
+    void FrameChanged();
+
+    const std::vector<std::int16_t>& rowMap() const { return rowMap_; }
+    int lastRow() const { return lastRow_; }
+    std::int16_t balloonId() const { return balloonId_; }
+    int balloonRow() const { return balloonRow_; }
+    Timer& Timer1() { return *timer1_; }
+    Timer& Timer3() { return *timer3_; }
+    Timer& Timer4() { return *timer4_; }
+
+private:
+    void addRow(const std::string& caption, bool swappedColours);
+    void removeLastRow();
+    void resize();
+    void place();
+    bool driveShown(const FixedDrive& drive) const;
+    void setFigure(int row, Figure figure);
+    Figure fixedFigure(int index, const BatteryReading& battery);
+    void balloonDelayElapsed();
+    std::optional<BalloonText> balloonFor(int index, int row);
+    void closeBalloon();
+    void forgetBalloon(std::int16_t id);
+    bool pointerInClient() const;
+    void applyOnTop();
+    void trackTranslucency();
+    void applyTranslucency();
+    int itemAtRow(int row) const;
+
+    DisplayView& view_;
+    Balloon balloon_;
+    DisplayContext context_;
+    std::unique_ptr<CpuSampler> cpu_;
+    std::unique_ptr<Timer> timer1_;
+    std::unique_ptr<Timer> timer2_;
+    std::unique_ptr<Timer> timer3_;
+    std::unique_ptr<Timer> timer4_;
+    std::unique_ptr<Watch> mountWatch_;
+    SystemSnapshot snapshot_;
+    std::vector<FixedDrive> drives_;
+    std::vector<std::int16_t> rowMap_;
+    std::vector<int> barValues_; // by row
+    int lastRow_ = -1;
+    int driveRows_ = 0;
+    double height_ = 0;
+    std::int16_t balloonId_ = -1;
+    int balloonRow_ = kNoRow;
+    int pointerRow_ = kNoRow;
+    bool insideBorder_ = false;
+    bool translucencyTracked_ = false;
+    bool placed_ = false;
+    // Where place() put the window's outer top left, to keep a window that stands on the
+    // work area's bottom there when the frame turns out taller or shorter than guessed.
+    TwipsPoint placedAt_{};
+    bool unloaded_ = false;
+};
+
+} // namespace korvane

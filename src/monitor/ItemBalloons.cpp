@@ -1,0 +1,60 @@
+#include "monitor/ItemBalloons.h"
+
+#include "core/NumberFormat.h"
+#include "monitor/MonitoredItems.h"
+
+namespace korvane {
+
+namespace {
+std::string duration(std::int32_t seconds) {
+    return formatNumber(seconds / 3600, "#0") + ":" + formatNumber(seconds % 3600 / 60, "00") +
+           ":" + formatNumber(seconds % 60, "00");
+}
+
+std::string usedOfTotal(double used, double total, std::string_view unit) {
+    return formatNumber(used, "###,##0") + " of" + std::string(kLineBreak) +
+           formatNumber(total, "###,##0") + std::string(unit);
+}
+} // namespace
+
+BalloonText cpuBalloon(const std::string& processor, std::optional<ProcessCounts> counts) {
+    std::string message = processor;
+    if (counts && (counts->processes > 0 || counts->threads > 0))
+        message.append(kLineBreak)
+            .append(formatNumber(counts->processes, "#,##0"))
+            .append(" active processes")
+            .append(kLineBreak)
+            .append(formatNumber(counts->threads, "#,##0"))
+            .append(" active threads");
+    return {"CPU Activity", message};
+}
+
+BalloonText memoryBalloon(std::string title, int figure, double totalBytes) {
+    const double total = totalBytes / 1048576;
+    return {std::move(title), usedOfTotal(figure / 100.0 * total, total, " MB")};
+}
+
+std::optional<BalloonText> batteryBalloon(const SystemPowerStatus& power) {
+    if (power.batteryLifeTime < 1)
+        return std::nullopt;
+    std::string message = duration(power.batteryLifeTime) + " remaining";
+    if (power.batteryFullLifeTime > 0)
+        message.append(" of")
+            .append(kLineBreak)
+            .append(duration(power.batteryFullLifeTime))
+            .append(" full-charge")
+            .append(kLineBreak)
+            .append("(approximately) available");
+    return BalloonText{"Battery Status", message};
+}
+
+std::optional<BalloonText> driveBalloon(std::string_view drive, std::optional<DiskBytes> bytes) {
+    if (!bytes)
+        return std::nullopt;
+    constexpr double kGigabyte = 1073741824;
+    const double used = static_cast<double>(bytes->total - bytes->freeToCaller);
+    return BalloonText{std::string(drive) + "  Drive",
+                       usedOfTotal(used / kGigabyte, bytes->total / kGigabyte, " GB")};
+}
+
+} // namespace korvane

@@ -1,0 +1,31 @@
+#pragma once
+// The texts of the balloons about the monitor window's items. Lines are joined by
+// CR LF.
+
+#include "platform/DiskSpace.h"
+#include "platform/PowerStatus.h"
+#include "platform/ProcessTable.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace korvane {
+
+struct BalloonText {
+    std::string title;
+    std::string message;
+
+    bool operator==(const BalloonText&) const = default;
+};
+
+// The processor, then the process and thread counts when either is above 0.
+BalloonText cpuBalloon(const std::string& processor, std::optional<ProcessCounts> counts);
+// "used of", total " MB": total from bytes, used as `figure` per cent of it.
+BalloonText memoryBalloon(std::string title, int figure, double totalBytes);
+// Time left and of a full charge; empty when less than a second is left.
+std::optional<BalloonText> batteryBalloon(const SystemPowerStatus& power);
+// `drive` is "C:" or another letter and colon; empty when the drive cannot be read.
+std::optional<BalloonText> driveBalloon(std::string_view drive, std::optional<DiskBytes> bytes);
+
+} // namespace korvane

@@ -1,0 +1,53 @@
+#include "gui/BalloonPlacement.h"
+#include "gui/QtBalloonView.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+struct PlacementCase {
+    const char* name;
+    QPoint tip;
+    QRect expectedWindow;
+    int expectedArrowX;
+};
+
+TEST(BalloonPlacement, PointsAtTheTipAndStaysInsideTheAvailableArea) {
+    const QRect available(0, 30, 1024, 738); // a panel above
+    const QSize body(200, 60);
+    const int height = 60 + kBalloonArrowHeight;
+    const PlacementCase cases[] = {
+        {"free", {500, 400}, {476, 400 - height, 200, height}, 24},
+        {"right edge", {1020, 400}, {824, 400 - height, 200, height}, 184},
+        {"left edge", {2, 400}, {0, 400 - height, 200, height}, 16},
+        {"under the panel", {500, 60}, {476, 30, 200, height}, 24},
+    };
+    for (const PlacementCase& c : cases) {
+        const BalloonGeometry geometry = placeBalloon(body, c.tip, available);
+        EXPECT_EQ(geometry.window, c.expectedWindow) << c.name;
+        EXPECT_EQ(geometry.arrowX, c.expectedArrowX) << c.name;
+    }
+}
+
+TEST(QtBalloonView, ShowsWithoutFocusAndReportsTheCloseButton) {
+    QtBalloonView view({{"Tahoma", 8.25, true}, {"Tahoma", 8.25, false}});
+    std::int16_t closed = -1;
+    view.closedByUser = [&](std::int16_t id) { closed = id; };
+    view.showBalloon(
+        7, {"CPU Activity", "Some processor\r\n12 active processes", 1, true, {7500, 6000}});
+    BalloonWindow* window = view.window(7);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_EQ(window->windowType(), Qt::ToolTip);
+    EXPECT_EQ(window->focusPolicy(), Qt::NoFocus);
+
+    QTest::mouseClick(window, Qt::LeftButton, {}, window->closeButtonRect().center());
+    EXPECT_EQ(closed, 7);
+    EXPECT_EQ(view.window(7), nullptr);
+}
+
+} // namespace
+} // namespace korvane

@@ -1,0 +1,566 @@
+#include "monitor/Display.h"
+#include "monitor/FakeDisplayView.h"
+#include "monitor/MonitoredItems.h"
+#include "monitor/RecordingBalloonView.h"
+#include "platform/ProcessorValueNames.h"
+#include "platform/fake/FakePlatformValues.h"
+#include "platform/fake/FakeSystemReadings.h"
+#include "platform/fake/MemorySettingsStore.h"
+#include "platform/fake/VirtualScheduler.h"
+
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+constexpr std::uint64_t kGiB = 1073741824;
+constexpr std::int16_t N = Display::kNoRow;
+
+class DisplayTest : public testing::Test {
+protected:
+    MemorySettingsStore store;
+    Settings settings{store};
+    VirtualScheduler scheduler;
+    MenuEntries entries;
+    SharedValues shared;
+    FakeCpuCounters counters;
+    FakeCpuStatistic statistic;
+    FakeMemoryStatus memory;
+    FakePowerStatus power;
+    FakeDiskSpace disks;
+    FakeMountTable mounts;
+    FakeMountChanges mountChanges;
+    FakeProcessTable processes;
+    FakeResourceMeter resources;
+    FakePlatformValues values;
+    DisplaySystem system{CpuSources{counters, statistic},
+                         memory,
+                         power,
+                         disks,
+                         mounts,
+                         mountChanges,
+                         processes,
+                         resources,
+                         values,
+                         nullptr};
+    FakeDisplayView view;
+    RecordingBalloonView balloons;
+    std::unique_ptr<Display> display;
+
+    void SetUp() override {
+        shared.ntFamily = true;
+        shared.memState = std::make_unique<CMemState>(memory);
+        shared.transparentLevel = 75;
+        entries.setChecked(MenuEntry::mnuMonitorBalloon, true);
+        power.status.batteryFlag = battery_flag::kNoBattery;
+        counters.next = CpuCounterReading{1, 0, 0};
+        memory.wide =
+            MemoryStatus{40, 1024ull << 20, 600ull << 20, 0, 0, 2048ull << 20, 1536ull << 20};
+        disks.drives["/"] = {100 * kGiB, 25 * kGiB};
+    }
+    void show(int index) { shared.showFlags[index] = true; }
+    void addDrive(char letter, std::string mountPoint, std::uint64_t totalGiB,
+                  std::uint64_t freeGiB) {
+        mounts.filesystems->push_back({mountPoint + "-id", mountPoint});
+        disks.drives[mountPoint] = {totalGiB * kGiB, freeGiB * kGiB};
+        shared.driveShowFlags[letter - 'D'] = true;
+    }
+    void load() {
+        display = std::make_unique<Display>(
+            view, balloons, DisplayContext{settings, scheduler, entries, shared, system});
+        display->Load();
+    }
+    std::vector<std::int16_t> fixedRows() const {
+        const auto& map = display->rowMap();
+        return {map.begin(), map.begin() + 8};
+    }
+    // Rests the pointer on a row's bar until its balloon delay has passed.
+    void restOnBar(int row) {
+        view.pointAtBar(row);
+        display->BarMouseMove(row);
+        scheduler.advance(1000);
+    }
+    const BalloonContent* openBalloon() const {
+        return balloons.shown.size() == 1 ? &balloons.shown.begin()->second : nullptr;
+    }
+};
+
+TEST_F(DisplayTest, OnlyTheCDriveGivesOneRowAndTheHeightBelowItsCaption) {
+    show(kCDrive);
+    load();
+    EXPECT_EQ(fixedRows(), (std::vector<std::int16_t>{N, N, N, N, N, N, N, 0}));
+    ASSERT_EQ(view.rows.size(), 1u);
+    EXPECT_EQ(view.rows[0].caption, "C: drive disk usage:");
+    EXPECT_EQ(view.rows[0].label, (TwipsRect{120, 135, 1935, 240}));
+    EXPECT_EQ(view.rows[0].bar, (TwipsRect{2070, 120, 1815, 255}));
+    EXPECT_EQ(view.window.height, 135 + 300 + 420);
+    EXPECT_EQ(view.window.width, 4020);
+    EXPECT_EQ(view.rows[0].value, 75);
+    EXPECT_FALSE(entries.enabled(MenuEntry::mnuDisplay));
+}
+
+struct LayoutCase {
+    const char* name;
+    std::vector<int> shown;
+    bool battery;
+    std::vector<std::int16_t> rows;
+    std::vector<std::string> captions;
+};
+
+TEST_F(DisplayTest, RowsFollowTheShownItemsInIndexOrder) {
+    const LayoutCase cases[] = {
+        {"CPU hidden",
+         {kPhysicalMemory, kCDrive},
+         false,
+         {N, 0, N, N, N, N, N, 1},
+         {"Physical memory usage:", "C: drive disk usage:"}},
+        {"no battery now",
+         {kCpuActivity, kBatteryStatus},
+         false,
+         {0, N, N, N, N, N, N, N},
+         {"CPU activity:"}},
+        {"battery present",
+         {kVirtualMemory, kBatteryStatus},
+         true,
+         {N, N, 0, N, N, N, 1, N},
+         {"Virtual memory usage:", "Battery status:"}},
+    };
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        shared.showFlags = {};
+        view.rows.clear();
+        for (int index : c.shown)
+            show(index);
+        power.status = c.battery ? SystemPowerStatus{1, battery_flag::kHigh, 80, -1, -1}
+                                 : SystemPowerStatus{1, battery_flag::kNoBattery, 255, -1, -1};
+        load();
+        EXPECT_EQ(fixedRows(), c.rows);
+        ASSERT_EQ(view.rows.size(), c.captions.size());
+        for (std::size_t row = 0; row < c.captions.size(); ++row) {
+            EXPECT_EQ(view.rows[static_cast<int>(row)].caption, c.captions[row]);
+            EXPECT_EQ(view.rows[static_cast<int>(row)].label.top, 135 + 270.0 * row);
+        }
+        EXPECT_EQ(view.window.height, 135 + 270.0 * (c.captions.size() - 1) + 300 + 420);
+        display.reset();
+    }
+}
+
+TEST_F(DisplayTest, TheBatteryBarRunsFromRedToGreen) {
+    show(kCpuActivity);
+    show(kBatteryStatus);
+    power.status = {0, battery_flag::kLow, 30, 600, 3600};
+    load();
+    EXPECT_EQ(view.rows[0].colours.start, Display::kGreen);
+    EXPECT_EQ(view.rows[0].colours.end, Display::kRed);
+    EXPECT_EQ(view.rows[1].colours.start, Display::kRed);
+    EXPECT_EQ(view.rows[1].colours.end, Display::kGreen);
+}
+
+TEST_F(DisplayTest, FurtherDrivesGetRowsAfterTheFixedItemsWhenShown) {
+    show(kCpuActivity);
+    addDrive('D', "/home", 200, 50);
+    addDrive('E', "/srv", 10, 5);
+    shared.driveShowFlags['E' - 'D'] = false;
+    load();
+    EXPECT_EQ(display->rowMap(), (std::vector<std::int16_t>{0, N, N, N, N, N, N, N, 1, N}));
+    EXPECT_EQ(view.rows[1].caption, "D: drive disk usage:");
+    EXPECT_EQ(view.rows[1].value, 75);
+}
+
+TEST_F(DisplayTest, NothingShownUnloadsAtOnceWithoutStoringAPosition) {
+    load();
+    EXPECT_TRUE(display->unloaded());
+    EXPECT_TRUE(view.closed);
+    EXPECT_TRUE(entries.enabled(MenuEntry::mnuDisplay));
+    EXPECT_EQ(store.read("Korvane", "Settings", "MainLeft"), std::nullopt);
+    EXPECT_EQ(mountChanges.watching, 0);
+}
+
+TEST_F(DisplayTest, FirstShowingSitsAtTheBottomLeftOfTheWorkAreaAndStoresIt) {
+    show(kCDrive);
+    load();
+    EXPECT_EQ(view.window.left, 0);
+    EXPECT_EQ(view.window.top, 11040 - 855);
+    EXPECT_EQ(settings.text(keys::MainLeft), "0");
+    EXPECT_EQ(settings.text(keys::MainTop), "10185");
+    EXPECT_EQ(settings.text(keys::FirstTimePosition), "Yes");
+}
+
+// The frame is known only once the window is shown; a taller one than guessed keeps a
+// window standing on the bottom there, and leaves a stored place where it was.
+TEST_F(DisplayTest, AFrameLearntAfterShowingKeepsTheBottomOrTheStoredTop) {
+    show(kCDrive);
+    load();
+    view.frameSize.captionAndTop += 60;
+    display->FrameChanged();
+    EXPECT_EQ(view.window.height, 915);
+    EXPECT_EQ(view.window.top, 11040 - 915);
+
+    display.reset();
+    settings.writeText(keys::FirstTimePosition, "False");
+    settings.writeText(keys::MainTop, "2000");
+    load();
+    view.frameSize.captionAndTop += 60;
+    display->FrameChanged();
+    EXPECT_EQ(view.window.top, 2000);
+}
+
+TEST_F(DisplayTest, FirstTimePositionFalseLeavesTheStoredPlace) {
+    show(kCDrive);
+    settings.writeText(keys::FirstTimePosition, "False");
+    settings.writeText(keys::MainLeft, "3000");
+    settings.writeText(keys::MainTop, "2000");
+    load();
+    EXPECT_EQ(view.window.left, 3000);
+    EXPECT_EQ(view.window.top, 2000);
+    view.moveTo(4500, 2500);
+    display.reset(); // no unload: nothing stored
+    EXPECT_EQ(settings.text(keys::MainLeft), "3000");
+}
+
+struct PlaceCase {
+    const char* name;
+    int previousRows;
+    const char* mainTop;
+    double expectedTop;
+};
+
+TEST_F(DisplayTest, MoreRowsThanLastTimeMoveTheWindowUpIntoTheWorkArea) {
+    show(kCpuActivity);
+    show(kPhysicalMemory); // two rows: height 135 + 270 + 300 + 420 = 1125
+    const PlaceCase cases[] = {
+        {"more rows, bottom below the work area", 1, "10500", 11040 - 1125},
+        {"same rows as last time", 2, "10500", 10500},
+        {"more rows, inside", 1, "9000", 9000},
+        {"never above the top", 0, "10500", 0},
+    };
+    for (const PlaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.work.height = c.previousRows == 0 ? 1000 : 11040;
+        shared.previousLayoutRows = c.previousRows;
+        settings.writeText(keys::MainTop, c.mainTop);
+        load();
+        EXPECT_EQ(view.window.top, c.expectedTop);
+        EXPECT_EQ(shared.previousLayoutRows, 2);
+        display.reset();
+    }
+}
+
+TEST_F(DisplayTest, APlaceOnAScreenThatIsGoneGivesTheDefaultPlace) {
+    show(kCDrive);
+    settings.writeText(keys::MainLeft, "20000"); // on a second screen, unplugged since
+    settings.writeText(keys::MainTop, "500");
+    load();
+    EXPECT_EQ(view.window.left, 0);
+    EXPECT_EQ(view.window.top, 11040 - 855);
+}
+
+struct BatteryCaptionCase {
+    SystemPowerStatus power;
+    const char* caption;
+};
+
+TEST_F(DisplayTest, RefreshEvery900MsWithTheBatteryCaptionByChargeState) {
+    show(kCpuActivity);
+    show(kPhysicalMemory);
+    show(kVirtualMemory);
+    show(kBatteryStatus);
+    power.status = {1, battery_flag::kHigh, 90, -1, -1};
+    load();
+    EXPECT_EQ(view.rows[1].value, 40);
+    EXPECT_EQ(view.rows[2].value, 25);
+
+    const BatteryCaptionCase cases[] = {
+        {{0, battery_flag::kLow, 20, 600, -1}, "Battery status (unplugged):"},
+        {{1, battery_flag::kCharging, 50, -1, -1}, "Battery status (charging):"},
+        {{1, battery_flag::kHigh, 100, -1, -1}, "Battery status:"},
+    };
+    for (const BatteryCaptionCase& c : cases) {
+        power.status = c.power;
+        counters.next =
+            CpuCounterReading{1, counters.next->idleTime + 25, counters.next->systemTime + 100};
+        scheduler.advance(899);
+        EXPECT_NE(view.rows[3].caption, c.caption) << "not yet refreshed";
+        scheduler.advance(1);
+        EXPECT_EQ(view.rows[3].caption, c.caption);
+        EXPECT_EQ(view.rows[3].value, c.power.batteryLifePercent);
+        EXPECT_EQ(view.rows[0].value, 75);
+    }
+    memory.wide->memoryLoad = 55;
+    power.status.batteryFlag = battery_flag::kNoBattery; // removed: the row keeps its last
+    scheduler.advance(900);
+    EXPECT_EQ(view.rows[1].value, 55);
+    EXPECT_EQ(view.rows[3].caption, "Battery status:");
+    EXPECT_EQ(view.rows[3].value, 100);
+}
+
+TEST_F(DisplayTest, AFigureThatCannotBeReadLeavesTheBar) {
+    show(kCDrive);
+    load();
+    disks.drives.clear();
+    scheduler.advance(900);
+    EXPECT_EQ(view.rows[0].value, 75);
+}
+
+TEST_F(DisplayTest, ABalloonAfterOneSecondOnABarAtItsUpperLeftCorner) {
+    show(kCpuActivity);
+    show(kPhysicalMemory);
+    values.set(RegistryRoot::LocalMachine, kCentralProcessorKey, "ProcessorNameString",
+               RegistryValue::ofText("Test CPU 3000"));
+    processes.counts = ProcessCounts{1234, 5678};
+    load();
+    view.pointAtBar(1);
+    display->BarMouseMove(1);
+    scheduler.advance(999);
+    EXPECT_TRUE(balloons.shown.empty());
+    scheduler.advance(1);
+    ASSERT_NE(openBalloon(), nullptr);
+    EXPECT_EQ(openBalloon()->title, "Physical Memory");
+    EXPECT_EQ(openBalloon()->message, "410 of\r\n1,024 MB") << "40 % of 1,024 MB";
+    EXPECT_EQ(openBalloon()->tip, (TwipsPoint{view.barRect(1).left, view.barRect(1).top}));
+    EXPECT_EQ(display->balloonRow(), 1);
+
+    restOnBar(0);
+    ASSERT_NE(openBalloon(), nullptr) << "the memory balloon gave way";
+    EXPECT_EQ(openBalloon()->title, "CPU Activity");
+    EXPECT_EQ(openBalloon()->message,
+              "Test CPU 3000\r\n1,234 active processes\r\n5,678 active threads");
+}
+
+TEST_F(DisplayTest, TheSameRowChangesTheOpenBalloonInPlace) {
+    show(kPhysicalMemory);
+    load();
+    restOnBar(0);
+    const std::int16_t id = display->balloonId();
+    memory.wide->memoryLoad = 50;
+    scheduler.advance(900);
+    restOnBar(0);
+    EXPECT_EQ(display->balloonId(), id);
+    EXPECT_EQ(balloons.shown.at(id).message, "512 of\r\n1,024 MB");
+}
+
+struct ItemBalloonCase {
+    const char* name;
+    int item;
+    SystemPowerStatus power;
+    std::optional<BalloonText> expected;
+};
+
+TEST_F(DisplayTest, BalloonContentsByItem) {
+    const ItemBalloonCase cases[] = {
+        {"battery",
+         kBatteryStatus,
+         {0, battery_flag::kHigh, 36, 3909, 10800},
+         BalloonText{"Battery Status", "1:05:09 remaining of\r\n3:00:00 full-charge\r\n"
+                                       "(approximately) available"}},
+        {"battery without full time",
+         kBatteryStatus,
+         {0, battery_flag::kHigh, 36, 59, -1},
+         BalloonText{"Battery Status", "0:00:59 remaining"}},
+        {"battery time unknown", kBatteryStatus, {1, battery_flag::kCharging, 36, -1, -1}, {}},
+        {"resources", kSystemResources, {}, {}},
+        {"C: drive", kCDrive, {}, BalloonText{"C:  Drive", "75 of\r\n100 GB"}},
+    };
+    for (const ItemBalloonCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        shared.showFlags = {};
+        show(c.item);
+        power.status = c.power;
+        resources.levels[0] = 80;
+        load();
+        restOnBar(0);
+        if (c.expected) {
+            ASSERT_NE(openBalloon(), nullptr);
+            EXPECT_EQ((BalloonText{openBalloon()->title, openBalloon()->message}), *c.expected);
+        } else {
+            EXPECT_TRUE(balloons.shown.empty());
+        }
+        display.reset();
+    }
+}
+
+TEST_F(DisplayTest, AFurtherDriveBalloonInGigabytes) {
+    addDrive('D', "/home", 1500, 300);
+    load();
+    restOnBar(0);
+    ASSERT_NE(openBalloon(), nullptr);
+    EXPECT_EQ(openBalloon()->title, "D:  Drive");
+    EXPECT_EQ(openBalloon()->message, "1,200 of\r\n1,500 GB");
+}
+
+TEST_F(DisplayTest, TheBalloonClosesHalfASecondAfterThePointerLeft) {
+    show(kCDrive);
+    entries.setChecked(MenuEntry::mnuOnTop, true);
+    load();
+    restOnBar(0);
+    ASSERT_NE(openBalloon(), nullptr);
+    scheduler.advance(500);
+    EXPECT_NE(openBalloon(), nullptr) << "the pointer is still inside";
+    view.cursor = {view.window.right() + 300, view.window.top};
+    view.onTop = false;
+    scheduler.advance(499);
+    EXPECT_NE(openBalloon(), nullptr);
+    scheduler.advance(1);
+    EXPECT_TRUE(balloons.shown.empty());
+    EXPECT_EQ(display->balloonId(), -1);
+    EXPECT_TRUE(view.onTop) << "closing re-applies the on-top state";
+    EXPECT_FALSE(display->Timer3().enabled());
+}
+
+TEST_F(DisplayTest, CaptionsBackgroundDeactivationAndTheOptionStopBalloons) {
+    show(kCDrive);
+    load();
+    restOnBar(0);
+    display->OtherMouseMove();
+    EXPECT_TRUE(balloons.shown.empty());
+    restOnBar(0);
+    display->Deactivate();
+    EXPECT_TRUE(balloons.shown.empty());
+
+    entries.setChecked(MenuEntry::mnuMonitorBalloon, false);
+    restOnBar(0);
+    EXPECT_TRUE(balloons.shown.empty());
+}
+
+TEST_F(DisplayTest, ABalloonClosedByTheUserIsForgotten) {
+    show(kCDrive);
+    load();
+    restOnBar(0);
+    balloons.close(display->balloonId());
+    EXPECT_EQ(display->balloonId(), -1);
+    restOnBar(0);
+    EXPECT_NE(openBalloon(), nullptr) << "a new balloon for the same row";
+}
+
+struct TranslucencyCase {
+    int level;
+    int alpha;
+};
+
+TEST_F(DisplayTest, OpacityFollowsThePointerWithTiesToEven) {
+    show(kCDrive);
+    shared.transparent = true;
+    const TranslucencyCase cases[] = {{75, 191}, {50, 128}, {30, 76}, {90, 230}};
+    for (const TranslucencyCase& c : cases) {
+        SCOPED_TRACE(c.level);
+        shared.transparentLevel = static_cast<std::int16_t>(c.level);
+        view.cursor = {15000, 100};
+        load();
+        EXPECT_EQ(view.opacity, 255) << "opaque until the first tick";
+        scheduler.advance(100);
+        EXPECT_EQ(view.opacity, c.alpha);
+        EXPECT_FALSE(display->Timer4().enabled()) << "resting while the pointer is away";
+
+        view.pointAtBar(0);
+        display->PointerEntered();
+        EXPECT_EQ(view.opacity, 255);
+        view.cursor = {view.window.left + 10, view.window.top + 10}; // on the title bar
+        scheduler.advance(100);
+        EXPECT_EQ(view.opacity, 255);
+        view.cursor = {view.window.left - 10, view.window.top};
+        scheduler.advance(99);
+        EXPECT_EQ(view.opacity, 255);
+        scheduler.advance(1);
+        EXPECT_EQ(view.opacity, c.alpha);
+        display.reset();
+        view.opacity = 255;
+    }
+}
+
+TEST_F(DisplayTest, TranslucencyOffOrTheTrayToggle) {
+    show(kCDrive);
+    load();
+    scheduler.advance(1000);
+    EXPECT_EQ(view.opacity, 255);
+    EXPECT_FALSE(display->Timer4().enabled());
+
+    display->PointerEntered();
+    EXPECT_FALSE(display->Timer4().enabled()) << "no tracking while translucency is off";
+
+    display->TransparencyToggled(true, 191);
+    EXPECT_EQ(view.opacity, 191);
+    view.cursor = {view.window.left + 10, view.window.top + 10};
+    scheduler.advance(100);
+    EXPECT_EQ(view.opacity, 255);
+    display->TransparencyToggled(false, 191);
+    EXPECT_EQ(view.opacity, 255);
+    EXPECT_FALSE(display->Timer4().enabled());
+}
+
+TEST_F(DisplayTest, AMountedDriveAddsARowAtTheBottomAndAnUnmountedOneRemovesIt) {
+    show(kCpuActivity);
+    shared.driveShowFlags['E' - 'D'] = true;
+    load();
+    ASSERT_EQ(mountChanges.watching, 1);
+    const double oneRow = view.window.height;
+
+    addDrive('D', "/media/usb", 64, 16);
+    mountChanges.announce();
+    ASSERT_EQ(view.rows.size(), 2u);
+    EXPECT_EQ(view.rows[1].caption, "D: drive disk usage:");
+    EXPECT_EQ(view.rows[1].value, 75);
+    EXPECT_EQ(view.rows[1].bar.top, 120 + 270);
+    EXPECT_EQ(view.window.height, oneRow + 270);
+    EXPECT_EQ(display->rowMap(), (std::vector<std::int16_t>{0, N, N, N, N, N, N, N, 1}));
+
+    mounts.filesystems->clear();
+    mountChanges.announce();
+    EXPECT_EQ(view.rows.size(), 1u);
+    EXPECT_EQ(view.window.height, oneRow);
+    EXPECT_EQ(display->rowMap().size(), 8u);
+}
+
+TEST_F(DisplayTest, TheLastDriveRowStaysUntilTheWindowUnloads) {
+    addDrive('D', "/media/usb", 64, 16);
+    addDrive('E', "/media/disk", 10, 5);
+    load();
+    ASSERT_EQ(view.rows.size(), 2u);
+    mounts.filesystems->erase(mounts.filesystems->begin());
+    mountChanges.announce();
+    EXPECT_EQ(view.rows.size(), 1u);
+    EXPECT_EQ(view.rows[0].caption, "E: drive disk usage:");
+    EXPECT_FALSE(display->unloaded());
+
+    mounts.filesystems->clear();
+    mountChanges.announce();
+    EXPECT_EQ(view.rows.size(), 1u) << "the last row is never removed";
+    EXPECT_TRUE(display->unloaded());
+    EXPECT_EQ(mountChanges.watching, 0);
+}
+
+TEST_F(DisplayTest, HomeMovesToTheBottomLeftAndEscapeUnloadsStoringThePlace) {
+    show(kCDrive);
+    settings.writeText(keys::MainLeft, "6000");
+    settings.writeText(keys::MainTop, "3000");
+    load();
+    display->KeyUp(Display::kHome);
+    EXPECT_EQ(view.window.left, 0);
+    EXPECT_EQ(view.window.top, 11040 - 855);
+
+    view.moveTo(4515, 2250);
+    restOnBar(0);
+    display->KeyUp(Display::kEscape);
+    EXPECT_TRUE(display->unloaded());
+    EXPECT_TRUE(view.closed);
+    EXPECT_TRUE(balloons.shown.empty());
+    EXPECT_EQ(settings.text(keys::MainLeft), "4515");
+    EXPECT_EQ(settings.text(keys::MainTop), "2250");
+    EXPECT_TRUE(entries.enabled(MenuEntry::mnuDisplay));
+    EXPECT_FALSE(display->Timer1().enabled());
+    EXPECT_EQ(mountChanges.watching, 0);
+}
+
+TEST_F(DisplayTest, ActivationReappliesOnTopAndClosesTheBalloon) {
+    show(kCDrive);
+    entries.setChecked(MenuEntry::mnuOnTop, true);
+    load();
+    EXPECT_TRUE(view.onTop);
+    restOnBar(0);
+    entries.setChecked(MenuEntry::mnuOnTop, false);
+    display->Activate();
+    EXPECT_FALSE(view.onTop);
+    EXPECT_TRUE(balloons.shown.empty());
+}
+
+} // namespace
+} // namespace korvane
