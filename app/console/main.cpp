@@ -1,11 +1,10 @@
-// Composition root: reads the command line, wires the real platform layer to the
-// program's logic and runs the Qt event loop.
+// The korvane command: the console commands run here without loading the graphical
+// toolkit, so a status bar may call them every few seconds; the tray program is the
+// korvane-tray executable beside it, which takes over this process.
 
 #include "ConsoleCommands.h"
-#include "TrayProgram.h"
 #include "tray/CommandLine.h"
 
-#include <QApplication>
 #include <iostream>
 
 int main(int argc, char* argv[]) {
@@ -32,6 +31,5 @@ int main(int argc, char* argv[]) {
     case korvane::CommandLine::Action::RunTray:
         break;
     }
-    QApplication application(argc, argv);
-    return korvane::runTrayProgram(application, *command);
+    return korvane::startTrayProgram(argv);
 }

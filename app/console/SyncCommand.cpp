@@ -1,17 +1,15 @@
 #include "ConsoleCommands.h"
 
 #include "core/Conversions.h"
-#include "gui/QtScheduler.h"
 #include "platform/linux/IniSettingsFile.h"
 #include "platform/linux/LinuxClock.h"
 #include "platform/linux/LinuxClockSetter.h"
 #include "platform/linux/LinuxNameResolver.h"
 #include "platform/linux/LinuxUdpNetwork.h"
+#include "platform/linux/PollScheduler.h"
 #include "platform/linux/RandomNonce.h"
 #include "settings/Settings.h"
 #include "timesync/TimeSyncExec.h"
-
-#include <QCoreApplication>
 
 namespace korvane {
 
@@ -20,12 +18,12 @@ namespace {
 // Prints the run's log as it happens and ends the event loop with the attempt.
 class ConsoleSyncView : public TimeSyncExecView {
 public:
-    explicit ConsoleSyncView(std::ostream& out) : out_(out) {}
+    ConsoleSyncView(std::ostream& out, PollScheduler& loop) : out_(out), loop_(loop) {}
 
     // Host names come from the user: their control characters are shown, not obeyed.
     void appendLogLine(const std::string& line) override { out_ << visibleText(line) << std::endl; }
     void attemptEnded(SyncAttemptResult result) override {
-        QCoreApplication::exit(result == SyncAttemptResult::Finished ? 0 : 1);
+        loop_.quit(result == SyncAttemptResult::Finished ? 0 : 1);
     }
     void moveTo(double, double) override {}
     void clearLog() override {}
@@ -37,6 +35,7 @@ public:
 
 private:
     std::ostream& out_;
+    PollScheduler& loop_;
 };
 
 // No tray menu, no options dialog and no desktop in the console.
@@ -52,11 +51,7 @@ public:
 } // namespace
 
 int runSyncCommand(const std::optional<std::string>& server, bool setClock, std::ostream& out) {
-    int argc = 1;
-    char name[] = "korvane";
-    char* argv[] = {name, nullptr};
-    QCoreApplication application(argc, argv);
-    QtScheduler scheduler;
+    PollScheduler scheduler;
     LinuxClock clock;
     IniSettingsFile store(IniSettingsFile::defaultFolder());
     Settings settings(store);
@@ -66,7 +61,7 @@ int runSyncCommand(const std::optional<std::string>& server, bool setClock, std:
     LinuxNameResolver resolver(scheduler);
     LinuxUdpNetwork network(scheduler);
     LinuxClockSetter clockSetter(scheduler);
-    ConsoleSyncView view(out);
+    ConsoleSyncView view(out, scheduler);
     ConsoleSyncHost host;
     TimeSyncExec run(
         view, host,
@@ -74,7 +69,7 @@ int runSyncCommand(const std::optional<std::string>& server, bool setClock, std:
         setClock ? kSyncRunFlags : kQueryRunFlags);
     // Started from the loop, so that an attempt ending at once still ends the loop.
     scheduler.post([&run] { run.Activate(); });
-    return application.exec();
+    return scheduler.run();
 }
 
 } // namespace korvane

@@ -17,5 +17,8 @@ int runStatusCommand(std::ostream& out);
 // the settings), printing its log; exits 0 when the server answered, else 1. Without
 // `setClock` it only measures.
 int runSyncCommand(const std::optional<std::string>& server, bool setClock, std::ostream& out);
+// Replaces this process by the tray program with the same arguments; returns 1 only
+// when it cannot be started.
+int startTrayProgram(char* argv[]);
 
 } // namespace korvane

@@ -1,0 +1,33 @@
+// The tray program's composition root: the korvane command hands over to it with the
+// same arguments. It wires the real platform layer to the program's logic and runs the
+// Qt event loop.
+
+#include "DisplayCheck.h"
+#include "TrayProgram.h"
+#include "tray/CommandLine.h"
+
+#include <QApplication>
+#include <iostream>
+
+int main(int argc, char* argv[]) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    korvane::CommandLineError error;
+    const auto command = korvane::parseCommandLine(arguments, error);
+    if (!command) {
+        std::cerr << error.message << '\n';
+        return 2;
+    }
+    if (command->action != korvane::CommandLine::Action::RunTray) {
+        std::cerr << "korvane-tray: only the tray program runs here; the korvane command runs "
+                     "the others\n";
+        return 2;
+    }
+    if (const auto problem = korvane::displayProblem()) {
+        std::cerr << "korvane: " << *problem
+                  << ". The tray program needs a graphical session; korvane --status, "
+                     "--timezone and --sync work without one.\n";
+        return 1;
+    }
+    QApplication application(argc, argv);
+    return korvane::runTrayProgram(application, *command);
+}

@@ -1,0 +1,160 @@
+#include "platform/linux/PollScheduler.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+namespace korvane {
+
+class PollTimer : public Timer {
+public:
+    explicit PollTimer(PollScheduler& scheduler)
+        : scheduler_(scheduler), id_(scheduler.registerTimer(this)) {}
+    ~PollTimer() override { scheduler_.unregisterTimer(id_); }
+
+    void setInterval(int milliseconds) override {
+        interval_ = milliseconds;
+        if (enabled_)
+            restart();
+    }
+    int interval() const override { return interval_; }
+    void setEnabled(bool enabled) override {
+        if (enabled == enabled_)
+            return;
+        enabled_ = enabled;
+        if (enabled_)
+            restart();
+        else
+            scheduler_.schedule(id_, std::nullopt);
+    }
+    bool enabled() const override { return enabled_; }
+
+    // Called by the loop when the timer is due; the next tick counts from now.
+    void fire() {
+        restart();
+        tick();
+    }
+
+private:
+    // An interval of 0 keeps the timer silent, as on the desktop's loop.
+    void restart() {
+        scheduler_.schedule(id_, interval_ > 0 ? std::optional(PollScheduler::Clock::now() +
+                                                               std::chrono::milliseconds(interval_))
+                                               : std::nullopt);
+    }
+
+    PollScheduler& scheduler_;
+    int id_;
+    int interval_ = 0;
+    bool enabled_ = false;
+};
+
+PollScheduler::PollScheduler() : wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+    if (wakeFd_ < 0)
+        throw std::system_error(errno, std::generic_category(), "eventfd");
+}
+
+PollScheduler::~PollScheduler() {
+    ::close(wakeFd_);
+}
+
+std::unique_ptr<Timer> PollScheduler::createTimer() {
+    return std::make_unique<PollTimer>(*this);
+}
+
+int PollScheduler::registerTimer(PollTimer* timer) {
+    const int id = nextTimerId_++;
+    timers_[id] = timer;
+    return id;
+}
+
+void PollScheduler::unregisterTimer(int id) {
+    timers_.erase(id);
+    due_.erase(id);
+}
+
+void PollScheduler::schedule(int id, std::optional<Clock::time_point> due) {
+    if (!due) {
+        due_.erase(id);
+        return;
+    }
+    due_[id].due = *due;
+}
+
+void PollScheduler::post(std::function<void()> work) {
+    {
+        const std::lock_guard lock(postedMutex_);
+        posted_.push_back(std::move(work));
+    }
+    const std::uint64_t one = 1;
+    // A full counter still wakes the loop; nothing else can fail here.
+    [[maybe_unused]] const auto written = ::write(wakeFd_, &one, sizeof one);
+}
+
+void PollScheduler::runPosted() {
+    std::deque<std::function<void()>> work;
+    {
+        const std::lock_guard lock(postedMutex_);
+        work.swap(posted_);
+    }
+    for (auto& item : work)
+        item();
+}
+
+void PollScheduler::runDueTimers() {
+    const auto now = Clock::now();
+    std::vector<int> due;
+    for (const auto& [id, entry] : due_)
+        if (entry.due <= now && !entry.firing)
+            due.push_back(id);
+    // A handler may stop or destroy other timers: look each one up again.
+    for (const int id : due) {
+        const auto timer = timers_.find(id);
+        auto entry = due_.find(id);
+        if (timer == timers_.end() || entry == due_.end() || entry->second.firing)
+            continue;
+        entry->second.firing = true;
+        timer->second->fire();
+        if (entry = due_.find(id); entry != due_.end())
+            entry->second.firing = false;
+    }
+}
+
+void PollScheduler::doEvents() {
+    std::uint64_t count = 0;
+    [[maybe_unused]] const auto read = ::read(wakeFd_, &count, sizeof count);
+    runPosted();
+    runDueTimers();
+}
+
+int PollScheduler::millisecondsToNextTimer() const {
+    std::optional<Clock::time_point> next;
+    for (const auto& [id, entry] : due_)
+        if (!entry.firing && (!next || entry.due < *next))
+            next = entry.due;
+    if (!next)
+        return -1;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - Clock::now()).count();
+    return wait < 0 ? 0 : static_cast<int>(wait);
+}
+
+int PollScheduler::run() {
+    exitCode_.reset();
+    while (!exitCode_) {
+        pollfd wake{wakeFd_, POLLIN, 0};
+        if (::poll(&wake, 1, millisecondsToNextTimer()) < 0 && errno != EINTR)
+            throw std::system_error(errno, std::generic_category(), "poll");
+        doEvents();
+    }
+    return *exitCode_;
+}
+
+void PollScheduler::quit(int code) {
+    exitCode_ = code;
+}
+
+} // namespace korvane
