@@ -3,6 +3,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QSslCertificate>
 
 namespace korvane {
 
@@ -58,9 +59,22 @@ private:
     QObject context_;
 };
 
+// Qt reads the system's certificate folders itself and, unlike OpenSSL, ignores
+// SSL_CERT_FILE; its certificates are trusted beside the system's, as OpenSSL would.
+QSslConfiguration trustedConfiguration() {
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    const QString file = qEnvironmentVariable("SSL_CERT_FILE");
+    const QList<QSslCertificate> extra =
+        file.isEmpty() ? QList<QSslCertificate>() : QSslCertificate::fromPath(file);
+    if (!extra.isEmpty())
+        configuration.setCaCertificates(QSslConfiguration::systemCaCertificates() + extra);
+    return configuration;
+}
+
 } // namespace
 
-QtHttpClient::QtHttpClient() : manager_(std::make_unique<QNetworkAccessManager>()) {}
+QtHttpClient::QtHttpClient()
+    : manager_(std::make_unique<QNetworkAccessManager>()), tls_(trustedConfiguration()) {}
 
 QtHttpClient::~QtHttpClient() = default;
 
@@ -69,6 +83,7 @@ std::unique_ptr<HttpTransfer> QtHttpClient::get(const std::string& url, HttpHand
     if (!address.isValid() || address.scheme() != QStringLiteral("https"))
         return std::make_unique<RefusedTransfer>(std::move(handlers));
     QNetworkRequest request(address);
+    request.setSslConfiguration(tls_);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     return std::make_unique<QtTransfer>(manager_->get(request), std::move(handlers));

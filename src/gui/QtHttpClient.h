@@ -5,6 +5,7 @@
 
 #include "platform/HttpClient.h"
 
+#include <QSslConfiguration>
 #include <memory>
 
 class QNetworkAccessManager;
@@ -19,6 +20,7 @@ public:
 
 private:
     std::unique_ptr<QNetworkAccessManager> manager_;
+    QSslConfiguration tls_;
 };
 
 } // namespace korvane
