@@ -3,7 +3,8 @@
 
 Usage: https_server.py FOLDER CERT KEY PORT_FILE REQUEST_LOG
 Binds a free port on 127.0.0.1, writes it to PORT_FILE once it listens, appends each
-requested path to REQUEST_LOG, and serves until it is stopped.
+requested path to REQUEST_LOG, and serves until it is stopped. Paths under
+/to-http/ are redirected to the same path over plain http.
 """
 import functools
 import http.server
@@ -15,6 +16,14 @@ folder, cert, key, port_file, request_log = sys.argv[1:6]
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
+    def do_GET(self):
+        if self.path.startswith("/to-http/"):
+            self.send_response(302)
+            self.send_header("Location", "http://127.0.0.1:%d%s" % (self.server.server_address[1], self.path))
+            self.end_headers()
+            return
+        super().do_GET()
+
     def log_message(self, format, *args):
         with open(request_log, "a") as log:
             log.write(self.path + "\n")

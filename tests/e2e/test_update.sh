@@ -3,7 +3,8 @@
 # certificate is trusted through SSL_CERT_FILE: a newer version is described with its
 # notes, Yes starts the signed installer from a private folder and the program ends; a
 # tampered installer is never started and the failure is told; a plain-http folder is
-# refused without a request.
+# refused without a request, and so is a redirect to plain http; the daily check at
+# start-up offers the update by itself.
 set -uo pipefail
 korvane=$1
 source "$(dirname "$0")/desktop.sh"
@@ -37,19 +38,31 @@ export SSL_CERT_FILE=$work/cert.pem TMPDIR=$work/tmp
 # The message box's title, with the space the box adds.
 box() { window_named "^ Korvane Update $"; }
 
-# check NAME FOLDER: starts the program with that release folder and picks
-# "Check for new version"; waits for the first message.
-check() {
-    write_settings "Defined=Yes" "ShowSplash=0" "VersionCheck=False" "ShowExitPrompt=False" \
-        "UpdateURL=$2" "UpdatePublicKey=$public_key"
+# start NAME FOLDER [SETTING...]: starts the program with that release folder.
+start() {
+    write_settings "Defined=Yes" "ShowSplash=0" "ShowExitPrompt=False" "UpdateURL=$2" \
+        "UpdatePublicKey=$public_key" "${@:3}"
     "$korvane" >"$work/$1.log" 2>&1 &
     main=$!
     pids+=($main)
+}
+
+# check NAME FOLDER: starts the program and picks "Check for new version"; waits for
+# the first message.
+check() {
+    start "$1" "$2" "VersionCheck=False"
     wait_for 15 icon_window || fail "$1: the icon did not dock"
     open_menu
     xdotool key Up Up Up Return
     wait_for 15 box || fail "$1: no update message: $(cat "$work/$1.log")"
     sleep 0.5 # painted for the screenshot
+}
+
+# close_and_stop: answers the message and ends the program.
+close_and_stop() {
+    xdotool windowfocus --sync "$(box)" key Return
+    kill $main
+    wait $main
 }
 
 # A newer version: its description with the notes; Yes runs the installer, and the
@@ -78,9 +91,7 @@ shot update-failed
 [ ! -e "$marker" ] || fail "the tampered installer ran"
 [ "$(find "$work/tmp" -name korvaneinstall.run)" = "$kept" ] || fail "the tampered installer was kept"
 kill -0 $main || fail "the program ended without an installer"
-xdotool windowfocus --sync "$(box)" key Return
-kill $main
-wait $main
+close_and_stop
 
 # A plain-http folder is refused before anything is asked.
 requests=$(wc -l <"$work/requests.log")
@@ -88,5 +99,21 @@ check plain "http://127.0.0.1:$port/downloads"
 shot update-plain-http
 grep -q "only https addresses are fetched" "$work/plain.log" || fail "plain http was not refused"
 [ "$(wc -l <"$work/requests.log")" = "$requests" ] || fail "plain http reached the server"
-xdotool windowfocus --sync "$(box)" key Return
+close_and_stop
+
+# A redirect from https to plain http counts as a failed fetch.
+check redirect "https://127.0.0.1:$port/to-http/downloads"
+grep -q "to-http/downloads/korvane.ver failed: Insecure redirect" "$work/redirect.log" ||
+    fail "the redirect to plain http was followed: $(cat "$work/redirect.log")"
+[ ! -e "$marker" ] || fail "an installer ran"
+close_and_stop
+
+# The daily check runs at start-up without being asked, offers the update and records
+# the day; No leaves the program running.
+start daily "https://127.0.0.1:$port/downloads" "VersionCheck=True"
+wait_for 15 box || fail "the daily check did not offer the update: $(cat "$work/daily.log")"
+[ -n "$(setting UpdateCheckLast)" ] || fail "the daily check was not recorded"
+xdotool windowfocus --sync "$(box)" key alt+n
+wait_for 5 bash -c "$(declare -f window_named box); ! box" || fail "the question stayed"
+kill -0 $main || fail "No ended the program"
 echo "update: ok (screenshots in $artifacts)"
