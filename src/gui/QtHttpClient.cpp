@@ -84,6 +84,9 @@ std::unique_ptr<HttpTransfer> QtHttpClient::get(const std::string& url, HttpHand
         return std::make_unique<RefusedTransfer>(std::move(handlers));
     QNetworkRequest request(address);
     request.setSslConfiguration(tls_);
+    // Bodies as sent: the size limits then hold for what is kept, not for what a
+    // compressed body would inflate to.
+    request.setRawHeader("Accept-Encoding", "identity");
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     return std::make_unique<QtTransfer>(manager_->get(request), std::move(handlers));
