@@ -1,10 +1,13 @@
 #include "TrayProgram.h"
 
+#include "ProgramDesktopServices.h"
 #include "gui/DisplayWindow.h"
 #include "gui/ProgramIcon.h"
+#include "gui/QtHttpClient.h"
 #include "gui/QtProgramWindows.h"
 #include "gui/QtScheduler.h"
 #include "gui/QtTimeSyncHost.h"
+#include "gui/QtUpdateHost.h"
 #include "gui/SignalBridge.h"
 #include "gui/TimeSyncWindow.h"
 #include "gui/TrayIconView.h"
@@ -14,6 +17,7 @@
 #include "platform/linux/LinuxClockSetter.h"
 #include "platform/linux/LinuxCpuCounters.h"
 #include "platform/linux/LinuxDiskSpace.h"
+#include "platform/linux/LinuxInstallerFiles.h"
 #include "platform/linux/LinuxMemoryStatus.h"
 #include "platform/linux/LinuxMountChanges.h"
 #include "platform/linux/LinuxMountTable.h"
@@ -23,6 +27,7 @@
 #include "platform/linux/LinuxProcessTable.h"
 #include "platform/linux/LinuxUdpNetwork.h"
 #include "platform/linux/LinuxVersion.h"
+#include "platform/linux/MinisignVerifier.h"
 #include "platform/linux/PosixTimeZone.h"
 #include "platform/linux/RandomNonce.h"
 #include "platform/linux/UnavailableReadings.h"
@@ -63,8 +68,19 @@ int runTrayProgram(QApplication& application, const CommandLine& command) {
 
     TrayIconView tray;
     QtProgramWindows windows;
-    DesktopServices desktop;
+    // The update check ends the program once the installer it verified runs.
+    QtHttpClient http;
+    LinuxInstallerFiles installerFiles;
+    MinisignVerifier signatures;
+    QtUpdateHost updateHost(windows);
+    InternetUpdate update(
+        UpdateServices{scheduler, http, installerFiles, signatures, settings, updateHost});
+    ProgramDesktopServices desktop(update);
     Menu menu(settings, scheduler, clock, tray, tray, windows, desktop, system);
+    updateHost.onEvent = [&](UpdateEvent event) {
+        if (event == UpdateEvent::UpdateStarted)
+            menu.exitCommand();
+    };
     tray.trayMessage = [&](int code) { menu.trayMessage(code); };
     tray.menuCommand = [&](MenuEntry entry) { menu.menuCommand(entry); };
     menu.ended = [&] { QApplication::quit(); };

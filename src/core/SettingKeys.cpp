@@ -49,6 +49,8 @@ constexpr std::array kKeys{
     keys::FirstTimePosition,
     keys::SyncLeft,
     keys::SyncTop,
+    keys::UpdateURL,
+    keys::UpdatePublicKey,
 };
 
 constexpr char kFirstDriveLetter = 'D';

@@ -15,6 +15,11 @@ inline constexpr std::string_view kSettingsSection = "Settings";
 inline constexpr std::string_view kDriveLetterSection = "Drives";
 // Host of the built-in directory's default server (a national-standards stratum-1 server).
 inline constexpr std::string_view kDefaultTimeServer = "time.nist.gov";
+// The project's release folder, and the base64 line of the public key its releases are
+// signed with; a user's own mirror names its own.
+inline constexpr std::string_view kDefaultUpdateUrl = "https://www.korvane.org/downloads";
+inline constexpr std::string_view kProjectPublicKey =
+    "RWQgmwRYiBO1VPRhqnMQTdty+ok0/GRDA6b4N8NGy8Mr1qVKjMFyZpYS";
 
 // What `Defined` and `FirstTimePosition` hold once set.
 inline constexpr std::string_view kStoredYes = "Yes";
@@ -75,6 +80,8 @@ inline constexpr SettingKey MainTop{"MainTop", F::Position, "", true};
 inline constexpr SettingKey FirstTimePosition{"FirstTimePosition", F::PlainText, "No"};
 inline constexpr SettingKey SyncLeft{"SyncLeft", F::Position, "", true};
 inline constexpr SettingKey SyncTop{"SyncTop", F::Position, "", true};
+inline constexpr SettingKey UpdateURL{"UpdateURL", F::PlainText, kDefaultUpdateUrl};
+inline constexpr SettingKey UpdatePublicKey{"UpdatePublicKey", F::PlainText, kProjectPublicKey};
 } // namespace keys
 
 // The fixed keys, each once. Keys of further fixed drives come from driveShowKey and

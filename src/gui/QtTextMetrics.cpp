@@ -3,6 +3,7 @@
 #include "gui/Twips.h"
 
 #include <QFontMetricsF>
+#include <cmath>
 
 namespace korvane {
 
@@ -22,7 +23,8 @@ double QtTextMetrics::textWidth(std::string_view text) const {
     double widest = 0;
     for (const QString& line : displayText(text).split(QLatin1Char('\n')))
         widest = std::max(widest, metrics.horizontalAdvance(line));
-    return widest * twipsPerPixelX_;
+    // Whole pixels: a label given the width rounded down would wrap its widest line.
+    return std::ceil(widest) * twipsPerPixelX_;
 }
 
 double QtTextMetrics::textHeight(std::string_view text, double width) const {

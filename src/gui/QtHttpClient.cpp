@@ -1,0 +1,95 @@
+#include "gui/QtHttpClient.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QSslCertificate>
+
+namespace korvane {
+
+namespace {
+
+constexpr int kHttpOk = 200;
+
+class QtTransfer : public HttpTransfer {
+public:
+    QtTransfer(QNetworkReply* reply, HttpHandlers handlers) : reply_(reply) {
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                         [progress = handlers.progress](qint64 received, qint64) {
+                             progress(static_cast<std::uint64_t>(received));
+                         });
+        QObject::connect(reply, &QNetworkReply::finished, reply,
+                         [reply, done = handlers.done] { done(responseOf(*reply)); });
+    }
+    ~QtTransfer() override {
+        if (!reply_)
+            return;
+        // The reply may be the one calling: it goes once its signal has returned.
+        reply_->disconnect();
+        reply_->abort();
+        reply_->deleteLater();
+    }
+
+private:
+    static HttpResponse responseOf(QNetworkReply& reply) {
+        if (reply.error() != QNetworkReply::NoError)
+            return {false, {}, reply.errorString().toStdString()};
+        const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status != kHttpOk)
+            return {false, {}, "HTTP status " + std::to_string(status)};
+        return {true, reply.readAll().toStdString(), {}};
+    }
+
+    QPointer<QNetworkReply> reply_;
+};
+
+// Refused without asking the network, answered from the event loop all the same.
+class RefusedTransfer : public HttpTransfer {
+public:
+    explicit RefusedTransfer(HttpHandlers handlers) {
+        QMetaObject::invokeMethod(
+            &context_,
+            [done = handlers.done] {
+                done({false, {}, "only https addresses are fetched"});
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    QObject context_;
+};
+
+// Qt reads the system's certificate folders itself and, unlike OpenSSL, ignores
+// SSL_CERT_FILE; its certificates are trusted beside the system's, as OpenSSL would.
+QSslConfiguration trustedConfiguration() {
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    const QString file = qEnvironmentVariable("SSL_CERT_FILE");
+    const QList<QSslCertificate> extra =
+        file.isEmpty() ? QList<QSslCertificate>() : QSslCertificate::fromPath(file);
+    if (!extra.isEmpty())
+        configuration.setCaCertificates(QSslConfiguration::systemCaCertificates() + extra);
+    return configuration;
+}
+
+} // namespace
+
+QtHttpClient::QtHttpClient()
+    : manager_(std::make_unique<QNetworkAccessManager>()), tls_(trustedConfiguration()) {}
+
+QtHttpClient::~QtHttpClient() = default;
+
+std::unique_ptr<HttpTransfer> QtHttpClient::get(const std::string& url, HttpHandlers handlers) {
+    const QUrl address(QString::fromStdString(url), QUrl::StrictMode);
+    if (!address.isValid() || address.scheme() != QStringLiteral("https"))
+        return std::make_unique<RefusedTransfer>(std::move(handlers));
+    QNetworkRequest request(address);
+    request.setSslConfiguration(tls_);
+    // Bodies as sent: the size limits then hold for what is kept, not for what a
+    // compressed body would inflate to.
+    request.setRawHeader("Accept-Encoding", "identity");
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    return std::make_unique<QtTransfer>(manager_->get(request), std::move(handlers));
+}
+
+} // namespace korvane

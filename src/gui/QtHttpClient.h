@@ -1,0 +1,26 @@
+#pragma once
+// HTTPS fetches through Qt Network, answered from the event loop. Certificates are
+// checked against the system's trusted ones, and those of OpenSSL's SSL_CERT_FILE when
+// it is set; a redirect to a less safe scheme fails.
+
+#include "platform/HttpClient.h"
+
+#include <QSslConfiguration>
+#include <memory>
+
+class QNetworkAccessManager;
+
+namespace korvane {
+
+class QtHttpClient : public HttpClient {
+public:
+    QtHttpClient();
+    ~QtHttpClient() override;
+    std::unique_ptr<HttpTransfer> get(const std::string& url, HttpHandlers handlers) override;
+
+private:
+    std::unique_ptr<QNetworkAccessManager> manager_;
+    QSslConfiguration tls_;
+};
+
+} // namespace korvane

@@ -1,0 +1,31 @@
+#pragma once
+// What the update check reaches of the program on Qt: the program's message box, the
+// download notice, and the composition root, which hears its events.
+
+#include "gui/UpdateStatusWindow.h"
+#include "tray/MenuHost.h"
+#include "update/UpdateHost.h"
+
+#include <QPointer>
+#include <functional>
+
+namespace korvane {
+
+class QtUpdateHost : public UpdateHost {
+public:
+    explicit QtUpdateHost(ProgramWindows& windows) : windows_(windows) {}
+    ~QtUpdateHost() override;
+
+    int messageBox(const std::string& text, int style, const std::string& title) override;
+    void showStatus() override;
+    void closeStatus() override;
+    void raised(UpdateEvent event) override;
+
+    std::function<void(UpdateEvent)> onEvent;
+
+private:
+    ProgramWindows& windows_;
+    QPointer<UpdateStatusWindow> status_;
+};
+
+} // namespace korvane

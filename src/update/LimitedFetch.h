@@ -1,0 +1,48 @@
+#pragma once
+// One fetch at a time from the release folder, within a size limit and given up after
+// 30 seconds without progress; only https is fetched. A partial or oversized body is
+// never handed on.
+
+#include "platform/HttpClient.h"
+#include "platform/Scheduler.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace korvane {
+
+inline constexpr int kStallLimitMs = 30000;
+
+class LimitedFetch {
+public:
+    using Done = std::function<void(std::optional<std::string> body)>;
+
+    LimitedFetch(HttpClient& http, Scheduler& scheduler);
+    ~LimitedFetch();
+    LimitedFetch(const LimitedFetch&) = delete;
+    LimitedFetch& operator=(const LimitedFetch&) = delete;
+
+    // Cancels a fetch under way and starts this one; `done` is called later from the
+    // event loop with the body, or without one when the fetch failed.
+    void start(const std::string& url, std::uint64_t maxBytes, Done done);
+    void cancel();
+
+private:
+    void progressed(std::uint64_t received);
+    void finish(std::optional<std::string> body, const std::string& problem);
+
+    HttpClient& http_;
+    Scheduler& scheduler_;
+    std::unique_ptr<Timer> stallTimer_;
+    std::unique_ptr<HttpTransfer> transfer_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::uint64_t generation_ = 0;
+    std::string url_;
+    std::uint64_t maxBytes_ = 0;
+    Done done_;
+};
+
+} // namespace korvane

@@ -1,0 +1,32 @@
+#pragma once
+// What the update check reaches outside itself: the program's message box, the
+// download notice, and the host that hears its events.
+
+#include <string>
+
+namespace korvane {
+
+// In the order they are declared to hosts. TestFailed is never raised: a failed check
+// is told by message when messages are on.
+enum class UpdateEvent {
+    TestCompleted,
+    TestFailed,
+    DownloadStarted,
+    DownloadFailed,
+    UpdateStarted,
+    UpdateCanceled
+};
+
+class UpdateHost {
+public:
+    virtual ~UpdateHost() = default;
+    // The program's message box; returns the code of the closing button (6 Yes).
+    virtual int messageBox(const std::string& text, int style, const std::string& title) = 0;
+    // The download notice, not modal.
+    virtual void showStatus() = 0;
+    virtual void closeStatus() = 0;
+    // The host ends the program on UpdateStarted, so the installer can replace it.
+    virtual void raised(UpdateEvent event) = 0;
+};
+
+} // namespace korvane

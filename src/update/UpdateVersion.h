@@ -1,0 +1,17 @@
+#pragma once
+// Version texts as the release folder publishes them: decimal numbers joined by ".",
+// compared as numbers part by part (3.10 is newer than 3.3).
+
+#include <string>
+#include <string_view>
+
+namespace korvane {
+
+// The running program's "major.minor".
+std::string runningVersion();
+
+// Whether `fetched` names a newer version than `running`. Missing parts count as 0.
+// A text of 9 characters or more, or one that does not read as numbers, is never newer.
+bool isNewerVersion(std::string_view fetched, std::string_view running);
+
+} // namespace korvane

@@ -1,0 +1,104 @@
+// The download notice, the update check's Qt host, and the HTTPS client's refusals.
+
+#include "gui/Fonts.h"
+#include "gui/QtHttpClient.h"
+#include "gui/QtUpdateHost.h"
+#include "gui/Twips.h"
+#include "gui/UpdateStatusWindow.h"
+#include "gui/WindowFrame.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTcpServer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+TEST(UpdateStatusWindow, ACentredNoticeWithoutCloseButtonOrTaskbarEntry) {
+    UpdateStatusWindow window;
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    const Qt::WindowFlags flags = window.windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool) << "tool windows stay off the taskbar";
+    EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowSystemMenuHint);
+    const auto* label = window.findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("Downloading Update File"));
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    EXPECT_EQ(label->font().family(), mappedFont(QStringLiteral("MS Sans Serif"), 18).family());
+    EXPECT_EQ(label->font().pointSizeF(), 18);
+
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QSize outer(twipsToPixelsX(4560, window), twipsToPixelsY(720, window));
+    EXPECT_EQ(window.size().grownBy(windowFrame(window)), outer);
+    const QPoint offset = window.frameGeometry().center() - window.screen()->geometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << "centred on the screen";
+}
+
+class RecordingWindows : public ProgramWindows {
+public:
+    int messageBox(const std::string& text, int style, const std::string& title) override {
+        shown.push_back(title + "|" + std::to_string(style) + "|" + text);
+        return 6;
+    }
+    std::vector<std::string> shown;
+};
+
+TEST(QtUpdateHost, ShowsAndClosesTheNoticeAndPassesMessagesAndEventsOn) {
+    RecordingWindows windows;
+    QtUpdateHost host(windows);
+    std::vector<UpdateEvent> events;
+    host.onEvent = [&](UpdateEvent event) { events.push_back(event); };
+
+    const auto notices = [] {
+        int count = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            count += qobject_cast<UpdateStatusWindow*>(widget) && widget->isVisible();
+        return count;
+    };
+    host.showStatus();
+    host.showStatus();
+    EXPECT_EQ(notices(), 1) << "one notice at a time";
+    host.closeStatus();
+    EXPECT_EQ(notices(), 0);
+
+    EXPECT_EQ(host.messageBox("Text", 64, " Korvane Update"), 6);
+    EXPECT_EQ(windows.shown, std::vector<std::string>{" Korvane Update|64|Text"});
+    host.raised(UpdateEvent::UpdateStarted);
+    EXPECT_EQ(events, std::vector<UpdateEvent>{UpdateEvent::UpdateStarted});
+}
+
+TEST(QtHttpClient, RefusesEveryAddressButHttpsWithoutConnecting) {
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    const std::string port = std::to_string(server.serverPort());
+    QtHttpClient client;
+    for (const std::string& url :
+         {"http://127.0.0.1:" + port + "/korvane.ver", "ftp://127.0.0.1:" + port + "/korvane.ver",
+          std::string("not a url")}) {
+        std::optional<HttpResponse> answer;
+        const auto transfer =
+            client.get(url, HttpHandlers{[](std::uint64_t) {},
+                                         [&](HttpResponse response) { answer = response; }});
+        EXPECT_FALSE(answer) << "answered from the event loop, not during the call";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); })) << url;
+        EXPECT_FALSE(answer->ok) << url;
+        EXPECT_TRUE(answer->body.empty());
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(server.hasPendingConnections());
+
+    // A transfer given up before its answer never calls back.
+    bool called = false;
+    client.get("http://127.0.0.1:" + port + "/x",
+               HttpHandlers{[](std::uint64_t) {}, [&](HttpResponse) { called = true; }});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(called);
+}
+
+} // namespace
+} // namespace korvane

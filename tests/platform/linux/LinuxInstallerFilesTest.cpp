@@ -1,0 +1,99 @@
+#include "platform/linux/LinuxInstallerFiles.h"
+
+#include "platform/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace korvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+mode_t modeOf(const fs::path& path) {
+    struct stat status {};
+    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 07777;
+}
+
+struct LinuxInstallerFilesTest : ::testing::Test {
+    test::TempFolder root;
+    LinuxInstallerFiles files{root.path()};
+};
+
+TEST_F(LinuxInstallerFilesTest, StoresEachDownloadInAFreshPrivateFolder) {
+    // Something left where a shared temporary path would have put the file.
+    std::ofstream(root.path() / "korvaneinstall.run") << "left over";
+    const StoredInstaller first = files.store("korvaneinstall.run", "first");
+    const StoredInstaller second = files.store("korvaneinstall.run", "second");
+    for (const StoredInstaller& stored : {first, second}) {
+        ASSERT_FALSE(stored.path.empty()) << stored.problem;
+        const fs::path folder = fs::path(stored.path).parent_path();
+        EXPECT_EQ(folder.parent_path(), root.path());
+        EXPECT_EQ(fs::path(stored.path).filename(), "korvaneinstall.run");
+        EXPECT_EQ(modeOf(folder), 0700u);
+        EXPECT_EQ(modeOf(stored.path), 0600u) << "not executable before it is checked";
+    }
+    EXPECT_NE(fs::path(first.path).parent_path(), fs::path(second.path).parent_path());
+    EXPECT_EQ(readFile(first.path), "first");
+    EXPECT_EQ(readFile(second.path), "second");
+    EXPECT_EQ(readFile(root.path() / "korvaneinstall.run"), "left over");
+
+    files.discard(first.path);
+    EXPECT_FALSE(fs::exists(fs::path(first.path).parent_path()));
+    EXPECT_TRUE(fs::exists(second.path));
+}
+
+TEST_F(LinuxInstallerFilesTest, RefusesNamesThatAreNoPlainFileName) {
+    for (const char* name : {"", ".", "..", "../escape", "a/b"}) {
+        const StoredInstaller stored = files.store(name, "x");
+        EXPECT_TRUE(stored.path.empty()) << name;
+        EXPECT_FALSE(stored.problem.empty()) << name;
+    }
+    EXPECT_TRUE(fs::is_empty(root.path())) << "no folder is left behind";
+}
+
+TEST_F(LinuxInstallerFilesTest, StartsTheInstallerInASessionOfItsOwn) {
+    const fs::path fifo = root.path() / "report";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const StoredInstaller stored =
+        files.store("korvaneinstall.run", "#!/bin/sh\nread -r _ _ _ _ _ session _ < /proc/$$/stat\n"
+                                          "echo \"$session\" > " +
+                                              fifo.string() + "\n");
+    ASSERT_FALSE(stored.path.empty()) << stored.problem;
+    EXPECT_EQ(files.start(stored.path), "");
+    EXPECT_EQ(modeOf(stored.path), 0700u);
+
+    pollfd ready{reader, POLLIN, 0};
+    ASSERT_EQ(::poll(&ready, 1, 10000), 1) << "the installer did not report";
+    char text[32] = {};
+    ASSERT_GT(::read(reader, text, sizeof text - 1), 0);
+    ::close(reader);
+    EXPECT_NE(std::atoi(text), ::getsid(0));
+    EXPECT_GT(std::atoi(text), 0);
+}
+
+TEST_F(LinuxInstallerFilesTest, SaysWhyAFileCannotBeStarted) {
+    const StoredInstaller stored = files.store("korvaneinstall.run", "not a program");
+    ASSERT_FALSE(stored.path.empty());
+    EXPECT_NE(files.start(stored.path).find("exec"), std::string::npos);
+    EXPECT_NE(files.start((root.path() / "missing").string()), "");
+}
+
+} // namespace
+} // namespace korvane

@@ -1,0 +1,92 @@
+#include "update/LimitedFetch.h"
+
+#include "platform/fake/FakeHttpClient.h"
+
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+struct LimitedFetchTest : ::testing::Test {
+    VirtualScheduler scheduler;
+    FakeHttpClient http{scheduler};
+    LimitedFetch fetch{http, scheduler};
+    std::vector<std::optional<std::string>> results;
+
+    void start(const std::string& url, std::uint64_t limit) {
+        fetch.start(url, limit, [this](std::optional<std::string> body) {
+            results.push_back(std::move(body));
+        });
+    }
+};
+
+TEST_F(LimitedFetchTest, HandsOnOnlyCompleteBodiesWithinTheLimit) {
+    struct Case {
+        const char* url;
+        std::uint64_t limit;
+        std::optional<std::string> expected;
+    };
+    http.serve("https://h/small", "3.4");
+    http.serve("https://h/big", std::string(65, 'x'));
+    http.serve("http://h/plain", "3.4");
+    const Case cases[] = {
+        {"https://h/small", 64, "3.4"},          {"https://h/small", 3, "3.4"},
+        {"https://h/small", 2, std::nullopt},    {"https://h/big", 64, std::nullopt},
+        {"https://h/missing", 64, std::nullopt}, {"http://h/plain", 64, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        results.clear();
+        start(c.url, c.limit);
+        EXPECT_TRUE(results.empty()) << "answered before the event loop ran";
+        scheduler.runPending();
+        ASSERT_EQ(results.size(), 1u) << c.url;
+        EXPECT_EQ(results[0], c.expected) << c.url << " limit " << c.limit;
+        EXPECT_EQ(http.openTransfers(), 0);
+    }
+    EXPECT_EQ(std::count(http.requests().begin(), http.requests().end(), "http://h/plain"), 0)
+        << "a plain http address is never asked for";
+}
+
+TEST_F(LimitedFetchTest, GivesUpAfterThirtySecondsWithoutProgress) {
+    http.stall("https://h/stalls", 10);
+    start("https://h/stalls", 64);
+    scheduler.runPending();
+    scheduler.advance(kStallLimitMs - 1);
+    EXPECT_TRUE(results.empty());
+    scheduler.advance(1);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0], std::nullopt);
+    EXPECT_EQ(http.openTransfers(), 0) << "the stalled transfer is cancelled";
+    scheduler.advance(10 * kStallLimitMs);
+    EXPECT_EQ(results.size(), 1u);
+}
+
+TEST_F(LimitedFetchTest, ProgressRestartsTheStallCountUntilTheLimitIsPassed) {
+    http.stall("https://h/stalls");
+    start("https://h/stalls", 64);
+    scheduler.advance(kStallLimitMs - 1);
+    http.trickle("https://h/stalls", 30);
+    scheduler.advance(kStallLimitMs - 1);
+    http.trickle("https://h/stalls", 64);
+    scheduler.advance(kStallLimitMs - 1);
+    EXPECT_TRUE(results.empty()) << "progress keeps the fetch alive";
+    http.trickle("https://h/stalls", 65);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0], std::nullopt) << "an oversized body is given up at once";
+    EXPECT_EQ(http.openTransfers(), 0);
+}
+
+TEST_F(LimitedFetchTest, ADoneHandlerMayStartTheNextFetch) {
+    http.serve("https://h/a", "a");
+    http.serve("https://h/b", "b");
+    fetch.start("https://h/a", 64, [this](std::optional<std::string> body) {
+        results.push_back(body);
+        start("https://h/b", 64);
+    });
+    scheduler.runPending();
+    scheduler.runPending();
+    EXPECT_EQ(results, (std::vector<std::optional<std::string>>{"a", "b"}));
+}
+
+} // namespace
+} // namespace korvane
