@@ -1,6 +1,8 @@
 #pragma once
 // Commands that print to the console and exit, without the tray.
 
+#include "tray/CommandLine.h"
+
 #include <optional>
 #include <ostream>
 #include <string>
@@ -10,9 +12,10 @@ namespace korvane {
 // Describes the computer's time zone and returns 0; for a zone that cannot be read,
 // says why on `err` and returns 1.
 int runTimeZoneCommand(std::ostream& out, std::ostream& err);
-// Measures the CPU for half a second and prints the popup line of every monitored item
-// on this machine; needs no display.
-int runStatusCommand(std::ostream& out);
+// Measures the CPU (half a second unless the command line says otherwise) and prints
+// the popup line of every monitored item on this machine, or one JSON object; needs no
+// display.
+int runStatusCommand(const CommandLine& command, std::ostream& out);
 // Runs one clock synchronisation with `server` (host[:port], else the chosen server of
 // the settings), printing its log; exits 0 when the server answered, else 1. Without
 // `setClock` it only measures.

@@ -1,6 +1,7 @@
 #include "ConsoleCommands.h"
 
 #include "metrics/CpuSamplerFactory.h"
+#include "metrics/CpuUsageNT.h"
 #include "metrics/SystemVersion.h"
 #include "monitor/StatusReport.h"
 #include "platform/linux/IniSettingsFile.h"
@@ -19,14 +20,21 @@
 
 namespace korvane {
 
-int runStatusCommand(std::ostream& out) {
+int runStatusCommand(const CommandLine& command, std::ostream& out) {
     const std::filesystem::path root = "/";
     const auto version = readLinuxVersion(root);
     LinuxClock clock;
     LinuxCpuCounters counters(root, clock, ::sysconf(_SC_CLK_TCK));
     LinuxCpuStatistic statistic;
-    const auto cpu = createCpuSampler(isNtFamily(version), {counters, statistic});
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::unique_ptr<CpuSampler> cpu;
+    if (command.statusIntervalMs > 0) {
+        cpu = createCpuSampler(isNtFamily(version), {counters, statistic});
+        std::this_thread::sleep_for(std::chrono::milliseconds(command.statusIntervalMs));
+    } else {
+        // Never primed, its previous counters are those of the system's start: the
+        // figure covers the whole time since.
+        cpu = std::make_unique<clsCPUUsageNT>(counters);
+    }
 
     IniSettingsFile settings(IniSettingsFile::defaultFolder());
     LinuxMountTable mounts(root);
@@ -35,9 +43,14 @@ int runStatusCommand(std::ostream& out) {
     LinuxPowerStatus power(root);
     LinuxDiskSpace disks;
     LinuxResourceMeter resources;
-    for (const auto& line :
-         statusLines(*cpu, {memory, power, disks, resources}, windowsVersionIndex(version), drives))
-        out << line << '\n';
+    const auto figures = statusFigures(*cpu, {memory, power, disks, resources},
+                                       windowsVersionIndex(version), drives);
+    if (command.statusJson) {
+        out << statusJson(figures) << '\n';
+    } else {
+        for (const auto& line : statusLines(figures))
+            out << line << '\n';
+    }
     cpu->Terminate();
     return 0;
 }

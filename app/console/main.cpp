@@ -25,7 +25,7 @@ int main(int argc, char* argv[]) {
     case korvane::CommandLine::Action::ShowTimeZone:
         return korvane::runTimeZoneCommand(std::cout, std::cerr);
     case korvane::CommandLine::Action::ShowStatus:
-        return korvane::runStatusCommand(std::cout);
+        return korvane::runStatusCommand(*command, std::cout);
     case korvane::CommandLine::Action::Synchronize:
         return korvane::runSyncCommand(command->syncServer, command->setClock, std::cout);
     case korvane::CommandLine::Action::RunTray:

@@ -4,42 +4,99 @@
 #include "monitor/MonitoredItems.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace korvane {
 
 namespace {
+// "System resources:" -> "System resources".
+std::string trimmedCaption(std::string_view caption) {
+    return std::string(caption.ends_with(':') ? caption.substr(0, caption.size() - 1) : caption);
+}
+
+// A JSON string: quotes, backslashes and control characters escaped (mount points are
+// outside input and may hold any byte but NUL).
+std::string jsonString(std::string_view text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            quoted += escaped;
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "\"";
+}
+
 Figure resourceFigure(ResourceMeter& meter, ResourceHeap heap) {
     const auto level = meter.level(heap);
     return level ? Figure(static_cast<std::int16_t>(*level)) : std::nullopt;
 }
 } // namespace
 
-std::vector<std::string> statusLines(CpuSampler& cpu, StatusSources sources,
-                                     int windowsVersionIndex,
-                                     const std::vector<FixedDrive>& drives) {
+std::vector<StatusFigure> statusFigures(CpuSampler& cpu, StatusSources sources,
+                                        int windowsVersionIndex,
+                                        const std::vector<FixedDrive>& drives) {
     const auto items = fixedItems();
-    std::vector<std::string> lines;
-    const auto add = [&](std::string_view caption, Figure figure) {
-        lines.push_back(popupLine(caption, valueText(figure)));
+    std::vector<StatusFigure> figures;
+    const auto add = [&](std::string_view caption, Figure figure, std::string item) {
+        figures.push_back({std::string(caption), figure, std::move(item), 0, {}});
     };
 
-    add(items[kCpuActivity].captions.popup, static_cast<std::int16_t>(std::max(0, cpu.Query())));
+    add(items[kCpuActivity].captions.popup, static_cast<std::int16_t>(std::max(0, cpu.Query())),
+        "CPU activity");
     const auto memory = sources.memory.read();
     add(items[kPhysicalMemory].captions.popup,
-        memory ? Figure(static_cast<std::int16_t>(memory->memoryLoad)) : std::nullopt);
-    add(items[kVirtualMemory].captions.popup, memory ? virtualMemoryUsage(*memory) : std::nullopt);
+        memory ? Figure(static_cast<std::int16_t>(memory->memoryLoad)) : std::nullopt,
+        "Physical memory");
+    add(items[kVirtualMemory].captions.popup, memory ? virtualMemoryUsage(*memory) : std::nullopt,
+        "Virtual memory");
     const auto battery = readBattery(sources.power.read());
     for (const auto index : {kSystemResources, kGdiResources, kUserResources})
         if (itemExists(index, windowsVersionIndex, battery.present))
             add(items[index].captions.popup,
                 resourceFigure(sources.resources,
-                               static_cast<ResourceHeap>(index - kSystemResources)));
+                               static_cast<ResourceHeap>(index - kSystemResources)),
+                trimmedCaption(items[index].captions.monitor));
     if (itemExists(kBatteryStatus, windowsVersionIndex, battery.present))
-        add(batteryCaptions(battery.state).popup, battery.percent);
-    add(items[kCDrive].captions.popup, driveUsage(sources.disks, "/"));
+        add(batteryCaptions(battery.state).popup, battery.percent, "Battery");
+    const auto addDrive = [&](char letter, const std::string& mountPoint,
+                              std::string_view caption) {
+        add(caption, driveUsage(sources.disks, mountPoint), "Drive");
+        figures.back().driveLetter = letter;
+        figures.back().mountPoint = mountPoint;
+    };
+    addDrive('C', "/", items[kCDrive].captions.popup);
     for (const auto& drive : drives)
-        add(driveCaptions(drive.letter).popup, driveUsage(sources.disks, drive.mountPoint));
+        addDrive(drive.letter, drive.mountPoint, driveCaptions(drive.letter).popup);
+    return figures;
+}
+
+std::vector<std::string> statusLines(const std::vector<StatusFigure>& figures) {
+    std::vector<std::string> lines;
+    for (const auto& figure : figures)
+        lines.push_back(popupLine(figure.popupCaption, valueText(figure.figure)));
     return lines;
+}
+
+std::string statusJson(const std::vector<StatusFigure>& figures) {
+    std::string json = "{\"items\":[";
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        const StatusFigure& figure = figures[i];
+        json += (i ? ",{" : "{");
+        json += "\"item\":" + jsonString(figure.item);
+        if (figure.driveLetter) {
+            json += ",\"letter\":" + jsonString(std::string(1, figure.driveLetter));
+            json += ",\"mountPoint\":" + jsonString(figure.mountPoint);
+        }
+        json += ",\"percent\":" + (figure.figure ? std::to_string(*figure.figure) : "null") + "}";
+    }
+    return json + "]}";
 }
 
 } // namespace korvane

@@ -1,9 +1,10 @@
 #pragma once
-// The popup line of every item that exists on this machine, in index order: for
-// scripts and quick checks from the command line.
+// The figure of every item that exists on this machine, in index order: for scripts,
+// status bars and quick checks from the command line, as popup lines or as JSON.
 
 #include "metrics/CpuSampler.h"
 #include "metrics/FixedDrives.h"
+#include "metrics/MetricFigures.h"
 #include "platform/DiskSpace.h"
 #include "platform/MemoryStatus.h"
 #include "platform/PowerStatus.h"
@@ -21,9 +22,22 @@ struct StatusSources {
     ResourceMeter& resources;
 };
 
+struct StatusFigure {
+    std::string popupCaption;
+    Figure figure;
+    std::string item;       // what the figure is of: "CPU activity", "Battery", "Drive"
+    char driveLetter = 0;   // 'C' to 'Z' for drives
+    std::string mountPoint; // for drives
+};
+
 // `cpu` has been initialized long enough before to measure over a useful interval.
-std::vector<std::string> statusLines(CpuSampler& cpu, StatusSources sources,
-                                     int windowsVersionIndex,
-                                     const std::vector<FixedDrive>& drives);
+std::vector<StatusFigure> statusFigures(CpuSampler& cpu, StatusSources sources,
+                                        int windowsVersionIndex,
+                                        const std::vector<FixedDrive>& drives);
+// One popup line a figure ("CPU activity ....... 12%").
+std::vector<std::string> statusLines(const std::vector<StatusFigure>& figures);
+// One JSON object: {"items":[{"item":"CPU activity","percent":12}, ...]}, a figure
+// that cannot be read as null, drives with their letter and mount point.
+std::string statusJson(const std::vector<StatusFigure>& figures);
 
 } // namespace korvane

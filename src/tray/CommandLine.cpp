@@ -9,8 +9,13 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
                                             CommandLineError& error) {
     CommandLine command;
     bool consoleSyncOption = false;
+    bool statusOption = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const auto& argument = arguments[i];
+        if ((argument == "--server" || argument == "--interval") && i + 1 == arguments.size()) {
+            error.message = "korvane: " + argument + " needs a value (try --help)";
+            return std::nullopt;
+        }
         if (argument == "--version" || argument == "-v") {
             command.action = CommandLine::Action::ShowVersion;
         } else if (argument == "--help" || argument == "-h") {
@@ -26,7 +31,19 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
         } else if (argument == "--query") {
             command.setClock = false;
             consoleSyncOption = true;
-        } else if (argument == "--server" && i + 1 < arguments.size()) {
+        } else if (argument == "--json") {
+            command.statusJson = true;
+            statusOption = true;
+        } else if (argument == "--interval") {
+            const auto milliseconds = toInt32(arguments[++i]);
+            if (!milliseconds || *milliseconds < 0 || *milliseconds > 60'000) {
+                error.message = "korvane: --interval " + visibleText(arguments[i]) +
+                                ": not a number of milliseconds from 0 to 60000";
+                return std::nullopt;
+            }
+            command.statusIntervalMs = *milliseconds;
+            statusOption = true;
+        } else if (argument == "--server") {
             command.syncServer = arguments[++i];
             consoleSyncOption = true;
             const auto reading = ReadServerAddress(*command.syncServer);
@@ -51,6 +68,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
         error.message = "korvane: --server and --query go with --sync (try --help)";
         return std::nullopt;
     }
+    if (statusOption && command.action != CommandLine::Action::ShowStatus) {
+        error.message = "korvane: --json and --interval go with --status (try --help)";
+        return std::nullopt;
+    }
     return command;
 }
 
@@ -66,12 +87,25 @@ std::string helpText() {
            "  /sync          synchronise the clock at start-up (when that option is on)\n"
            "  --no-set-clock measure the clock's difference but never set it\n"
            "  --sync [--server HOST[:PORT]] [--query]\n"
-           "                 synchronise the clock once, printing each step, and exit\n"
-           "                 (0 when the server answered); --query only measures\n"
+           "                 synchronise the clock once, printing each step, and exit;\n"
+           "                 --query only measures\n"
            "  --timezone     describe the computer's time zone and exit\n"
-           "  --status       print the monitored figures of this machine and exit\n"
+           "  --status [--json] [--interval MS]\n"
+           "                 print the monitored figures of this machine and exit; --json\n"
+           "                 as one JSON object, --interval the CPU sample's length\n"
+           "                 (default 500; 0 gives the CPU's activity since start-up)\n"
            "  -h, --help     show this help and exit\n"
-           "  -v, --version  show the version and exit\n";
+           "  -v, --version  show the version and exit\n"
+           "\n"
+           "These commands need no display. Without one of them, Korvane runs in the tray.\n"
+           "\n"
+           "Exit status:\n"
+           "  0  done (--sync: the server answered and the clock was set, or measured with\n"
+           "     --query)\n"
+           "  1  --sync: no usable answer, or the clock could not be set although the server\n"
+           "     answered; --timezone: the time zone cannot be read; the tray program: no\n"
+           "     display\n"
+           "  2  a command line that cannot be used\n";
 }
 
 } // namespace korvane

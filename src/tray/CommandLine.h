@@ -16,6 +16,10 @@ struct CommandLine {
     bool setClock = true;
     // --sync --server HOST[:PORT]: the server of the console synchronisation.
     std::optional<std::string> syncServer;
+    // --status --json: one JSON object instead of lines; --interval: the CPU sample's
+    // length (0: the CPU's activity since the system started, without waiting).
+    bool statusJson = false;
+    int statusIntervalMs = 500;
     // The classic command line: every argument that is no "--" option, as the start-up
     // decision reads it.
     std::string commandText;

@@ -37,7 +37,7 @@ TEST(StatusReport, ListsTheItemsOfThisMachineInIndexOrder) {
         "Battery(unplugged) . 18%", "C: drive usage ..... 62%", "D: drive usage ..... 75%",
         "E: drive usage ..... n/a",
     };
-    EXPECT_EQ(statusLines(cpu, fixture.sources(), 0, drives), expected);
+    EXPECT_EQ(statusLines(statusFigures(cpu, fixture.sources(), 0, drives)), expected);
 }
 
 TEST(StatusReport, LeavesOutAnAbsentBatteryAndShowsResourcesOnlyWhereTheyExist) {
@@ -48,12 +48,28 @@ TEST(StatusReport, LeavesOutAnAbsentBatteryAndShowsResourcesOnlyWhereTheyExist) 
     FixedSampler cpu(12);
     const std::vector<std::string> linux{"CPU activity ....... 12%", "Physical memory .... n/a",
                                          "Virtual memory ..... n/a", "C: drive usage ..... n/a"};
-    EXPECT_EQ(statusLines(cpu, fixture.sources(), 0, {}), linux);
-    const auto windows98 = statusLines(cpu, fixture.sources(), 4, {});
+    EXPECT_EQ(statusLines(statusFigures(cpu, fixture.sources(), 0, {})), linux);
+    const auto windows98 = statusLines(statusFigures(cpu, fixture.sources(), 4, {}));
     ASSERT_EQ(windows98.size(), 7u);
     EXPECT_EQ(windows98[3], "System resources ... 81%");
     EXPECT_EQ(windows98[4], "GDI resources ...... 64%");
     EXPECT_EQ(windows98[5], "User resources ..... n/a");
+}
+
+TEST(StatusReport, JsonNamesEachItemWithDrivesByLetterAndMountPoint) {
+    StatusFixture fixture;
+    fixture.power.status.batteryFlag = battery_flag::kNoBattery;
+    fixture.memory.wide = MemoryStatus{37, 100, 63, 0, 0, 1000, 250};
+    fixture.disks.drives = {{"/", {8, 3}}};
+    FixedSampler cpu(12);
+    const std::vector<FixedDrive> drives{{'D', "/mnt/\"odd\"\\\n"}};
+    EXPECT_EQ(statusJson(statusFigures(cpu, fixture.sources(), 0, drives)),
+              "{\"items\":[{\"item\":\"CPU activity\",\"percent\":12},"
+              "{\"item\":\"Physical memory\",\"percent\":37},"
+              "{\"item\":\"Virtual memory\",\"percent\":75},"
+              "{\"item\":\"Drive\",\"letter\":\"C\",\"mountPoint\":\"/\",\"percent\":62},"
+              "{\"item\":\"Drive\",\"letter\":\"D\",\"mountPoint\":\"/mnt/\\\"odd\\\"\\\\\\u000a\","
+              "\"percent\":null}]}");
 }
 
 } // namespace
