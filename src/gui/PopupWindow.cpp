@@ -20,7 +20,7 @@ PopupWindow::PopupWindow(TrayContext context)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::NoFocus);
-    setWindowTitle(QStringLiteral("Korvane"));
+    setWindowTitle(QStringLiteral("Korvane quick popup")); // names it for tools that list windows
     popup_.Load();
 }
 

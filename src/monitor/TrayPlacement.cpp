@@ -50,7 +50,10 @@ Point alertTip(const ScreenAreas& areas, const Rect& icon) {
         const int x = edge == PanelEdge::Left ? work.left : work.right;
         return {x, edge == PanelEdge::Top ? work.top : work.bottom + 1};
     }
-    return {icon.left + 7, edge == PanelEdge::Top ? work.top : work.bottom + 1};
+    // A panel that reserves no room lies over the work area: the icon's own edge then.
+    if (edge == PanelEdge::Top)
+        return {icon.left + 7, std::max(work.top, icon.bottom + 1)};
+    return {icon.left + 7, std::min(work.bottom + 1, icon.top)};
 }
 
 Point popupTopLeft(const ScreenAreas& areas, const Rect& icon, int width, int height) {

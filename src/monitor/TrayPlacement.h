@@ -16,8 +16,10 @@ enum class PanelEdge { Bottom, Top, Left, Right };
 PanelEdge trayPanelEdge(const ScreenAreas& areas, const Rect& icon);
 
 // The alert balloon's tip: 7 pixels right of the icon's left edge, on the work area's
-// edge toward the panel. Without an icon, the corner of the available area nearest to
-// the panel's tray end (right for horizontal panels, bottom for vertical ones).
+// edge toward a bottom or top panel; on the icon's own top (bottom for a top panel)
+// where the panel lies over the work area or beside it. Without an icon, the corner
+// of the available area nearest to the panel's tray end (right for horizontal
+// panels, bottom for vertical ones).
 Point alertTip(const ScreenAreas& areas, const Rect& icon);
 
 // The popup's top left: next to the icon toward the work area (above it for a bottom
