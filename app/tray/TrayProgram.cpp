@@ -2,15 +2,19 @@
 
 #include "ProgramDesktopServices.h"
 #include "gui/DisplayWindow.h"
+#include "gui/PopupWindow.h"
 #include "gui/ProgramIcon.h"
+#include "gui/QtBalloonView.h"
 #include "gui/QtHttpClient.h"
 #include "gui/QtProgramWindows.h"
 #include "gui/QtScheduler.h"
 #include "gui/QtTimeSyncHost.h"
+#include "gui/QtTrayScreen.h"
 #include "gui/QtUpdateHost.h"
 #include "gui/SignalBridge.h"
 #include "gui/TimeSyncWindow.h"
 #include "gui/TrayIconView.h"
+#include "monitor/ThresholdAlerts.h"
 #include "platform/linux/IniSettingsFile.h"
 #include "platform/linux/InstanceLock.h"
 #include "platform/linux/LinuxClock.h"
@@ -104,6 +108,15 @@ int runTrayProgram(QApplication& application, const CommandLine& command) {
         return new DisplayWindow(
             DisplayContext{settings, scheduler, menu.entries(), menu.shared(), monitorSystem});
     };
+
+    // The windows at the tray icon: the threshold alert balloon and the quick popup.
+    QtTrayScreen trayScreen;
+    const TrayContext trayContext{settings, scheduler, menu,       windows,
+                                  tray,     tray,      trayScreen, monitorSystem};
+    QtBalloonView alertBalloons(ThresholdAlerts::balloonLook());
+    ThresholdAlerts alerts(alertBalloons, trayContext);
+    windows.alerts = &alerts;
+    windows.loadPopup = [&] { return new PopupWindow(trayContext); };
 
     // The synchronisation run: one window at a time, recording each server it asks
     // to set the clock in the program's own time zone, created on first use.

@@ -3,6 +3,8 @@
 #include "gui/DisplayWindow.h"
 #include "gui/MessageBoxDialog.h"
 #include "gui/OnTop.h"
+#include "gui/PopupWindow.h"
+#include "monitor/ThresholdAlerts.h"
 
 #include <QApplication>
 
@@ -51,6 +53,43 @@ void QtProgramWindows::setMonitorOnTop(bool on) {
 void QtProgramWindows::setMonitorTranslucent(bool on, int alpha) {
     if (DisplayWindow* window = monitor())
         window->display().TransparencyToggled(on, alpha);
+}
+
+void QtProgramWindows::thresholdCheck() {
+    if (alerts)
+        alerts->Check();
+}
+
+void QtProgramWindows::hideAlertBalloon() {
+    if (alerts)
+        alerts->HideBalloon();
+}
+
+PopupWindow* QtProgramWindows::popup() const {
+    return popup_ && !popup_->popup().unloaded() ? popup_.data() : nullptr;
+}
+
+// Each showing after an unload loads a fresh popup.
+void QtProgramWindows::showPopup() {
+    if (!popup() && loadPopup)
+        popup_ = loadPopup();
+    if (PopupWindow* window = popup())
+        window->popup().Show();
+}
+
+void QtProgramWindows::unloadPopup() {
+    if (PopupWindow* window = popup())
+        window->popup().Unload();
+}
+
+bool QtProgramWindows::popupVisible() const {
+    PopupWindow* window = popup();
+    return window && window->popup().visible();
+}
+
+void QtProgramWindows::restartPopupCloseTimer() {
+    if (PopupWindow* window = popup())
+        window->popup().RestartCloseTimer();
 }
 
 } // namespace korvane

@@ -9,6 +9,8 @@
 namespace korvane {
 
 class DisplayWindow;
+class PopupWindow;
+class ThresholdAlerts;
 
 class QtProgramWindows : public ProgramWindows {
 public:
@@ -19,17 +21,30 @@ public:
     void unloadMonitor() override;
     void setMonitorOnTop(bool on) override;
     void setMonitorTranslucent(bool on, int alpha) override;
+    void thresholdCheck() override;
+    void hideAlertBalloon() override;
+    void showPopup() override;
+    void unloadPopup() override;
+    bool popupVisible() const override;
+    void restartPopupCloseTimer() override;
 
     // Opens the synchronisation window (set by the composition root).
     std::function<void()> openSyncWindow;
     // Loads a monitor window (set by the composition root).
     std::function<DisplayWindow*()> loadMonitor;
+    // The main form's threshold alerts (set by the composition root).
+    ThresholdAlerts* alerts = nullptr;
+    // Loads a quick popup (set by the composition root).
+    std::function<PopupWindow*()> loadPopup;
 
 private:
     // The open monitor window, if any.
     DisplayWindow* monitor() const;
+    // The loaded quick popup, if any.
+    PopupWindow* popup() const;
 
     QPointer<DisplayWindow> monitor_;
+    QPointer<PopupWindow> popup_;
 };
 
 } // namespace korvane

@@ -3,6 +3,7 @@
 #include "core/Conversions.h"
 #include "metrics/BatteryReading.h"
 #include "metrics/ProcessorDescription.h"
+#include "monitor/ItemFigures.h"
 #include "monitor/MonitoredItems.h"
 
 #include <algorithm>
@@ -17,11 +18,6 @@ constexpr BarColours kFalling{Display::kRed, Display::kGreen}; // the battery: h
 
 int translucentAlpha(int level) {
     return static_cast<int>(roundHalfEven(level / 100.0 * 255));
-}
-
-Figure resourceFigure(ResourceMeter& meter, int index) {
-    const auto level = meter.level(static_cast<ResourceHeap>(index - kSystemResources));
-    return level ? Figure(static_cast<std::int16_t>(*level)) : std::nullopt;
 }
 } // namespace
 
@@ -174,28 +170,12 @@ void Display::Refresh() {
             continue;
         if (index == kBatteryStatus)
             view_.setRowCaption(row, batteryCaptions(battery.state).monitor);
-        setFigure(row, fixedFigure(index, battery));
+        setFigure(row,
+                  fixedItemFigure(index, {cpu_.get(), snapshot_, system.disks, system.resources}));
     }
     for (std::size_t i = 0; i < drives_.size(); ++i)
         if (const int row = rowMap_[kFixedItemCount + i]; row != kNoRow)
             setFigure(row, driveUsage(system.disks, drives_[i].mountPoint));
-}
-
-Figure Display::fixedFigure(int index, const BatteryReading& battery) {
-    switch (index) {
-    case kCpuActivity:
-        return static_cast<std::int16_t>(std::max(0, cpu_->Query()));
-    case kPhysicalMemory:
-        return static_cast<std::int16_t>(snapshot_.memory.memoryLoad);
-    case kVirtualMemory:
-        return virtualMemoryUsage(snapshot_.memory);
-    case kBatteryStatus:
-        return battery.percent;
-    case kCDrive:
-        return driveUsage(context_.system.disks, "/");
-    default:
-        return resourceFigure(context_.system.resources, index);
-    }
 }
 
 // A figure that cannot be read leaves the bar as it was.

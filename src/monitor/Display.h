@@ -107,7 +107,6 @@ private:
     void place();
     bool driveShown(const FixedDrive& drive) const;
     void setFigure(int row, Figure figure);
-    Figure fixedFigure(int index, const BatteryReading& battery);
     void balloonDelayElapsed();
     std::optional<BalloonText> balloonFor(int index, int row);
     void closeBalloon();

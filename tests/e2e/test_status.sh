@@ -63,6 +63,17 @@ else
     grep -qE '^Battery' <<<"$out" && fail "a battery line without a battery"
 fi
 
+# The same figures as one JSON object for status bars, without waiting for a CPU sample.
+json=$(env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$config" "$korvane" --status --json \
+    --interval 0) || fail "--status --json failed"
+python3 - "$json" <<'PY' || fail "--status --json: $json"
+import json, sys
+items = json.loads(sys.argv[1])["items"]
+assert items[0]["item"] == "CPU activity" and 0 <= items[0]["percent"] <= 100
+root = [i for i in items if i.get("letter") == "C"]
+assert root and root[0]["mountPoint"] == "/" and 0 <= root[0]["percent"] <= 100
+PY
+
 # Further drives keep their letters from one run to the next.
 again=$(env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$config" "$korvane" --status)
 [[ $(grep -E '^[D-Z]:' <<<"$out" | cut -c1-2) == $(grep -E '^[D-Z]:' <<<"$again" | cut -c1-2) ]] ||

@@ -2,6 +2,7 @@
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeSystemReadings.h"
 #include "platform/fake/MemorySettingsStore.h"
+#include "tray/FakeTrayHost.h"
 
 #include <gtest/gtest.h>
 
@@ -10,33 +11,6 @@
 
 namespace korvane {
 namespace {
-
-class FakeTray : public TrayView {
-public:
-    std::string tooltip;
-    bool iconShown = false;
-    int menusOpened = 0;
-    Point pointer{500, 10};
-    std::map<MenuEntry, EntryState> entries;
-
-    void addTrayIcon(const std::string& text) override {
-        tooltip = text;
-        iconShown = true;
-    }
-    void removeTrayIcon() override { iconShown = false; }
-    void openMenuAtPointer() override { ++menusOpened; }
-    void entryChanged(MenuEntry entry, const EntryState& state) override { entries[entry] = state; }
-    Point cursorPos() override { return pointer; }
-};
-
-class FakeLocator : public IconLocator {
-public:
-    bool locatable = true;
-    Rect icon{490, 0, 512, 22};
-    Rect MeasureTray() override { return {400, 0, 600, 22}; }
-    Rect LocateIcon() override { return locatable ? icon : Rect{}; }
-    bool iconLocatable() override { return locatable; }
-};
 
 class RecordingWindows : public ProgramWindows {
 public:

@@ -1,0 +1,43 @@
+#pragma once
+// The quick popup on Qt: a frameless panel that shows without taking the focus and
+// stays above other windows; it paints its frame strips, bevel and text itself and
+// deletes itself when it closes.
+
+#include "monitor/Popup.h"
+#include "monitor/PopupView.h"
+
+#include <QFont>
+#include <QWidget>
+
+namespace korvane {
+
+class PopupWindow : public QWidget, public PopupView {
+    Q_OBJECT
+public:
+    explicit PopupWindow(TrayContext context);
+
+    Popup& popup() { return popup_; }
+    const QString& text() const { return text_; }
+
+    void setText(const std::string& text) override;
+    TwipsPoint textSize() const override;
+    void fitLayout(const PopupLayout& layout) override;
+    void moveTo(Point topLeft) override;
+    void showWithoutActivating() override;
+    void hidePanel() override;
+    void closeWindow() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int px(double twips) const;
+    QRect pixelRect(const TwipsRect& rect) const;
+
+    QFont font_;
+    QString text_;
+    PopupLayout layout_;
+    Popup popup_;
+};
+
+} // namespace korvane

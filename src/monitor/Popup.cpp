@@ -1,0 +1,139 @@
+#include "monitor/Popup.h"
+
+#include "metrics/BatteryReading.h"
+#include "metrics/CpuSamplerFactory.h"
+#include "monitor/ItemFigures.h"
+#include "monitor/MonitoredItems.h"
+#include "monitor/TrayPlacement.h"
+
+#include <cmath>
+
+namespace korvane {
+
+namespace {
+int pixels(double twips, double twipsPerPixel) {
+    return static_cast<int>(std::lround(twips / twipsPerPixel));
+}
+} // namespace
+
+Popup::Popup(PopupView& view, TrayContext context)
+    : view_(view), context_(context), timer3_(context.scheduler.createTimer()),
+      timer4_(context.scheduler.createTimer()) {
+    timer3_->setInterval(kTextInterval);
+    timer4_->setInterval(kCloseInterval);
+    timer3_->onTick([this] { refreshText(); });
+    timer4_->onTick([this] { closeCheck(); });
+}
+
+Popup::~Popup() = default;
+
+void Popup::Load() {
+    cpu_ = createCpuSampler(context_.menu.shared().ntFamily, context_.system.cpu);
+    drives_ = listFixedDrives(context_.system.mounts, context_.settings.store())
+                  .value_or(std::vector<FixedDrive>{});
+    figures_.assign(kFirstFurtherDrive + drives_.size(), std::nullopt);
+    timer3_->setEnabled(true);
+}
+
+void Popup::Show() {
+    if (visible_) {
+        view_.hidePanel();
+        context_.scheduler.doEvents();
+    }
+    view_.setText(buildText());
+    AdjustSize();
+    place();
+    view_.showWithoutActivating();
+    context_.scheduler.doEvents();
+    visible_ = true;
+    timer4_->setEnabled(true);
+}
+
+std::string Popup::buildText() {
+    DisplaySystem& system = context_.system;
+    const SharedValues& shared = context_.menu.shared();
+    refreshSnapshot(snapshot_, system.memory, system.power);
+    const BatteryReading battery = readBattery(snapshot_.power);
+    const FigureSources sources{cpu_.get(), snapshot_, system.disks, system.resources};
+    std::string text;
+    const auto items = fixedItems();
+    for (int index = 0; index < static_cast<int>(items.size()); ++index) {
+        if (!itemShown(index, shared.showFlags[index], battery.present))
+            continue;
+        const ItemCaptions captions =
+            index == kBatteryStatus ? batteryCaptions(battery.state) : items[index].captions;
+        addLine(text, static_cast<std::size_t>(index), captions.popup,
+                fixedItemFigure(index, sources));
+    }
+    for (std::size_t i = 0; i < drives_.size(); ++i) {
+        const int slot = drives_[i].letter - 'D';
+        if (slot < 0 || slot >= static_cast<int>(shared.driveShowFlags.size()) ||
+            !shared.driveShowFlags[slot])
+            continue;
+        addLine(text, kFirstFurtherDrive + i, driveCaptions(drives_[i].letter).popup,
+                driveUsage(system.disks, drives_[i].mountPoint));
+    }
+    return text;
+}
+
+void Popup::addLine(std::string& text, std::size_t item, std::string_view caption, Figure figure) {
+    if (figure)
+        figures_[item] = figure;
+    if (!text.empty())
+        text += kLineBreak;
+    text += popupLine(caption, valueText(figures_[item]));
+}
+
+// A line that comes or goes (a battery plugged in) changes the text's size; the panel
+// follows it.
+void Popup::refreshText() {
+    view_.setText(buildText());
+    if (visible_ && view_.textSize() != textSize_) {
+        AdjustSize();
+        place();
+    }
+}
+
+void Popup::AdjustSize() {
+    textSize_ = view_.textSize();
+    layout_ = popupLayout(textSize_.x, textSize_.y);
+    view_.fitLayout(layout_);
+}
+
+void Popup::place() {
+    const Rect icon = context_.locator.LocateIcon();
+    const double twips = context_.screen.twipsPerPixel();
+    view_.moveTo(popupTopLeft(context_.screen.areasAround(icon), icon, pixels(layout_.width, twips),
+                              pixels(layout_.height, twips)));
+}
+
+void Popup::closeCheck() {
+    IconLocator& locator = context_.locator;
+    if (locator.iconLocatable() && locator.LocateIcon().contains(context_.tray.cursorPos()))
+        return;
+    context_.menu.Timer2().setEnabled(false);
+    context_.menu.Timer3().setEnabled(false);
+    Unload();
+}
+
+void Popup::RestartCloseTimer() {
+    timer4_->setEnabled(false);
+    timer4_->setInterval(10000);
+    context_.scheduler.doEvents();
+    timer4_->setInterval(kCloseInterval);
+    timer4_->setEnabled(true);
+}
+
+void Popup::Unload() {
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    timer3_->setEnabled(false);
+    timer4_->setEnabled(false);
+    if (cpu_)
+        cpu_->Terminate();
+    visible_ = false;
+    view_.closeWindow();
+}
+
+} // namespace korvane

@@ -1,0 +1,67 @@
+#pragma once
+// The quick popup: resting the pointer on the tray icon opens a small panel next to
+// it listing the shown monitored items as aligned lines, refreshed every 900 ms. It
+// closes within three seconds after the pointer has left the icon, and at once where
+// the icon cannot be located. Each showing has a fresh CPU sampler, so the first CPU
+// figure covers the time since it opened.
+
+#include "metrics/CpuSampler.h"
+#include "metrics/FixedDrives.h"
+#include "metrics/MetricFigures.h"
+#include "metrics/SystemSnapshot.h"
+#include "monitor/PopupView.h"
+#include "monitor/TrayContext.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+class Popup {
+public:
+    static constexpr int kTextInterval = 900;
+    static constexpr int kCloseInterval = 3000;
+
+    Popup(PopupView& view, TrayContext context);
+    ~Popup();
+    Popup(const Popup&) = delete;
+    Popup& operator=(const Popup&) = delete;
+
+    void Load();
+    // Shows the popup, or shows it again in its new place.
+    void Show();
+    void AdjustSize();
+    void Unload();
+    // Keeps the popup open for three seconds from now.
+    void RestartCloseTimer();
+    // The popup-visible flag that the tray handling reads.
+    bool visible() const { return visible_; }
+    bool unloaded() const { return unloaded_; }
+
+    Timer& Timer3() { return *timer3_; }
+    Timer& Timer4() { return *timer4_; }
+
+private:
+    std::string buildText();
+    void addLine(std::string& text, std::size_t item, std::string_view caption, Figure figure);
+    void refreshText();
+    void place();
+    void closeCheck();
+
+    PopupView& view_;
+    TrayContext context_;
+    std::unique_ptr<CpuSampler> cpu_;
+    std::unique_ptr<Timer> timer3_;
+    std::unique_ptr<Timer> timer4_;
+    SystemSnapshot snapshot_;
+    std::vector<FixedDrive> drives_;
+    // By item index: a figure that cannot be read shows the one read before.
+    std::vector<Figure> figures_;
+    TwipsPoint textSize_{};
+    PopupLayout layout_;
+    bool visible_ = false;
+    bool unloaded_ = false;
+};
+
+} // namespace korvane

@@ -1,0 +1,122 @@
+#include "monitor/ThresholdAlerts.h"
+
+#include "metrics/FixedDrives.h"
+#include "monitor/ItemFigures.h"
+#include "monitor/MonitoredItems.h"
+#include "monitor/TrayPlacement.h"
+
+namespace korvane {
+
+const BalloonLook& ThresholdAlerts::balloonLook() {
+    static const BalloonLook look{{"Tahoma", 8.25, true}, {"Courier New", 8.25, false}};
+    return look;
+}
+
+ThresholdAlerts::ThresholdAlerts(BalloonView& view, TrayContext context)
+    : balloon_(view), context_(context) {
+    balloon_.setBalloonTitle("Computer Threshold Violations");
+    balloon_.AfterHide = [this](std::int16_t) { afterHide(); };
+}
+
+void ThresholdAlerts::Check() {
+    MenuEntries& entries = context_.menu.entries();
+    Timer& timer = context_.menu.Timer1();
+    if (!entries.checked(MenuEntry::mnuMonitor)) {
+        timer.setEnabled(false);
+        return;
+    }
+    buildAlertText();
+    if (!alertText_.empty()) {
+        if (violationCount_ != shownCount_) {
+            suppressed_ = true;
+            HideBalloon();
+            context_.scheduler.doEvents();
+            suppressed_ = false;
+            shownCount_ = violationCount_;
+        }
+        if (balloonId_ == -1)
+            showBalloon();
+        else if (OpenBalloon* open = balloon_.OpenBalloons(balloonId_))
+            open->setBalloonMessage(alertText_);
+    } else if (balloonId_ != -1) {
+        HideBalloon();
+    }
+    timer.setInterval(kCheckInterval);
+    // A balloon of ours may have come up over the monitor window.
+    if (entries.checked(MenuEntry::mnuOnTop) && !entries.enabled(MenuEntry::mnuDisplay))
+        context_.windows.setMonitorOnTop(true);
+}
+
+void ThresholdAlerts::buildAlertText() {
+    alertText_.clear();
+    violationCount_ = 0;
+    DisplaySystem& system = context_.system;
+    SharedValues& shared = context_.menu.shared();
+    refreshSnapshot(snapshot_, system.memory, system.power);
+    const FigureSources sources{context_.menu.cpuSampler(), snapshot_, system.disks,
+                                system.resources};
+    const auto items = fixedItems();
+    for (int index = 0; index < static_cast<int>(items.size()); ++index) {
+        const int level = shared.levels[index];
+        if (level <= 0 || (index == kBatteryStatus && !shared.batteryAvailable))
+            continue;
+        const Figure figure = fixedItemFigure(index, sources);
+        if (index == kBatteryStatus && figure)
+            shared.batteryPercent = static_cast<std::uint8_t>(*figure);
+        addIfViolating(index, items[index].captions.alert, figure, level);
+    }
+    const auto drives = listFixedDrives(system.mounts, context_.settings.store());
+    for (const FixedDrive& drive : drives.value_or(std::vector<FixedDrive>{})) {
+        const int slot = drive.letter - 'D';
+        if (slot < 0 || slot >= static_cast<int>(shared.driveLevels.size()))
+            continue;
+        const int level = shared.driveLevels[slot];
+        if (level < 1)
+            continue;
+        addIfViolating(kFirstFurtherDrive, driveCaptions(drive.letter).alert,
+                       driveUsage(system.disks, drive.mountPoint), level);
+    }
+}
+
+// A figure that cannot be read is no violation: comparing any other figure in its
+// place would raise a false alert.
+void ThresholdAlerts::addIfViolating(int index, std::string_view caption, Figure figure,
+                                     int level) {
+    if (!figure || !violatesLevel(index, *figure, level, context_.menu.shared().batteryAvailable))
+        return;
+    ++violationCount_;
+    if (!alertText_.empty())
+        alertText_ += kLineBreak;
+    alertText_ += alertLine(caption, valueText(figure));
+}
+
+void ThresholdAlerts::showBalloon() {
+    balloon_.setShowCloseButton(true);
+    balloon_.setBalloonIcon(0);
+    balloon_.setBalloonMessage(alertText_);
+    const Rect icon = context_.locator.LocateIcon();
+    const Point tip = alertTip(context_.screen.areasAround(icon), icon);
+    const double twips = context_.screen.twipsPerPixel();
+    balloonId_ =
+        balloon_.ShowBalloon2(Balloon::kKeep, Balloon::kKeep, tip.x * twips, tip.y * twips);
+}
+
+void ThresholdAlerts::HideBalloon() {
+    if (balloonId_ == -1)
+        return;
+    balloon_.HideBalloon(balloonId_);
+    afterHide();
+}
+
+void ThresholdAlerts::afterHide() {
+    if (!suppressed_) {
+        Timer& timer = context_.menu.Timer1();
+        timer.setEnabled(false);
+        timer.setInterval(kPauseAfterClose);
+        if (context_.menu.entries().checked(MenuEntry::mnuMonitor))
+            timer.setEnabled(true);
+    }
+    balloonId_ = -1;
+}
+
+} // namespace korvane

@@ -1,0 +1,155 @@
+#include "monitor/ThresholdAlerts.h"
+#include "monitor/MonitoredItems.h"
+#include "monitor/TrayWindowsFixture.h"
+
+namespace korvane {
+namespace {
+
+class ThresholdAlertsTest : public TrayWindowsTest {
+protected:
+    std::unique_ptr<ThresholdAlerts> alerts;
+
+    ThresholdAlertsTest() {
+        settings.writeBoolean(keys::MonitorLevels, true);
+        settings.writeInteger(keys::LevelCPU, 50);
+        counters.percent = 73;
+    }
+    void load() {
+        alerts = std::make_unique<ThresholdAlerts>(balloons, context());
+        windows.check = [this] { alerts->Check(); };
+        windows.hideAlert = [this] { alerts->HideBalloon(); };
+        menu.Load(false);
+    }
+    // Up to the first check, five seconds after the start.
+    void start() {
+        load();
+        scheduler.advance(5000);
+    }
+    const BalloonContent* balloon() const {
+        return balloons.shown.size() == 1 ? &balloons.shown.begin()->second : nullptr;
+    }
+    std::string message() const { return balloon() ? balloon()->message : "(none)"; }
+};
+
+const std::string kCpu73 = "CPU activity ............. 73%";
+
+TEST_F(ThresholdAlertsTest, FirstCheckAfterFiveSecondsShowsOneLineAtTheIcon) {
+    load();
+    scheduler.advance(4999);
+    EXPECT_TRUE(balloons.shown.empty());
+    scheduler.advance(1);
+    ASSERT_NE(balloon(), nullptr);
+    EXPECT_EQ(balloon()->message, kCpu73);
+    EXPECT_EQ(kCpu73.size(), 30u);
+    EXPECT_EQ(balloon()->title, "Computer Threshold Violations");
+    EXPECT_EQ(balloon()->icon, 0);
+    EXPECT_TRUE(balloon()->closeButton);
+    EXPECT_EQ(balloon()->tip, (TwipsPoint{(1200 + 7) * 15, 1000 * 15}));
+    EXPECT_EQ(menu.Timer1().interval(), 1000);
+}
+
+TEST_F(ThresholdAlertsTest, TheSameViolationChangesItsFigureInPlace) {
+    start();
+    const std::int16_t id = alerts->balloonId();
+    counters.percent = 75;
+    scheduler.advance(1000);
+    EXPECT_EQ(alerts->balloonId(), id);
+    EXPECT_EQ(message(), "CPU activity ............. 75%");
+    EXPECT_EQ(balloons.hides, 0);
+}
+
+TEST_F(ThresholdAlertsTest, ASecondViolationReplacesTheBalloonAtOnce) {
+    settings.writeInteger(keys::LevelPhysMem, 30);
+    memory.wide->memoryLoad = 20;
+    start();
+    const std::int16_t first = alerts->balloonId();
+    memory.wide->memoryLoad = 100;
+    scheduler.advance(1000);
+    EXPECT_NE(alerts->balloonId(), first);
+    EXPECT_EQ(balloons.hides, 1);
+    EXPECT_EQ(message(), kCpu73 + "\r\nPhysical memory usage ... 100%");
+    EXPECT_EQ(menu.Timer1().interval(), 1000);
+}
+
+TEST_F(ThresholdAlertsTest, NothingViolatingClosesTheBalloonWithinASecondAndAReturnOpensOne) {
+    start();
+    counters.percent = 50;
+    scheduler.advance(1000);
+    EXPECT_EQ(balloon(), nullptr);
+    EXPECT_EQ(alerts->balloonId(), -1);
+    counters.percent = 81;
+    scheduler.advance(1000);
+    EXPECT_EQ(message(), "CPU activity ............. 81%");
+}
+
+TEST_F(ThresholdAlertsTest, ClosingTheBalloonPausesTheChecksForAMinute) {
+    start();
+    scheduler.advance(400);
+    balloons.close(alerts->balloonId());
+    EXPECT_EQ(alerts->balloonId(), -1);
+    scheduler.advance(59999);
+    EXPECT_EQ(balloon(), nullptr);
+    scheduler.advance(1);
+    EXPECT_EQ(message(), kCpu73);
+}
+
+TEST_F(ThresholdAlertsTest, ABatteryMissingAtStartUpIsNeverReported) {
+    settings.writeInteger(keys::LevelBattery, 30);
+    counters.percent = 10;
+    start();
+    withBattery(5);
+    scheduler.advance(3000);
+    EXPECT_EQ(balloon(), nullptr);
+}
+
+TEST_F(ThresholdAlertsTest, ABatteryBelowItsLevelIsReported) {
+    settings.writeInteger(keys::LevelBattery, 30);
+    counters.percent = 10;
+    withBattery(20);
+    start();
+    EXPECT_EQ(message(), "Battery status ........... 20%");
+    EXPECT_EQ(menu.shared().batteryPercent, 20);
+}
+
+// A figure that cannot be read must not borrow the figure read before it.
+TEST_F(ThresholdAlertsTest, UnreadableFiguresAreSkipped) {
+    settings.writeInteger(keys::LevelCDrive, 10);
+    settings.writeInteger(driveLevelKey('D'), 10);
+    settings.writeInteger(driveLevelKey('E'), 10);
+    addDrive("/broken");
+    addDrive("/data");
+    disks.drives.erase("/");
+    disks.drives["/data"] = {100 * kGiB, 40 * kGiB};
+    start();
+    EXPECT_EQ(message(), kCpu73 + "\r\nE: drive usage ........... 60%");
+}
+
+TEST_F(ThresholdAlertsTest, SwitchingMonitoringOffClosesTheBalloonForGood) {
+    start();
+    menu.menuCommand(MenuEntry::mnuMonitor);
+    EXPECT_EQ(balloon(), nullptr);
+    scheduler.advance(120000);
+    EXPECT_EQ(balloon(), nullptr);
+    EXPECT_FALSE(menu.Timer1().enabled());
+}
+
+TEST_F(ThresholdAlertsTest, ShutDownClosesTheBalloon) {
+    start();
+    menu.Unload();
+    EXPECT_EQ(balloon(), nullptr);
+    EXPECT_FALSE(menu.Timer1().enabled());
+}
+
+TEST_F(ThresholdAlertsTest, EveryCheckKeepsAnOpenMonitorWindowOnTopWhenAsked) {
+    settings.writeFlag(keys::ShowOnTop, false);
+    settings.writeFlag(keys::ShowCPU, true);
+    start();
+    EXPECT_EQ(windows.monitorOnTop, 0);
+    menu.entries().setChecked(MenuEntry::mnuOnTop, true);
+    menu.entries().setEnabled(MenuEntry::mnuDisplay, false);
+    scheduler.advance(2000);
+    EXPECT_EQ(windows.monitorOnTop, 2);
+}
+
+} // namespace
+} // namespace korvane

@@ -1,0 +1,38 @@
+#pragma once
+// The tray icon and its locator as tests of the main form and its windows set them.
+
+#include "tray/IconLocator.h"
+#include "tray/MenuHost.h"
+
+#include <map>
+
+namespace korvane {
+
+class FakeTray : public TrayView {
+public:
+    std::string tooltip;
+    bool iconShown = false;
+    int menusOpened = 0;
+    Point pointer{500, 10};
+    std::map<MenuEntry, EntryState> entries;
+
+    void addTrayIcon(const std::string& text) override {
+        tooltip = text;
+        iconShown = true;
+    }
+    void removeTrayIcon() override { iconShown = false; }
+    void openMenuAtPointer() override { ++menusOpened; }
+    void entryChanged(MenuEntry entry, const EntryState& state) override { entries[entry] = state; }
+    Point cursorPos() override { return pointer; }
+};
+
+class FakeLocator : public IconLocator {
+public:
+    bool locatable = true;
+    Rect icon{490, 0, 512, 22};
+    Rect MeasureTray() override { return {400, 0, 600, 22}; }
+    Rect LocateIcon() override { return locatable ? icon : Rect{}; }
+    bool iconLocatable() override { return locatable; }
+};
+
+} // namespace korvane
