@@ -54,6 +54,10 @@ public:
 };
 } // namespace
 
+QPixmap programIconPixmap(int size) {
+    return QIcon(new DialIconEngine).pixmap(size, size);
+}
+
 QIcon programIcon() {
     QIcon icon(new DialIconEngine);
     // Concrete sizes so that tray hosts asking for the list of sizes find some.

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QIcon>
+#include <QPixmap>
 
 namespace korvane {
 
 // The program's icon, drawn at every size it is asked for: a dial with a gauge
 // needle on a blue disc with a light rim, readable on light and dark panels.
 QIcon programIcon();
+// The same drawing at exactly `size` pixels, for the icon files of the desktop's theme.
+QPixmap programIconPixmap(int size);
 
 } // namespace korvane
