@@ -13,7 +13,7 @@ build_packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libgtest
 test_packages=(xvfb xauth xdotool trayer openbox xcompmgr x11-utils x11-apps imagemagick
                chrony python3 iproute2 procps tzdata minisign openssl desktop-file-utils
                appstream man-db)
-bench_packages=(ntpsec-ntpdig hyperfine)
+bench_packages=(ntpsec-ntpdig hyperfine time)
 # CI's further checks: the format check, and the fuzz targets built with clang's libFuzzer.
 ci_packages=(git clang-format clang libclang-rt-14-dev)
 
