@@ -87,6 +87,13 @@ int runTrayProgram(QApplication& application, const CommandLine& command) {
     };
     tray.trayMessage = [&](int code) { menu.trayMessage(code); };
     tray.menuCommand = [&](MenuEntry entry) { menu.menuCommand(entry); };
+    tray.trayAvailabilityChanged = [&](bool available) { menu.trayAvailabilityChanged(available); };
+    windows.trayMenu = &tray.menu();
+    windows.standInClosed = [&] {
+        // Answered No at the exit prompt: the window comes back.
+        if (!menu.exitCommand())
+            windows.showMonitor();
+    };
     menu.ended = [&] { QApplication::quit(); };
 
     LinuxPlatformValues platformValues;

@@ -8,19 +8,24 @@
 #include "gui/WindowFrame.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QScreen>
 #include <QTimer>
 
 namespace korvane {
 
+namespace {
+constexpr Qt::WindowFlags kFrame =
+    Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+} // namespace
+
 DisplayWindow::DisplayWindow(DisplayContext context)
-    : QWidget(nullptr,
-              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      balloonView_(Display::balloonLook()) {
+    : QWidget(nullptr, Qt::Tool | kFrame), balloonView_(Display::balloonLook()) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" Korvane"));
     setFont(mappedFont(QStringLiteral("MS Sans Serif"), 8.25));
@@ -184,9 +189,37 @@ void DisplayWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
+void DisplayWindow::standInForTray(QMenu* menu, std::function<void()> closed) {
+    standInMenu_ = menu;
+    standInClosed_ = std::move(closed);
+    setFrameKind(Qt::Window | kFrame | Qt::WindowMinimizeButtonHint);
+}
+
+void DisplayWindow::returnToTray() {
+    standInMenu_ = nullptr;
+    standInClosed_ = nullptr;
+    setFrameKind(Qt::Tool | kFrame);
+}
+
+// Changing the flags hides the window; the on-top state and visibility stay as they were.
+void DisplayWindow::setFrameKind(Qt::WindowFlags flags) {
+    const bool visible = isVisible();
+    setWindowFlags(flags | (windowFlags() & Qt::WindowStaysOnTopHint));
+    if (visible)
+        show();
+}
+
+void DisplayWindow::contextMenuEvent(QContextMenuEvent* event) {
+    if (standInMenu_)
+        standInMenu_->popup(event->globalPos());
+}
+
 void DisplayWindow::closeEvent(QCloseEvent* event) {
     display_->Unload();
     event->accept();
+    // Without a tray, closing the only window is how the user ends the program.
+    if (standInClosed_)
+        QTimer::singleShot(0, standInClosed_);
 }
 
 void DisplayWindow::moveEvent(QMoveEvent* event) {

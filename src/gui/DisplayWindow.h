@@ -7,7 +7,10 @@
 #include "gui/QtBalloonView.h"
 #include "monitor/Display.h"
 
+#include <QMenu>
+#include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -25,6 +28,10 @@ public:
     explicit DisplayWindow(DisplayContext context);
 
     Display& display() { return *display_; }
+    // Without a tray: an ordinary window with a task-bar entry, `menu` as its context menu,
+    // and `closed` run after it closes. returnToTray makes it a tool window again.
+    void standInForTray(QMenu* menu, std::function<void()> closed);
+    void returnToTray();
     StatBar& bar(int row) { return *rows_.at(static_cast<std::size_t>(row)).bar; }
     QLabel& label(int row) { return *rows_.at(static_cast<std::size_t>(row)).label; }
 
@@ -53,6 +60,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -66,6 +74,7 @@ private:
     TwipsRect toTwips(const QRect& pixels) const;
     QRect toPixels(const TwipsRect& twips) const;
     void followFrame();
+    void setFrameKind(Qt::WindowFlags flags);
 
     QtBalloonView balloonView_; // outlives the display, which hides its balloons
     std::vector<Row> rows_;
@@ -73,6 +82,8 @@ private:
     double outerHeight_ = 0;
     std::optional<QPoint> framePlace_; // asked for before the frame was known
     std::unique_ptr<Display> display_;
+    QPointer<QMenu> standInMenu_; // set while the window stands in for the tray
+    std::function<void()> standInClosed_;
 };
 
 } // namespace korvane

@@ -31,12 +31,25 @@ DisplayWindow* QtProgramWindows::monitor() const {
 
 // A window already open comes to the front instead of loading again.
 void QtProgramWindows::showMonitor() {
-    if (!monitor() && loadMonitor)
+    if (!monitor() && loadMonitor) {
         monitor_ = loadMonitor();
+        if (DisplayWindow* window = monitor(); window && monitorStandsIn_)
+            window->standInForTray(trayMenu, standInClosed);
+    }
     if (DisplayWindow* window = monitor()) {
         window->show();
         window->raise();
         window->activateWindow();
+    }
+}
+
+void QtProgramWindows::setMonitorStandsInForTray(bool on) {
+    monitorStandsIn_ = on;
+    if (DisplayWindow* window = monitor()) {
+        if (on)
+            window->standInForTray(trayMenu, standInClosed);
+        else
+            window->returnToTray();
     }
 }
 

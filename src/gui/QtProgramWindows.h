@@ -3,6 +3,7 @@
 
 #include "tray/MenuHost.h"
 
+#include <QMenu>
 #include <QPointer>
 #include <functional>
 
@@ -21,6 +22,7 @@ public:
     void unloadMonitor() override;
     void setMonitorOnTop(bool on) override;
     void setMonitorTranslucent(bool on, int alpha) override;
+    void setMonitorStandsInForTray(bool on) override;
     void thresholdCheck() override;
     void hideAlertBalloon() override;
     void showPopup() override;
@@ -36,6 +38,10 @@ public:
     ThresholdAlerts* alerts = nullptr;
     // Loads a quick popup (set by the composition root).
     std::function<PopupWindow*()> loadPopup;
+    // While the monitor window stands in for the tray: its context menu, and what closing
+    // it does (set by the composition root).
+    QMenu* trayMenu = nullptr;
+    std::function<void()> standInClosed;
 
 private:
     // The open monitor window, if any.
@@ -44,6 +50,7 @@ private:
     PopupWindow* popup() const;
 
     QPointer<DisplayWindow> monitor_;
+    bool monitorStandsIn_ = false;
     QPointer<PopupWindow> popup_;
 };
 

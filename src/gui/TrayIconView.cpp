@@ -69,6 +69,26 @@ void TrayIconView::addTrayIcon(const std::string& tooltip) {
     icon_.setToolTip(QString::fromStdString(tooltip));
     icon_.show();
     findIconWindow();
+    trayWasAvailable_ = trayAvailable();
+    trayWatch_.setInterval(2000);
+    connect(&trayWatch_, &QTimer::timeout, this, [this] {
+        const bool available = trayAvailable();
+        if (available == trayWasAvailable_)
+            return;
+        trayWasAvailable_ = available;
+        if (available) {
+            // Docks the icon with the tray that has just appeared.
+            icon_.hide();
+            icon_.show();
+        }
+        if (trayAvailabilityChanged)
+            trayAvailabilityChanged(available);
+    });
+    trayWatch_.start();
+}
+
+bool TrayIconView::trayAvailable() {
+    return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 // Qt draws an XEmbed tray icon in a top-level widget of its own; watching it gives
@@ -92,6 +112,7 @@ bool TrayIconView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TrayIconView::removeTrayIcon() {
+    trayWatch_.stop();
     icon_.hide();
 }
 

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <array>
 #include <functional>
 
@@ -23,12 +24,15 @@ public:
 
     std::function<void(int code)> trayMessage;
     std::function<void(MenuEntry entry)> menuCommand;
+    // A tray appeared (true) or went away (false) since the icon was added.
+    std::function<void(bool available)> trayAvailabilityChanged;
 
     void addTrayIcon(const std::string& tooltip) override;
     void removeTrayIcon() override;
     void openMenuAtPointer() override;
     void entryChanged(MenuEntry entry, const EntryState& state) override;
     Point cursorPos() override;
+    bool trayAvailable() override;
 
     Rect MeasureTray() override;
     Rect LocateIcon() override;
@@ -48,6 +52,9 @@ private:
     QMenu menu_;
     std::array<QAction*, kMenuEntryCount> actions_{};
     QPointer<QWidget> iconWindow_;
+    // Qt tells no change of the tray's presence: a light check every two seconds.
+    QTimer trayWatch_;
+    bool trayWasAvailable_ = true;
 };
 
 } // namespace korvane

@@ -144,7 +144,11 @@ void Menu::Load(bool syncRequested) {
                            shared_.syncDays, clock_.localNow()))
             windows_.showSyncWindow();
     });
-    loadStep("tray icon", [&] { tray_.addTrayIcon(" Korvane"); });
+    loadStep("tray icon", [&] {
+        tray_.addTrayIcon(" Korvane");
+        if (!tray_.trayAvailable())
+            standInForTray();
+    });
     loadStep("hotkey", [&] { desktop_.setHotkeyEnabled(entries_.checked(MenuEntry::mnuHotkey)); });
     loadStep("update check", [&] {
         if (!entries_.checked(MenuEntry::mnuUpdateCheckAtStart))
@@ -155,6 +159,27 @@ void Menu::Load(bool syncRequested) {
         desktop_.testAndUpdate(true, false);
         recordUpdateCheck(settings_, now);
     });
+}
+
+// Without a tray nothing of the program would be reachable: the monitor window takes the
+// icon's place, or the options dialog where no item is shown.
+void Menu::standInForTray() {
+    logWarning("the desktop shows no system tray; the monitor window stands in for the tray "
+               "icon until one appears");
+    windows_.setMonitorStandsInForTray(true);
+    if (entries_.enabled(MenuEntry::mnuDisplay))
+        windows_.showMonitor();
+    else
+        openOptions(0);
+}
+
+void Menu::trayAvailabilityChanged(bool available) {
+    if (unloaded_)
+        return;
+    if (available)
+        windows_.setMonitorStandsInForTray(false);
+    else
+        standInForTray();
 }
 
 void Menu::readCheckMarks() {

@@ -77,6 +77,8 @@ public:
     // The shut-down; the program ends through `ended` afterwards.
     void Unload();
     bool mayPopup() const;
+    // The view reports a tray appearing or going away.
+    void trayAvailabilityChanged(bool available);
 
     MenuEntries& entries() { return entries_; }
     SharedValues& shared() { return shared_; }
@@ -97,6 +99,7 @@ private:
     void trackPointer();
     void popupDelayElapsed();
     void stopHover();
+    void standInForTray();
 
     Settings& settings_;
     Scheduler& scheduler_;

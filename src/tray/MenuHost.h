@@ -20,6 +20,8 @@ public:
     virtual void openMenuAtPointer() = 0;
     virtual void entryChanged(MenuEntry entry, const EntryState& state) = 0;
     virtual Point cursorPos() = 0;
+    // Whether the desktop shows a tray (notification area) at all.
+    virtual bool trayAvailable() { return true; }
 };
 
 class ProgramWindows {
@@ -42,6 +44,9 @@ public:
     virtual void unloadMonitor() {}
     virtual void setMonitorOnTop(bool) {}
     virtual void setMonitorTranslucent(bool, int) {}
+    // Without a tray the monitor window is an ordinary window (task-bar entry, the tray
+    // menu as its context menu, closing it ends the program) until a tray appears.
+    virtual void setMonitorStandsInForTray(bool) {}
     virtual void showPopup() {}
     virtual void unloadPopup() {}
     virtual bool popupVisible() const { return false; }

@@ -22,12 +22,20 @@ fail() {
 shot() { import -display "$DISPLAY" -window root "$artifacts/$1.png" 2>/dev/null || true; }
 
 start_desktop() {
+    start_display
+    start_tray
+}
+
+start_display() {
     # The server picks a free display number itself and writes it to fd 3.
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     pids+=($!)
     wait_for 10 test -s "$work/display" || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
     export DISPLAY=:$(head -n 1 "$work/display")
     wait_for 10 xdotool getdisplaygeometry || fail "Xvfb did not answer"
+}
+
+start_tray() {
     trayer --edge bottom --align right --widthtype request --height 32 --SetDockType true \
         --transparent false --tint 0x808080 >"$work/trayer.log" 2>&1 &
     pids+=($!)

@@ -45,6 +45,9 @@ public:
     void thresholdCheck() override { calls.push_back("threshold check"); }
     void showSyncWindow() override { calls.push_back("sync"); }
     void setMonitorOnTop(bool on) override { calls.push_back(on ? "on top" : "not on top"); }
+    void setMonitorStandsInForTray(bool on) override {
+        calls.push_back(on ? "stand in for tray" : "back to tray");
+    }
 
     int count(const std::string& call) const {
         return static_cast<int>(std::count(calls.begin(), calls.end(), call));
@@ -127,6 +130,33 @@ TEST_F(MenuTest, ShownItemWithoutLevelsEnablesOnlyTheMonitorWindow) {
     EXPECT_FALSE(checked(MenuEntry::mnuMonitor));
     EXPECT_FALSE(menu.Timer1().enabled());
     EXPECT_TRUE(menu.shared().showFlags[0]);
+}
+
+// A desktop without a tray: the monitor window stands in for the icon, or the options
+// dialog when nothing is shown; a tray appearing later gives the icon its place back.
+TEST_F(MenuTest, WithoutATrayTheMonitorWindowOrTheOptionsDialogStandsIn) {
+    struct Case {
+        bool itemShown;
+        const char* opened;
+    };
+    for (const Case& c : {Case{true, "monitor"}, Case{false, "options"}}) {
+        MemorySettingsStore freshStore;
+        Settings fresh(freshStore);
+        fresh.writeText(keys::Defined, kStoredYes);
+        fresh.writeFlag(keys::ShowCPU, c.itemShown);
+        fresh.writeText(keys::ShowStatsAtStartup, "0");
+        RecordingWindows freshWindows;
+        FakeTray noTray;
+        noTray.available = false;
+        Menu freshMenu(fresh, scheduler, clock, noTray, locator, freshWindows, desktop, system);
+        freshMenu.Load(false);
+        EXPECT_EQ(freshWindows.count("stand in for tray"), 1) << c.opened;
+        EXPECT_EQ(freshWindows.count(c.opened), 1) << c.opened;
+        freshMenu.trayAvailabilityChanged(true);
+        EXPECT_EQ(freshWindows.calls.back(), "back to tray");
+    }
+    menu.Load(false);
+    EXPECT_EQ(windows.count("stand in for tray"), 0) << "a tray is there";
 }
 
 TEST_F(MenuTest, BatteryLevelAloneTurnsMonitoringOn) {
