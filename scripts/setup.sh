@@ -9,10 +9,11 @@ build_packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libgtest
 # End-to-end tests: a virtual X server with a tray host, a window manager and a
 # compositor, input driving, window properties, screenshots, a real NTP server and the
 # scripted peers (python3); signed update files (minisign) on a loopback HTTPS server
-# (openssl makes its certificate); the installed files' validators.
+# (openssl makes its certificate); the installed files' validators; a private session bus
+# with a scripted StatusNotifierItem host (Debian's python3 with its D-Bus bindings).
 test_packages=(xvfb xauth xdotool trayer openbox xcompmgr x11-utils x11-apps imagemagick
                chrony python3 iproute2 procps tzdata minisign openssl desktop-file-utils
-               appstream man-db)
+               appstream man-db dbus-daemon python3-dbus python3-gi)
 bench_packages=(ntpsec-ntpdig hyperfine time)
 # CI's further checks: the format check, and the fuzz targets built with clang's libFuzzer.
 ci_packages=(git clang-format clang libclang-rt-14-dev)

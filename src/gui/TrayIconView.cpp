@@ -69,10 +69,12 @@ void TrayIconView::addTrayIcon(const std::string& tooltip) {
     icon_.setToolTip(QString::fromStdString(tooltip));
     icon_.show();
     findIconWindow();
-    trayWasAvailable_ = trayAvailable();
-    trayWatch_.setInterval(2000);
+    // A tray host answers Qt's questions asynchronously: it counts as there until the
+    // first check a moment later says otherwise.
+    trayWasAvailable_ = true;
+    trayWatch_.setInterval(1500);
     connect(&trayWatch_, &QTimer::timeout, this, [this] {
-        const bool available = trayAvailable();
+        const bool available = QSystemTrayIcon::isSystemTrayAvailable();
         if (available == trayWasAvailable_)
             return;
         trayWasAvailable_ = available;
@@ -85,10 +87,6 @@ void TrayIconView::addTrayIcon(const std::string& tooltip) {
             trayAvailabilityChanged(available);
     });
     trayWatch_.start();
-}
-
-bool TrayIconView::trayAvailable() {
-    return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 // Qt draws an XEmbed tray icon in a top-level widget of its own; watching it gives

@@ -24,7 +24,8 @@ public:
 
     std::function<void(int code)> trayMessage;
     std::function<void(MenuEntry entry)> menuCommand;
-    // A tray appeared (true) or went away (false) since the icon was added.
+    // A tray appeared (true), or none is there (false) a moment after the icon was added
+    // or went away since.
     std::function<void(bool available)> trayAvailabilityChanged;
 
     void addTrayIcon(const std::string& tooltip) override;
@@ -32,7 +33,6 @@ public:
     void openMenuAtPointer() override;
     void entryChanged(MenuEntry entry, const EntryState& state) override;
     Point cursorPos() override;
-    bool trayAvailable() override;
 
     Rect MeasureTray() override;
     Rect LocateIcon() override;

@@ -144,11 +144,7 @@ void Menu::Load(bool syncRequested) {
                            shared_.syncDays, clock_.localNow()))
             windows_.showSyncWindow();
     });
-    loadStep("tray icon", [&] {
-        tray_.addTrayIcon(" Korvane");
-        if (!tray_.trayAvailable())
-            standInForTray();
-    });
+    loadStep("tray icon", [&] { tray_.addTrayIcon(" Korvane"); });
     loadStep("hotkey", [&] { desktop_.setHotkeyEnabled(entries_.checked(MenuEntry::mnuHotkey)); });
     loadStep("update check", [&] {
         if (!entries_.checked(MenuEntry::mnuUpdateCheckAtStart))

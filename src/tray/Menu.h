@@ -77,7 +77,8 @@ public:
     // The shut-down; the program ends through `ended` afterwards.
     void Unload();
     bool mayPopup() const;
-    // The view reports a tray appearing or going away.
+    // The view reports a tray appearing, or none there a moment after the icon was added
+    // (trays announce themselves asynchronously), or the tray going away.
     void trayAvailabilityChanged(bool available);
 
     MenuEntries& entries() { return entries_; }

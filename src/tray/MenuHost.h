@@ -20,8 +20,6 @@ public:
     virtual void openMenuAtPointer() = 0;
     virtual void entryChanged(MenuEntry entry, const EntryState& state) = 0;
     virtual Point cursorPos() = 0;
-    // Whether the desktop shows a tray (notification area) at all.
-    virtual bool trayAvailable() { return true; }
 };
 
 class ProgramWindows {

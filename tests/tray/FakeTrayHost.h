@@ -14,7 +14,6 @@ public:
     bool iconShown = false;
     int menusOpened = 0;
     Point pointer{500, 10};
-    bool available = true;
     std::map<MenuEntry, EntryState> entries;
 
     void addTrayIcon(const std::string& text) override {
@@ -25,7 +24,6 @@ public:
     void openMenuAtPointer() override { ++menusOpened; }
     void entryChanged(MenuEntry entry, const EntryState& state) override { entries[entry] = state; }
     Point cursorPos() override { return pointer; }
-    bool trayAvailable() override { return available; }
 };
 
 class FakeLocator : public IconLocator {

@@ -146,17 +146,15 @@ TEST_F(MenuTest, WithoutATrayTheMonitorWindowOrTheOptionsDialogStandsIn) {
         fresh.writeFlag(keys::ShowCPU, c.itemShown);
         fresh.writeText(keys::ShowStatsAtStartup, "0");
         RecordingWindows freshWindows;
-        FakeTray noTray;
-        noTray.available = false;
-        Menu freshMenu(fresh, scheduler, clock, noTray, locator, freshWindows, desktop, system);
+        Menu freshMenu(fresh, scheduler, clock, tray, locator, freshWindows, desktop, system);
         freshMenu.Load(false);
+        EXPECT_EQ(freshWindows.count("stand in for tray"), 0) << "until the view says";
+        freshMenu.trayAvailabilityChanged(false);
         EXPECT_EQ(freshWindows.count("stand in for tray"), 1) << c.opened;
         EXPECT_EQ(freshWindows.count(c.opened), 1) << c.opened;
         freshMenu.trayAvailabilityChanged(true);
         EXPECT_EQ(freshWindows.calls.back(), "back to tray");
     }
-    menu.Load(false);
-    EXPECT_EQ(windows.count("stand in for tray"), 0) << "a tray is there";
 }
 
 TEST_F(MenuTest, BatteryLevelAloneTurnsMonitoringOn) {

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Korvane on a StatusNotifierItem panel (KDE Plasma, GNOME with AppIndicator, Xfce,
+# waybar): on a private session bus with a scripted watcher and host, the item registers
+# with its title and tooltip, exports the tray menu's entries in order, and activating it
+# (a left click on such panels) opens the quick popup, the icon's place being unknown.
+set -uo pipefail
+korvane=$1
+source "$(dirname "$0")/desktop.sh"
+command -v dbus-daemon >/dev/null && /usr/bin/python3 -c 'import dbus, gi' 2>/dev/null || exit 77
+start_display
+
+dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" >/dev/null 2>&1 &
+pids+=($!)
+wait_for 10 test -s "$work/bus" || fail "no private session bus"
+export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
+
+mkfifo "$work/to-host" "$work/from-host"
+/usr/bin/python3 "$(dirname "$0")/sni_host.py" <"$work/to-host" >"$work/from-host" 2>"$work/host.log" &
+pids+=($!)
+exec 7>"$work/to-host" 8<"$work/from-host"
+ask() { # command -> the host's one-line answer
+    echo "$*" >&7
+    local reply
+    read -r -t 15 -u 8 reply || fail "the host did not answer '$*': $(cat "$work/host.log")"
+    echo "$reply"
+}
+read -r -t 10 -u 8 ready && [ "$ready" = ready ] || fail "the host did not start"
+
+write_settings "Defined=Yes" "ShowSplash=0" "VersionCheck=False" "ShowStatsAtStartup=0" "ShowCPU=1"
+"$korvane" >"$work/korvane.log" 2>&1 &
+pids+=($!)
+
+item=$(ask wait-item)
+[ "$item" != none ] || fail "no item registered: $(cat "$work/korvane.log")"
+props=$(ask props)
+grep -q "tooltip= Korvane$" <<<"$props" || fail "title and tooltip: $props"
+menu=$(ask menu)
+expected="Show System Monitor|Monitor for Threshold Violations?|Korvane Options|-|Select Time Server|Synchronize Clock Now|Synchronize Clock When Program Starts?|-|Check for new version|About Korvane|Exit"
+[ "$menu" = "$expected" ] || fail "exported menu: $menu"
+
+popup_open() { [ -n "$(xdotool search --onlyvisible --class korvane 2>/dev/null)" ]; }
+popup_open && fail "a window is open before the click"
+[ "$(ask activate 900 750)" = activated ] || fail "Activate failed"
+wait_for 5 popup_open || fail "activating the item opened no quick popup"
+shot sni-popup
+# The panel's tray counts as a tray: nothing stands in for the icon.
+wait_for 3 grep -q "shows no system tray" "$work/korvane.log" &&
+    fail "a StatusNotifierItem panel was taken for no tray: $(cat "$work/korvane.log")"
+echo "StatusNotifierItem: ok ($item)"
