@@ -2,7 +2,9 @@
 
 #include "ProgramDesktopServices.h"
 #include "gui/DisplayWindow.h"
+#include "gui/OptionsDialog.h"
 #include "gui/ProgramIcon.h"
+#include "gui/QtClipboard.h"
 #include "gui/QtHttpClient.h"
 #include "gui/QtProgramWindows.h"
 #include "gui/QtScheduler.h"
@@ -103,6 +105,25 @@ int runTrayProgram(QApplication& application, const CommandLine& command) {
     windows.loadMonitor = [&] {
         return new DisplayWindow(
             DisplayContext{settings, scheduler, menu.entries(), menu.shared(), monitorSystem});
+    };
+
+    QtClipboard clipboard;
+    OptionsSystem optionsSystem{CpuSources{counters, statistic},
+                                memory,
+                                power,
+                                disks,
+                                mounts,
+                                mountChanges,
+                                resources,
+                                platformValues,
+                                nullptr,
+                                system.version,
+                                static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN)),
+                                directory};
+    windows.loadOptions = [&] {
+        return new OptionsDialog(OptionsContext{settings, scheduler, menu.entries(), menu.shared(),
+                                                menu.Timer1(), windows, desktop, optionsSystem},
+                                 clipboard);
     };
 
     // The synchronisation run: one window at a time, recording each server it asks

@@ -9,6 +9,7 @@
 namespace korvane {
 
 class DisplayWindow;
+class OptionsDialog;
 
 class QtProgramWindows : public ProgramWindows {
 public:
@@ -19,17 +20,28 @@ public:
     void unloadMonitor() override;
     void setMonitorOnTop(bool on) override;
     void setMonitorTranslucent(bool on, int alpha) override;
+    void showOptions() override;
+    void selectOptionsTab(int tab) override;
+    void unloadOptions() override;
+    int optionsTab() const override;
+    void setOptionsCheck(int index, bool checked) override;
+    void setOptionsSyncAtStart(bool checked) override;
 
     // Opens the synchronisation window (set by the composition root).
     std::function<void()> openSyncWindow;
     // Loads a monitor window (set by the composition root).
     std::function<DisplayWindow*()> loadMonitor;
+    // Loads an options dialog (set by the composition root).
+    std::function<OptionsDialog*()> loadOptions;
 
 private:
     // The open monitor window, if any.
     DisplayWindow* monitor() const;
+    // The open options dialog, if any.
+    OptionsDialog* options() const;
 
     QPointer<DisplayWindow> monitor_;
+    QPointer<OptionsDialog> options_;
 };
 
 } // namespace korvane
