@@ -39,6 +39,8 @@ constexpr GeneralOption kSavedOptions[] = {
 };
 
 constexpr int kThresholdStep = 5;
+constexpr int kLowestLevel = 25; // translucency, per cent
+constexpr int kHighestLevel = 95;
 constexpr int kMessageExclamation = 48;
 constexpr int kMessageYesNoCancelQuestion = 35;
 constexpr const char* kNoStatisticsWarning = "Warning:  No statistics were selected for display";
@@ -111,7 +113,7 @@ void Options::Load() {
     quietly("CPU sampler", [&] { cpu_ = createCpuSampler(context_.shared.ntFamily, system.cpu); });
     quietly("system page", [&] { fillSystemPage(); });
     quietly("general options", [&] {
-        setUpField(view_.transLevel(), "#0", 25, 95);
+        setUpField(view_.transLevel(), "#0", kLowestLevel, kHighestLevel);
         view_.transLevel().setPositiveOnly(true);
         view_.transLevel().setValue(75);
         view_.transLevel().Change = [this] { setApply(true); };
@@ -273,7 +275,11 @@ void Options::loadCurrentOptions() {
     for (const GeneralOption& option : kSavedOptions)
         GeneralClick(option.check, entries.checked(option.entry));
     GeneralClick(kTransparencyCheck, shared.ntFamily && shared.transparent);
-    view_.transLevel().setValue(shared.transparentLevel);
+    // A first run opens the dialog before the start-up has read the level.
+    std::int16_t level = shared.transparentLevel;
+    if (level < kLowestLevel || level > kHighestLevel)
+        context_.settings.assignInt16(keys::TransparentLevel, level);
+    view_.transLevel().setValue(std::clamp<int>(level, kLowestLevel, kHighestLevel));
     for (int row = 0; row < kFixedRows; ++row) {
         if (row >= kSystemResources && row <= kUserResources && !resourceItemsExist())
             continue;
@@ -325,7 +331,7 @@ void Options::ThresholdStep(int row, bool up) {
 void Options::TransLevelStep(bool up) {
     NumberBox& field = view_.transLevel();
     const int value = static_cast<int>(roundHalfEven(field.value()));
-    field.setValue(std::clamp(value + (up ? 1 : -1), 25, 95));
+    field.setValue(std::clamp(value + (up ? 1 : -1), kLowestLevel, kHighestLevel));
 }
 
 void Options::SyncDaysStep(bool up) {

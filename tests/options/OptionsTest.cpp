@@ -406,6 +406,12 @@ TEST_F(OptionsTest, TheTimeServerTabShowsTheChoiceAndSynchronisesAtOnce) {
     EXPECT_EQ(view.focused, OptionsFocus::ServerTree);
 }
 
+TEST_F(OptionsTest, AFirstRunTakesTheStoredTranslucencyLevel) {
+    shared.transparentLevel = 0;
+    open();
+    EXPECT_EQ(view.transLevelField.view.shown, "75");
+}
+
 TEST_F(OptionsTest, WithoutTranslucencyTheTransparencyBoxIsOffAndDisabled) {
     shared.ntFamily = false;
     shared.transparent = true;
