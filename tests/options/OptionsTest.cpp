@@ -354,7 +354,8 @@ TEST_F(OptionsTest, ApplySetsTheMonitorEntriesAndTheThresholdCheck) {
         EXPECT_EQ(entries.checked(MenuEntry::mnuMonitor), c.checked);
         EXPECT_EQ(thresholdTimer->enabled(), c.checked);
         EXPECT_EQ(thresholdTimer->interval(), 5000);
-        EXPECT_EQ(windows.calls.back() == "hide balloon", !c.checked);
+        EXPECT_EQ(std::count(windows.calls.begin(), windows.calls.end(), "hide balloon") > 0,
+                  !c.checked);
     }
 }
 
