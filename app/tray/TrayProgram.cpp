@@ -2,9 +2,11 @@
 
 #include "ProgramDesktopServices.h"
 #include "gui/DisplayWindow.h"
+#include "gui/OptionsDialog.h"
 #include "gui/PopupWindow.h"
 #include "gui/ProgramIcon.h"
 #include "gui/QtBalloonView.h"
+#include "gui/QtClipboard.h"
 #include "gui/QtHttpClient.h"
 #include "gui/QtProgramWindows.h"
 #include "gui/QtScheduler.h"
@@ -124,6 +126,24 @@ int runTrayProgram(QApplication& application, const CommandLine& command) {
     ThresholdAlerts alerts(alertBalloons, trayContext);
     windows.alerts = &alerts;
     windows.loadPopup = [&] { return new PopupWindow(trayContext); };
+    QtClipboard clipboard;
+    OptionsSystem optionsSystem{CpuSources{counters, statistic},
+                                memory,
+                                power,
+                                disks,
+                                mounts,
+                                mountChanges,
+                                resources,
+                                platformValues,
+                                nullptr,
+                                system.version,
+                                static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN)),
+                                directory};
+    windows.loadOptions = [&] {
+        return new OptionsDialog(OptionsContext{settings, scheduler, menu.entries(), menu.shared(),
+                                                menu.Timer1(), windows, desktop, optionsSystem},
+                                 clipboard);
+    };
 
     // The synchronisation run: one window at a time, recording each server it asks
     // to set the clock in the program's own time zone, created on first use.

@@ -3,6 +3,7 @@
 #include "gui/DisplayWindow.h"
 #include "gui/MessageBoxDialog.h"
 #include "gui/OnTop.h"
+#include "gui/OptionsDialog.h"
 #include "gui/PopupWindow.h"
 #include "monitor/ThresholdAlerts.h"
 
@@ -103,6 +104,46 @@ bool QtProgramWindows::popupVisible() const {
 void QtProgramWindows::restartPopupCloseTimer() {
     if (PopupWindow* window = popup())
         window->popup().RestartCloseTimer();
+}
+
+OptionsDialog* QtProgramWindows::options() const {
+    return options_ && !options_->options().unloaded() ? options_.data() : nullptr;
+}
+
+// At most one dialog: an open one comes to the front.
+void QtProgramWindows::showOptions() {
+    if (!options() && loadOptions)
+        options_ = loadOptions();
+    if (OptionsDialog* dialog = options()) {
+        dialog->show();
+        dialog->raise();
+        dialog->activateWindow();
+    }
+}
+
+void QtProgramWindows::selectOptionsTab(int tab) {
+    if (OptionsDialog* dialog = options())
+        dialog->options().SelectTab(tab);
+}
+
+void QtProgramWindows::unloadOptions() {
+    if (OptionsDialog* dialog = options())
+        dialog->close();
+}
+
+int QtProgramWindows::optionsTab() const {
+    const OptionsDialog* dialog = options();
+    return dialog ? dialog->tab() : 0;
+}
+
+void QtProgramWindows::setOptionsCheck(int index, bool checked) {
+    if (OptionsDialog* dialog = options())
+        dialog->options().SetGeneralCheck(index, checked);
+}
+
+void QtProgramWindows::setOptionsSyncAtStart(bool checked) {
+    if (OptionsDialog* dialog = options())
+        dialog->options().SetSyncAtStart(checked);
 }
 
 } // namespace korvane

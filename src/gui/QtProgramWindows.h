@@ -12,6 +12,7 @@ namespace korvane {
 class DisplayWindow;
 class PopupWindow;
 class ThresholdAlerts;
+class OptionsDialog;
 
 class QtProgramWindows : public ProgramWindows {
 public:
@@ -29,6 +30,12 @@ public:
     void unloadPopup() override;
     bool popupVisible() const override;
     void restartPopupCloseTimer() override;
+    void showOptions() override;
+    void selectOptionsTab(int tab) override;
+    void unloadOptions() override;
+    int optionsTab() const override;
+    void setOptionsCheck(int index, bool checked) override;
+    void setOptionsSyncAtStart(bool checked) override;
 
     // Opens the synchronisation window (set by the composition root).
     std::function<void()> openSyncWindow;
@@ -42,16 +49,21 @@ public:
     // it does (set by the composition root).
     QMenu* trayMenu = nullptr;
     std::function<void()> standInClosed;
+    // Loads an options dialog (set by the composition root).
+    std::function<OptionsDialog*()> loadOptions;
 
 private:
     // The open monitor window, if any.
     DisplayWindow* monitor() const;
     // The loaded quick popup, if any.
     PopupWindow* popup() const;
+    // The open options dialog, if any.
+    OptionsDialog* options() const;
 
     QPointer<DisplayWindow> monitor_;
     bool monitorStandsIn_ = false;
     QPointer<PopupWindow> popup_;
+    QPointer<OptionsDialog> options_;
 };
 
 } // namespace korvane

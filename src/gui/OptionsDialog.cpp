@@ -1,0 +1,492 @@
+#include "gui/OptionsDialog.h"
+
+#include "gui/Fonts.h"
+#include "gui/StatBar.h"
+#include "gui/Twips.h"
+#include "gui/WindowDecorations.h"
+#include "gui/WindowFrame.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace korvane {
+
+namespace {
+// Twips, inside the client area or inside a tab page.
+constexpr double kMargin = 120;
+constexpr double kButtonWidth = 1215;
+constexpr double kButtonHeight = 375;
+constexpr double kTabBar = 375;
+constexpr double kLine = 240;
+constexpr double kArrowWidth = 240;
+constexpr double kCheckWidth = 2400;
+constexpr double kBarLeft = 2640;
+constexpr double kBarWidth = 3000;
+constexpr double kFieldLeft = 5760;
+constexpr double kFieldWidth = 600;
+constexpr double kServerListWidth = 2700;
+
+// The general check boxes top to bottom.
+constexpr std::array<int, Options::kGeneralChecks> kGeneralOrder = {0, 3, 8, 1, 2, 7, 9, 6, 4, 5};
+const char* const kGeneralCaptions[Options::kGeneralChecks] = {
+    "Run program at Windows StartUp?",
+    "Show system monitor after program StartUp?",
+    "Show system monitor on top of other windows?",
+    "Display splash screen during program StartUp?",
+    "Show \"popup\" monitor when mouse is over the Tray icon?",
+    "Display exit prompt when closing program?",
+    "Show \"popup\" information about system-monitor display items?",
+    "Show system monitor as transparent?",
+    "Automatically (daily) check for program updates?",
+    "Use hotkey (Ctrl+Shift+C) to show/hide system monitor?",
+};
+
+QString qt(const std::string& text) {
+    return QString::fromStdString(text);
+}
+} // namespace
+
+OptionsDialog::OptionsDialog(OptionsContext context, Clipboard& clipboard)
+    : clipboard_(clipboard), scheduler_(context.scheduler) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral(" Korvane Options"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(mappedFont(QStringLiteral("MS Sans Serif"), 8.25));
+    requestDecorations(*this, FixedBorder::MovableClose);
+    setModal(false);
+
+    tabs_ = new QTabWidget(this);
+    generalPage_ = new QWidget;
+    itemsPage_ = new QWidget;
+    systemPage_ = new QWidget;
+    timeSyncPage_ = new QWidget;
+    tabs_->addTab(generalPage_, QStringLiteral("Options"));
+    tabs_->addTab(itemsPage_, QStringLiteral("Statistics"));
+    tabs_->addTab(systemPage_, QStringLiteral("System"));
+    tabs_->addTab(timeSyncPage_, QStringLiteral("Time Sync"));
+    buildGeneralPage();
+    buildItemsPage();
+    buildTimeSyncPage();
+    buildButtons();
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (!closing_ && options_)
+            options_->TabClick(index);
+    });
+
+    options_ = std::make_unique<Options>(*this, context);
+    options_->Load();
+}
+
+OptionsDialog::~OptionsDialog() {
+    closing_ = true;
+    options_->Unload();
+}
+
+QRect OptionsDialog::pixels(double left, double top, double width, double height) const {
+    return {twipsToPixelsX(left, *this), twipsToPixelsY(top, *this), twipsToPixelsX(width, *this),
+            twipsToPixelsY(height, *this)};
+}
+
+void OptionsDialog::place(QWidget& widget, double left, double top, double width,
+                          double height) const {
+    widget.setGeometry(pixels(left, top, width, height));
+}
+
+std::pair<QToolButton*, QToolButton*> OptionsDialog::arrows(QWidget& parent, double left,
+                                                            double top,
+                                                            const std::function<void(bool)>& step) {
+    auto* up = new QToolButton(&parent);
+    auto* down = new QToolButton(&parent);
+    up->setArrowType(Qt::UpArrow);
+    down->setArrowType(Qt::DownArrow);
+    place(*up, left, top, kArrowWidth, 150);
+    place(*down, left, top + 150, kArrowWidth, 150);
+    connect(up, &QToolButton::clicked, this, [step] { step(true); });
+    connect(down, &QToolButton::clicked, this, [step] { step(false); });
+    return {up, down};
+}
+
+void OptionsDialog::buildGeneralPage() {
+    for (std::size_t slot = 0; slot < kGeneralOrder.size(); ++slot) {
+        const int index = kGeneralOrder[slot];
+        auto* check = new QCheckBox(QString::fromUtf8(kGeneralCaptions[index]), generalPage_);
+        const double top = kMargin + 255 * static_cast<double>(slot);
+        place(*check, 2 * kMargin, top, index == Options::kTransparencyCheck ? 3600 : 7000, kLine);
+        connect(check, &QCheckBox::clicked, this,
+                [this, index](bool checked) { options_->GeneralClick(index, checked); });
+        general_[index] = check;
+        if (index != Options::kTransparencyCheck)
+            continue;
+        auto* level = new QLabel(QStringLiteral("Level:"), generalPage_);
+        place(*level, 4200, top, 600, kLine);
+        transLevel_ = new NumberBoxWidget(clipboard_, scheduler_, generalPage_);
+        place(*transLevel_, 4800, top - 30, 450, 300);
+        const auto [up, down] = arrows(*generalPage_, 5265, top - 30,
+                                       [this](bool on) { options_->TransLevelStep(on); });
+        auto* percent = new QLabel(QStringLiteral("%"), generalPage_);
+        place(*percent, 5565, top, 300, kLine);
+        transLevelParts_ = {level, transLevel_, up, down, percent};
+    }
+}
+
+void OptionsDialog::buildItemsPage() {
+    const auto heading = [this](const char* text, double left, double width) {
+        auto* label = new QLabel(QString::fromUtf8(text), itemsPage_);
+        place(*label, left, 30, width, kLine);
+    };
+    heading(" Item ", kMargin, kCheckWidth);
+    heading(" Status ", kBarLeft, kBarWidth);
+    heading("Threshold", kFieldLeft, 1200);
+}
+
+void OptionsDialog::buildTimeSyncPage() {
+    serverFrame_ = new QGroupBox(QStringLiteral("Server Selection"), timeSyncPage_);
+    serverTree_ = new QTreeWidget(serverFrame_);
+    serverTree_->setHeaderHidden(true);
+    // A node is clicked with the mouse, or reached with the keys.
+    const auto nodeClicked = [this](QTreeWidgetItem* item) {
+        if (item)
+            options_->NodeClick(item->data(0, Qt::UserRole).toString().toStdString());
+    };
+    connect(serverTree_, &QTreeWidget::itemClicked, this, nodeClicked);
+    connect(serverTree_, &QTreeWidget::currentItemChanged, this, nodeClicked);
+    notes_ = new QTableWidget(0, 2, serverFrame_);
+    notes_->setHorizontalHeaderLabels({QStringLiteral("Item"), QStringLiteral("Description")});
+    notes_->verticalHeader()->hide();
+    notes_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    notes_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    notes_->setColumnWidth(0, twipsToPixelsX(750, *this));
+    notes_->setColumnWidth(1, twipsToPixelsX(5100, *this));
+    notes_->verticalHeader()->setDefaultSectionSize(twipsToPixelsY(255, *this));
+
+    syncFrame_ = new QGroupBox(QStringLiteral("Synchronization"), timeSyncPage_);
+    syncAtStart_ =
+        new QCheckBox(QStringLiteral("Synchronize clock when program starts?"), syncFrame_);
+    place(*syncAtStart_, kMargin, 300, 4200, kLine);
+    connect(syncAtStart_, &QCheckBox::clicked, this,
+            [this](bool checked) { options_->SyncAtStartClick(checked); });
+    auto* every = new QLabel(QStringLiteral("Synchronize every"), syncFrame_);
+    place(*every, kMargin, 690, 1500, kLine);
+    syncDays_ = new NumberBoxWidget(clipboard_, scheduler_, syncFrame_);
+    place(*syncDays_, 1680, 660, 450, 300);
+    const auto [up, down] =
+        arrows(*syncFrame_, 2145, 660, [this](bool on) { options_->SyncDaysStep(on); });
+    auto* days = new QLabel(QStringLiteral("days"), syncFrame_);
+    place(*days, 2445, 690, 600, kLine);
+    scheduleParts_ = {every, syncDays_, up, down, days};
+    syncNow_ = new QPushButton(QStringLiteral("Synchronize Now"), syncFrame_);
+    connect(syncNow_, &QPushButton::clicked, this, [this] { options_->SyncNowClick(); });
+}
+
+void OptionsDialog::buildButtons() {
+    ok_ = new QPushButton(QStringLiteral("&OK"), this);
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    apply_ = new QPushButton(QStringLiteral("&Apply"), this);
+    ok_->setDefault(true);
+    apply_->setEnabled(false);
+    connect(ok_, &QPushButton::clicked, this, [this] { options_->OkClick(); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { options_->CancelClick(); });
+    connect(apply_, &QPushButton::clicked, this, [this] { options_->ApplyClick(); });
+}
+
+int OptionsDialog::tab() const {
+    return tabs_->currentIndex();
+}
+
+void OptionsDialog::selectTab(int tab) {
+    const QSignalBlocker quiet(tabs_);
+    tabs_->setCurrentIndex(tab);
+}
+
+void OptionsDialog::focus(OptionsFocus control) {
+    switch (control) {
+    case OptionsFocus::FirstGeneralCheck:
+        general_[0]->setFocus();
+        break;
+    case OptionsFocus::FirstItemCheck:
+        if (!rows_.empty())
+            rows_.begin()->second.check->setFocus();
+        break;
+    case OptionsFocus::OkButton:
+        ok_->setFocus();
+        break;
+    case OptionsFocus::ServerTree:
+        serverTree_->setFocus();
+        break;
+    }
+}
+
+void OptionsDialog::setApplyEnabled(bool enabled) {
+    apply_->setEnabled(enabled);
+}
+
+// The tab control, the buttons and the time-server frames follow the dialog's height.
+void OptionsDialog::setLayout(const OptionsLayout& layout) {
+    keepOuterSize(*this, Options::kWidth, layout.height);
+    const double clientWidth =
+        clientSizeForOuter(*this, Options::kWidth, layout.height).width() * twipsPerPixelX(*this);
+    const double tabWidth = clientWidth - 2 * kMargin;
+    place(*tabs_, kMargin, kMargin, tabWidth, layout.tabHeight);
+    double left = clientWidth - kMargin - 3 * kButtonWidth - 2 * kMargin;
+    for (QPushButton* button : {ok_, cancel_, apply_}) {
+        place(*button, left, layout.buttonTop, kButtonWidth, kButtonHeight);
+        left += kButtonWidth + kMargin;
+    }
+    const double h = layout.tabHeight;
+    const double frameWidth = tabWidth - 2 * kMargin - 60;
+    place(*serverFrame_, kMargin, 60, frameWidth, h - 1860);
+    place(*serverTree_, kMargin, 300, kServerListWidth, h - 2220);
+    place(*notes_, 2 * kMargin + kServerListWidth, 300, frameWidth - 3 * kMargin - kServerListWidth,
+          h - 2220);
+    const double syncTop = 60 + (h - 1860) + 60;
+    place(*syncFrame_, kMargin, syncTop, frameWidth, h - kTabBar - syncTop - 60);
+    place(*syncNow_, frameWidth - kMargin - 1800, 600, 1800, kButtonHeight);
+}
+
+TwipsRect OptionsDialog::screenArea() const {
+    const QScreen* shown = QWidget::screen();
+    if (!shown)
+        return {};
+    const QRect area = shown->geometry();
+    const double x = twipsPerPixelX(*shown);
+    const double y = twipsPerPixelY(*shown);
+    return {area.left() * x, area.top() * y, area.width() * x, area.height() * y};
+}
+
+Point OptionsDialog::screenPixels() const {
+    const QScreen* shown = QWidget::screen();
+    return shown ? Point{shown->geometry().width(), shown->geometry().height()} : Point{};
+}
+
+void OptionsDialog::moveTo(double left, double top) {
+    move(twipsToPixelsX(left, *this), twipsToPixelsY(top, *this));
+}
+
+bool OptionsDialog::minimised() const {
+    return isMinimized();
+}
+
+void OptionsDialog::closeWindow() {
+    if (closing_)
+        return;
+    closing_ = true;
+    close();
+}
+
+void OptionsDialog::setGeneralCheck(int index, bool checked) {
+    general_[index]->setChecked(checked);
+}
+
+void OptionsDialog::setGeneralCheckEnabled(int index, bool enabled) {
+    general_[index]->setEnabled(enabled);
+}
+
+NumberBox& OptionsDialog::transLevel() {
+    return transLevel_->box();
+}
+
+void OptionsDialog::setTransLevelEnabled(bool enabled) {
+    for (QWidget* part : transLevelParts_)
+        part->setEnabled(enabled);
+}
+
+void OptionsDialog::createItemRow(int row, double top, BarColours colours) {
+    ItemRow& created = rows_[row];
+    created.check = new QCheckBox(itemsPage_);
+    place(*created.check, kMargin, top, kCheckWidth, kLine);
+    connect(created.check, &QCheckBox::clicked, this,
+            [this, row](bool checked) { options_->ItemClick(row, checked); });
+    created.bar = new StatBar(itemsPage_);
+    created.bar->setColours(classicColour(colours.start), classicColour(colours.end));
+    place(*created.bar, kBarLeft, top, kBarWidth, 255);
+    created.threshold = new NumberBoxWidget(clipboard_, scheduler_, itemsPage_);
+    place(*created.threshold, kFieldLeft, top - 15, kFieldWidth, 285);
+    created.threshold->edit().installEventFilter(this);
+    std::tie(created.up, created.down) =
+        arrows(*itemsPage_, kFieldLeft + kFieldWidth + 15, top - 15,
+               [this, row](bool up) { options_->ThresholdStep(row, up); });
+    for (QWidget* part : {static_cast<QWidget*>(created.check), static_cast<QWidget*>(created.bar),
+                          static_cast<QWidget*>(created.threshold),
+                          static_cast<QWidget*>(created.up), static_cast<QWidget*>(created.down)})
+        part->show();
+}
+
+void OptionsDialog::removeItemRow(int row) {
+    const auto found = rows_.find(row);
+    if (found == rows_.end())
+        return;
+    for (QWidget* part :
+         {static_cast<QWidget*>(found->second.check), static_cast<QWidget*>(found->second.bar),
+          static_cast<QWidget*>(found->second.threshold), static_cast<QWidget*>(found->second.up),
+          static_cast<QWidget*>(found->second.down)})
+        part->deleteLater();
+    rows_.erase(found);
+}
+
+void OptionsDialog::retireItemRow(int row) {
+    const ItemRow& retired = rows_.at(row);
+    retired.check->setEnabled(false);
+    retired.check->setFocusPolicy(Qt::NoFocus);
+    for (QWidget* part : {static_cast<QWidget*>(retired.check), static_cast<QWidget*>(retired.bar),
+                          static_cast<QWidget*>(retired.threshold),
+                          static_cast<QWidget*>(retired.up), static_cast<QWidget*>(retired.down)}) {
+        part->setEnabled(false);
+        part->hide();
+    }
+}
+
+void OptionsDialog::showResourceMessage(const std::string& text) {
+    if (!resourceMessage_)
+        resourceMessage_ = new QLabel(itemsPage_);
+    resourceMessage_->setText(qt(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    resourceMessage_->setAlignment(Qt::AlignCenter);
+    resourceMessage_->setFrameShape(QFrame::Box);
+    resourceMessage_->setAutoFillBackground(true);
+    QPalette palette = resourceMessage_->palette();
+    palette.setColor(QPalette::Window, QColor(0xE0, 0xFF, 0xFF));
+    resourceMessage_->setPalette(palette);
+    place(*resourceMessage_, kBarLeft - 330, Options::itemRowTop(3) + 15, 2955, 825);
+    resourceMessage_->show();
+}
+
+void OptionsDialog::setItemCaption(int row, const std::string& caption) {
+    rows_.at(row).check->setText(qt(caption));
+}
+
+void OptionsDialog::setItemCheck(int row, bool checked) {
+    rows_.at(row).check->setChecked(checked);
+}
+
+void OptionsDialog::setItemCheckEnabled(int row, bool enabled) {
+    rows_.at(row).check->setEnabled(enabled);
+}
+
+void OptionsDialog::setBarValue(int row, int percent) {
+    rows_.at(row).bar->setValue(percent);
+}
+
+NumberBox& OptionsDialog::threshold(int row) {
+    return rows_.at(row).threshold->box();
+}
+
+void OptionsDialog::setSystemRows(const std::vector<SystemRow>& rows) {
+    for (auto& [caption, value] : systemLabels_) {
+        delete caption;
+        delete value;
+    }
+    systemLabels_.clear();
+    double top = kMargin;
+    for (const SystemRow& row : rows) {
+        const QString value = qt(row.value);
+        const double height = kLine * (value.count(QLatin1Char('\n')) + 1);
+        auto* caption = new QLabel(qt(row.caption), systemPage_);
+        auto* shown = new QLabel(value, systemPage_);
+        shown->setStyleSheet(QStringLiteral("color: #0000ff"));
+        place(*caption, 2 * kMargin, top, 2400, kLine);
+        place(*shown, 2760, top, 6000, height);
+        caption->show();
+        shown->show();
+        systemLabels_.emplace_back(caption, shown);
+        top += height + 60;
+    }
+}
+
+QTreeWidgetItem* OptionsDialog::addNode(const ServerTreeNode& node, QTreeWidgetItem* parent) {
+    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(serverTree_);
+    item->setText(0, qt(node.text));
+    item->setData(0, Qt::UserRole, qt(node.key));
+    for (const ServerTreeNode& child : node.children)
+        addNode(child, item);
+    return item;
+}
+
+void OptionsDialog::showServerTree(const ServerTree& tree) {
+    const QSignalBlocker quiet(serverTree_);
+    serverTree_->clear();
+    QTreeWidgetItem* root = addNode(tree.root, nullptr);
+    root->setExpanded(true);
+    const QString selected = qt(tree.selectedKey);
+    for (QTreeWidgetItemIterator it(serverTree_); *it; ++it) {
+        if ((*it)->data(0, Qt::UserRole).toString() != selected)
+            continue;
+        serverTree_->setCurrentItem(*it);
+        serverTree_->scrollToItem(*it);
+        break;
+    }
+}
+
+void OptionsDialog::setServerNotes(const std::vector<ServerNote>& notes) {
+    notes_->setRowCount(static_cast<int>(notes.size()));
+    for (int row = 0; row < static_cast<int>(notes.size()); ++row) {
+        notes_->setItem(row, 0, new QTableWidgetItem(qt(notes[row].item)));
+        notes_->setItem(row, 1, new QTableWidgetItem(qt(notes[row].description)));
+    }
+}
+
+void OptionsDialog::setSyncAtStart(bool checked) {
+    syncAtStart_->setChecked(checked);
+}
+
+void OptionsDialog::setScheduleEnabled(bool enabled) {
+    for (QWidget* part : scheduleParts_)
+        part->setEnabled(enabled);
+}
+
+NumberBox& OptionsDialog::syncDays() {
+    return syncDays_->box();
+}
+
+void OptionsDialog::setSyncNowEnabled(bool enabled) {
+    syncNow_->setEnabled(enabled);
+}
+
+void OptionsDialog::reject() {
+    options_->EscapeKey();
+}
+
+void OptionsDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (activated_)
+        return;
+    activated_ = true;
+    options_->Activate();
+}
+
+void OptionsDialog::closeEvent(QCloseEvent* event) {
+    if (!closing_) {
+        closing_ = true;
+        options_->Unload();
+    }
+    // The dialog's own close handling would reject, which here means Escape.
+    event->accept();
+}
+
+// The Up and Down keys in a threshold field step it like its arrows.
+bool OptionsDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Up && key != Qt::Key_Down)
+        return false;
+    for (const auto& [row, parts] : rows_) {
+        if (&parts.threshold->edit() != watched)
+            continue;
+        options_->ThresholdStep(row, key == Qt::Key_Up);
+        return true;
+    }
+    return false;
+}
+
+} // namespace korvane

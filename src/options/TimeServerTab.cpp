@@ -1,0 +1,46 @@
+#include "options/TimeServerTab.h"
+
+namespace korvane {
+
+void TimeServerTab::Load() {
+    remembered_ = directory_.ChosenHost();
+    directory_.SelectServer(directory_.ChosenHost());
+    tree_ = buildServerTree(directory_, directory_.ChosenHost());
+    const ServerTreeNode* selected = findNode(tree_.root, tree_.selectedKey);
+    if (!selected || selected->position < 0)
+        directory_.SetCurrentServer(nullptr);
+}
+
+std::vector<ServerNote> TimeServerTab::notes() const {
+    const auto& server = directory_.CurrentServer();
+    if (!server)
+        return {};
+    return {{"Country:", server->Country()},
+            {"State:", server->State().empty() ? "N/A" : server->State()},
+            {"Srv Area:", server->ServiceArea()},
+            {"Policy:", server->Policy()},
+            {"Contact:", server->Contact()}};
+}
+
+bool TimeServerTab::NodeClick(const std::string& key) {
+    const ServerTreeNode* node = findNode(tree_.root, key);
+    if (!node || !IsServerNode(key)) {
+        directory_.SetCurrentServer(nullptr);
+        return false;
+    }
+    if (node->position < 0) {
+        // A host outside the directory: chosen again as it stands.
+        directory_.SelectServer(node->text);
+        directory_.SetCurrentServer(nullptr);
+        directory_.SetChosenHost(node->text);
+        return true;
+    }
+    if (node->position == directory_.SelectedServerIndex() && directory_.CurrentServer())
+        return false;
+    const auto& server = directory_.Servers()[node->position];
+    directory_.SelectServer(server->HostName());
+    directory_.SetChosenHost(server->HostName());
+    return true;
+}
+
+} // namespace korvane

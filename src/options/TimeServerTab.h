@@ -1,0 +1,42 @@
+#pragma once
+// The time-server tab's choice: the tree, the details of the server clicked, and the
+// chosen host, which a click changes at once (for "Synchronize Now") and closing
+// without applying puts back.
+
+#include "options/ServerTree.h"
+#include "timesync/TimeSync.h"
+
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+struct ServerNote {
+    std::string item;
+    std::string description;
+
+    bool operator==(const ServerNote&) const = default;
+};
+
+class TimeServerTab {
+public:
+    explicit TimeServerTab(TimeSync& directory) : directory_(directory) {}
+
+    // Remembers the chosen host, makes its record current and builds the tree.
+    void Load();
+    const ServerTree& tree() const { return tree_; }
+    // The details of the current server; empty when there is none.
+    std::vector<ServerNote> notes() const;
+    // Returns true when the click chose a server (which enables Apply).
+    bool NodeClick(const std::string& key);
+    // Apply makes the chosen host the one to return to.
+    void rememberChosenHost() { remembered_ = directory_.ChosenHost(); }
+    void restoreChosenHost() { directory_.SetChosenHost(remembered_); }
+
+private:
+    TimeSync& directory_;
+    ServerTree tree_;
+    std::string remembered_;
+};
+
+} // namespace korvane

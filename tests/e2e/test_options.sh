@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The options dialog: a first run opens it by itself and the user's OK finishes the
+# first run; Apply stays disabled until something changes and then writes the change;
+# "Select Time Server" opens the dialog on its time-server tab with the tree in hand.
+set -uo pipefail
+korvane=$1
+source "$(dirname "$0")/desktop.sh"
+command -v openbox >/dev/null || exit 77
+start_desktop
+start_window_manager
+
+dialog_window() { window_named "^ Korvane Options$"; }
+start_korvane() {
+    "$korvane" >>"$work/korvane.log" 2>&1 &
+    pids+=($!)
+    main=$!
+    wait_for 15 icon_window || fail "the icon did not dock"
+}
+# Keys into the dialog, with time for it to follow.
+keys() {
+    xdotool windowactivate --sync "$(dialog_window)" key --delay 150 "$@"
+    sleep 0.5
+}
+
+write_settings "ShowSplash=0" "VersionCheck=False" "ShowStatsAtStartup=0" \
+    "TimeServer=127.0.0.1:10123"
+start_korvane
+wait_for 10 dialog_window || fail "a first run did not open the options dialog"
+sleep 1
+shot options-general
+keys alt+a
+[ -z "$(setting Defined)" ] || fail "Apply was enabled before any change"
+keys ctrl+Tab
+shot options-statistics
+keys ctrl+Tab
+shot options-system
+keys ctrl+Tab
+shot options-timesync
+keys ctrl+Tab ctrl+Tab
+# On the statistics tab the CPU row has the focus: check it and press OK.
+keys space Return
+wait_for 5 bash -c "! xdotool search --onlyvisible --name '^ Korvane Options$'" ||
+    fail "OK did not close the dialog"
+[ "$(setting Defined)" = Yes ] || fail "OK did not write Defined: $(cat "$XDG_CONFIG_HOME/Korvane/Korvane.ini")"
+[ "$(setting ShowCPU)" = 1 ] || fail "OK did not write ShowCPU"
+[ "$(setting TimeServer)" = 127.0.0.1:10123 ] || fail "the user's host was replaced"
+kill -TERM $main
+wait_for 10 bash -c "! kill -0 $main" || fail "SIGTERM did not end the program"
+
+# The next start is no first run.
+start_korvane
+sleep 2
+dialog_window >/dev/null && fail "the dialog opened again after OK"
+
+# Select Time Server: the tree has the focus; a server reached with the keys is applied.
+open_menu
+xdotool key Up Up Up Up Up Up Return
+wait_for 10 dialog_window || fail "Select Time Server did not open the dialog"
+sleep 1
+shot options-select-time-server
+keys Down Right Down alt+a
+host=$(setting TimeServer)
+[ -n "$host" ] && [ "$host" != 127.0.0.1:10123 ] || fail "the chosen server was not applied: '$host'"
+
+# A general check box enables Apply, which writes its key.
+keys ctrl+Tab
+keys Tab space alt+a
+[ "$(setting ShowSplash)" = 1 ] || fail "Apply did not write ShowSplash"
+shot options-applied
+keys Escape
+wait_for 5 bash -c "! xdotool search --onlyvisible --name '^ Korvane Options$'" ||
+    fail "Escape did not close the dialog"
+kill -TERM $main
+wait_for 10 bash -c "! kill -0 $main" || fail "SIGTERM did not end the program"
+wait $main
+status=$?
+[ $status -eq 0 ] || fail "exit status $status"
+exit 0

@@ -1,0 +1,127 @@
+#include "gui/OptionsDialog.h"
+#include "gui/StatBar.h"
+#include "platform/fake/FakeClipboard.h"
+#include "platform/fake/FakePlatformValues.h"
+#include "platform/fake/FakeSystemReadings.h"
+#include "platform/fake/MemorySettingsStore.h"
+#include "platform/fake/VirtualScheduler.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+class SilentWindows : public ProgramWindows {
+public:
+    int messageBox(const std::string&, int, const std::string&) override { return 2; }
+};
+
+class OptionsDialogTest : public testing::Test {
+protected:
+    MemorySettingsStore store;
+    Settings settings{store};
+    VirtualScheduler scheduler;
+    MenuEntries entries;
+    SharedValues shared;
+    std::unique_ptr<Timer> thresholdTimer = scheduler.createTimer();
+    SilentWindows windows;
+    DesktopServices desktop;
+    FakeCpuCounters counters;
+    FakeCpuStatistic statistic;
+    FakeMemoryStatus memory;
+    FakePowerStatus power;
+    FakeDiskSpace disks;
+    FakeMountTable mounts;
+    FakeMountChanges mountChanges;
+    FakeResourceMeter resources;
+    FakePlatformValues values;
+    TimeSync directory;
+    FakeClipboard clipboard;
+    OptionsSystem system{CpuSources{counters, statistic},
+                         memory,
+                         power,
+                         disks,
+                         mounts,
+                         mountChanges,
+                         resources,
+                         values,
+                         nullptr,
+                         VersionRecord{kPlatformNtFamily, 10, 0, 0, "Debian GNU/Linux 12", "6.1.0"},
+                         2,
+                         directory};
+    QPointer<OptionsDialog> dialog;
+
+    void SetUp() override {
+        shared.ntFamily = true;
+        shared.memState = std::make_unique<CMemState>(memory);
+        shared.transparentLevel = 75;
+        shared.syncDays = 7;
+        power.status.batteryFlag = battery_flag::kNoBattery;
+        memory.wide = MemoryStatus{40, 1024ull << 20, 600ull << 20, 0, 0, 2048ull << 20, 0};
+        directory.LoadServers("1;-1;Germany;;;ptbtime1.ptb.de\n");
+        directory.SetChosenHost("ptbtime1.ptb.de");
+        dialog = new OptionsDialog(OptionsContext{settings, scheduler, entries, shared,
+                                                  *thresholdTimer, windows, desktop, system},
+                                   clipboard);
+        dialog->show();
+    }
+    void TearDown() override { delete dialog.data(); }
+};
+
+TEST_F(OptionsDialogTest, FourTabsWithTheirPages) {
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral(" Korvane Options"));
+    ASSERT_EQ(dialog->tabs().count(), 4);
+    const QStringList captions{"Options", "Statistics", "System", "Time Sync"};
+    for (int tab = 0; tab < 4; ++tab)
+        EXPECT_EQ(dialog->tabs().tabText(tab), captions[tab]);
+    EXPECT_EQ(dialog->generalCheck(3).text(),
+              QStringLiteral("Display splash screen during program StartUp?"));
+    EXPECT_EQ(dialog->itemCheck(0).text(), QStringLiteral("CPU activity:"));
+    EXPECT_FALSE(dialog->itemCheck(3).isVisible());
+    EXPECT_FALSE(dialog->applyButton().isEnabled());
+    ASSERT_EQ(dialog->systemLabels().size(), 7u);
+    EXPECT_EQ(dialog->systemLabels()[3].second->text(),
+              QStringLiteral("Debian GNU/Linux 12\nKernel 6.1.0"));
+    ASSERT_EQ(dialog->serverTree().topLevelItemCount(), 1);
+    EXPECT_EQ(dialog->serverTree().currentItem()->text(0), QStringLiteral("ptbtime1.ptb.de"));
+    EXPECT_EQ(dialog->serverNotes().rowCount(), 5);
+}
+
+TEST_F(OptionsDialogTest, ACheckBoxEnablesApplyAndTheTabShowsLiveBars) {
+    dialog->options().SelectTab(1);
+    EXPECT_EQ(dialog->bar(1).value(), 40);
+    QTest::mouseClick(&dialog->itemCheck(1), Qt::LeftButton);
+    EXPECT_TRUE(dialog->itemCheck(1).isChecked());
+    EXPECT_TRUE(dialog->applyButton().isEnabled());
+}
+
+TEST_F(OptionsDialogTest, UpAndDownKeysStepAThreshold) {
+    dialog->options().SelectTab(1);
+    NumberBoxWidget& field = dialog->thresholdField(0);
+    field.box().setValue(37);
+    const struct {
+        Qt::Key key;
+        const char* shown;
+    } steps[] = {{Qt::Key_Up, "40"}, {Qt::Key_Up, "45"}, {Qt::Key_Down, "40"}};
+    field.edit().setFocus();
+    for (const auto& step : steps) {
+        QTest::keyClick(&field.edit(), step.key);
+        EXPECT_EQ(field.box().value(), QString::fromUtf8(step.shown).toDouble()) << step.shown;
+    }
+}
+
+TEST_F(OptionsDialogTest, EscapeClosesWithoutAsking) {
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_TRUE(entries.enabled(MenuEntry::mnuOptions));
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+} // namespace
+} // namespace korvane

@@ -1,0 +1,426 @@
+#include "options/Options.h"
+#include "options/FakeOptionsView.h"
+#include "options/SmallDirectory.h"
+#include "options/SystemPageText.h"
+#include "platform/fake/FakePlatformValues.h"
+#include "platform/fake/FakeSystemReadings.h"
+#include "platform/fake/MemorySettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace korvane {
+namespace {
+
+constexpr std::uint64_t kGiB = 1073741824;
+
+// Keeps the order in which keys are written.
+class RecordingStore : public MemorySettingsStore {
+public:
+    std::vector<std::string> written;
+    void write(std::string_view application, std::string_view section, std::string_view key,
+               std::string_view value) override {
+        if (section == kSettingsSection)
+            written.push_back(std::string(key) + "=" + std::string(value));
+        MemorySettingsStore::write(application, section, key, value);
+    }
+};
+
+class RecordingWindows : public ProgramWindows {
+public:
+    std::vector<std::string> calls;
+    int answer = Options::kYes;
+    int messageBox(const std::string& text, int style, const std::string& title) override {
+        calls.push_back("messageBox " + std::to_string(style) + " [" + title + "] " + text);
+        return answer;
+    }
+    void showMonitor() override { calls.push_back("monitor"); }
+    void hideAlertBalloon() override { calls.push_back("hide balloon"); }
+    void showSyncWindow() override { calls.push_back("sync"); }
+};
+
+class RecordingDesktop : public DesktopServices {
+public:
+    std::vector<std::string> calls;
+    void createStartupShortcut() override { calls.push_back("create shortcut"); }
+    void removeStartupShortcut() override { calls.push_back("remove shortcut"); }
+    void setHotkeyEnabled(bool on) override { calls.push_back(on ? "hotkey on" : "hotkey off"); }
+};
+
+class OptionsTest : public testing::Test {
+protected:
+    RecordingStore store;
+    Settings settings{store};
+    VirtualScheduler scheduler;
+    MenuEntries entries;
+    SharedValues shared;
+    std::unique_ptr<Timer> thresholdTimer = scheduler.createTimer();
+    RecordingWindows windows;
+    RecordingDesktop desktop;
+    FakeCpuCounters counters;
+    FakeCpuStatistic statistic;
+    FakeMemoryStatus memory;
+    FakePowerStatus power;
+    FakeDiskSpace disks;
+    FakeMountTable mounts;
+    FakeMountChanges mountChanges;
+    FakeResourceMeter resources;
+    FakePlatformValues values;
+    TimeSync directory;
+    OptionsSystem system{CpuSources{counters, statistic},
+                         memory,
+                         power,
+                         disks,
+                         mounts,
+                         mountChanges,
+                         resources,
+                         values,
+                         nullptr,
+                         VersionRecord{kPlatformNtFamily, 10, 0, 0, "Debian GNU/Linux 12", "6.1.0"},
+                         4,
+                         directory};
+    FakeOptionsView view{scheduler};
+    std::unique_ptr<Options> options;
+
+    void SetUp() override {
+        shared.ntFamily = true;
+        shared.memState = std::make_unique<CMemState>(memory);
+        shared.transparentLevel = 60;
+        shared.syncDays = 7;
+        power.status.batteryFlag = battery_flag::kNoBattery;
+        memory.wide =
+            MemoryStatus{40, 1024ull << 20, 600ull << 20, 0, 0, 2048ull << 20, 1536ull << 20};
+        disks.drives["/"] = {100 * kGiB, 25 * kGiB};
+        directory.LoadServers(directoryText(
+            {{"Germany", "", "ptbtime1.ptb.de"}, {"United States", "Colorado", "time.nist.gov"}}));
+        directory.SetChosenHost("time.nist.gov");
+    }
+    void addDrive(std::string mountPoint, std::uint64_t totalBytes) {
+        mounts.filesystems->push_back({mountPoint + "-id", mountPoint});
+        disks.drives[mountPoint] = {totalBytes, totalBytes / 2};
+    }
+    // Each opening is a dialog of its own; the old one goes first, as its window would.
+    void open() {
+        options.reset();
+        options = std::make_unique<Options>(view, OptionsContext{settings, scheduler, entries,
+                                                                 shared, *thresholdTimer, windows,
+                                                                 desktop, system});
+        options->Load();
+        options->Activate();
+        store.written.clear();
+    }
+    std::string stored(const SettingKey& key) { return settings.text(key); }
+    int messageBoxes() const {
+        return static_cast<int>(
+            std::count_if(windows.calls.begin(), windows.calls.end(),
+                          [](const std::string& c) { return c.rfind("messageBox", 0) == 0; }));
+    }
+};
+
+TEST_F(OptionsTest, WithoutFurtherDrivesTheDialogKeepsItsDesignSizeInTheMiddle) {
+    open();
+    EXPECT_EQ(view.layout, (OptionsLayout{4125, 3285, 3060}));
+    EXPECT_EQ(view.place, (TwipsPoint{(15360 - Options::kWidth) / 2, (11520 - 4125) / 2.0}));
+    EXPECT_EQ(view.rows.size(), 8u);
+    EXPECT_EQ(options->lastRow(), 7);
+    EXPECT_FALSE(entries.enabled(MenuEntry::mnuOptions));
+    EXPECT_EQ(view.shownTab, 0);
+    EXPECT_EQ(view.focused, OptionsFocus::FirstGeneralCheck);
+    EXPECT_FALSE(view.apply);
+}
+
+TEST_F(OptionsTest, TwoFurtherDrivesGrowEveryRowButtonAndTheDialogBy600Twips) {
+    addDrive("/home", 80026361856);
+    addDrive("/srv", 2 * kGiB);
+    open();
+    EXPECT_EQ(view.layout, (OptionsLayout{4725, 3885, 3660}));
+    ASSERT_EQ(view.rows.size(), 10u);
+    EXPECT_EQ(view.rows[8].caption, "D: drive disk usage:");
+    EXPECT_EQ(view.rows[9].caption, "E: drive disk usage:");
+    EXPECT_EQ(view.rows[8].top, view.rows[7].top + 300);
+    EXPECT_EQ(view.rows[9].top, view.rows[7].top + 600);
+    EXPECT_EQ(options->lastRow(), 9);
+    ASSERT_EQ(view.systemRows.size(), 9u);
+    EXPECT_EQ(view.systemRows[7], (SystemRow{"D: drive disk size:", "75 GB"}));
+    EXPECT_EQ(view.systemRows[8], (SystemRow{"E: drive disk size:", "2 GB"}));
+
+    // A change of the mount table rebuilds the rows; sizes then read in bytes.
+    mounts.filesystems->pop_back();
+    view.shownTab = 3;
+    mountChanges.announce();
+    EXPECT_EQ(view.rows.size(), 9u);
+    EXPECT_EQ(view.layout, (OptionsLayout{4425, 3585, 3360}));
+    EXPECT_EQ(view.systemRows.back(), (SystemRow{"D: drive disk size:", "80,026,361,856 bytes"}));
+    EXPECT_EQ(view.shownTab, 3);
+}
+
+TEST_F(OptionsTest, TheSystemPageDescribesTheComputer) {
+    memory.wide->totalPhysical = 8192ull << 20;
+    memory.wide->totalVirtual = 12000ull << 20;
+    open();
+    ASSERT_EQ(view.systemRows.size(), 7u);
+    EXPECT_EQ(view.systemRows[1], (SystemRow{"Number of processors:", "4"}));
+    EXPECT_EQ(view.systemRows[2], (SystemRow{"Screen resolution:", "1024 x 768"}));
+    EXPECT_EQ(view.systemRows[3],
+              (SystemRow{"System version:", "Debian GNU/Linux 12\nKernel 6.1.0"}));
+    EXPECT_EQ(view.systemRows[4], (SystemRow{"Physical memory:", "8,192 MB"}));
+    EXPECT_EQ(view.systemRows[5], (SystemRow{"Virtual memory:", "12,000 MB"}));
+    EXPECT_EQ(view.systemRows[6], (SystemRow{"C: drive disk size:", "100 GB"}));
+    EXPECT_EQ(processorText("Brand CPU @ 2.40GHz"), "Brand CPU \n     @ 2.40GHz");
+    EXPECT_EQ(processorText("Brand CPU"), "Brand CPU");
+}
+
+TEST_F(OptionsTest, ThresholdArrowsLandOnTheStepGrid) {
+    open();
+    const struct {
+        int value;
+        bool up;
+        const char* shown;
+    } cases[] = {{37, true, "40%"}, {40, true, "45%"},   {37, false, "35%"}, {35, false, "30%"},
+                 {0, false, "0%"},  {100, true, "100%"}, {98, true, "100%"}, {3, false, "0%"}};
+    for (const auto& c : cases) {
+        view.threshold(0).setValue(c.value);
+        options->ThresholdStep(0, c.up);
+        EXPECT_EQ(view.thresholdText(0), c.shown) << c.value << (c.up ? " up" : " down");
+    }
+}
+
+TEST_F(OptionsTest, ResourceRowsGiveWayToTheirNoteAndBatteryLessMachinesSayNone) {
+    open();
+    for (int row = 3; row <= 5; ++row)
+        EXPECT_TRUE(view.rows[row].retired) << row;
+    EXPECT_FALSE(view.rows[2].retired);
+    EXPECT_EQ(view.resourceMessage.substr(0, 38), "Due to the differences between how the");
+    EXPECT_FALSE(view.rows[6].checkEnabled);
+    options->SelectTab(1);
+    EXPECT_EQ(view.rows[6].caption, "Battery (none):");
+    EXPECT_EQ(view.rows[1].bar, 40);
+    EXPECT_EQ(view.rows[7].bar, 75);
+    EXPECT_EQ(view.rows[6].colours.start, 0x0000FFu);
+}
+
+TEST_F(OptionsTest, BarsFollowEvery900MillisecondsOnlyWhileTheirTabShows) {
+    open();
+    memory.wide->memoryLoad = 55;
+    scheduler.advance(900);
+    EXPECT_EQ(view.rows[1].bar, -1);
+    view.shownTab = 1;
+    scheduler.advance(900);
+    EXPECT_EQ(view.rows[1].bar, 55);
+    memory.wide->memoryLoad = 60;
+    view.isMinimised = true;
+    scheduler.advance(900);
+    EXPECT_EQ(view.rows[1].bar, 55);
+}
+
+TEST_F(OptionsTest, TheFirstApplyWithNothingCheckedWarnsOnceAndSavesNothing) {
+    open();
+    options->GeneralClick(3, true);
+    options->ApplyClick();
+    ASSERT_EQ(windows.calls.size(), 1u);
+    EXPECT_EQ(windows.calls[0],
+              "messageBox 48 [] Warning:  No statistics were selected for display");
+    EXPECT_EQ(view.shownTab, 1);
+    EXPECT_EQ(view.focused, OptionsFocus::FirstItemCheck);
+    EXPECT_TRUE(store.written.empty());
+    EXPECT_TRUE(view.apply);
+    options->ApplyClick();
+    EXPECT_EQ(stored(keys::Defined), "Yes");
+    EXPECT_FALSE(view.apply);
+    EXPECT_EQ(messageBoxes(), 1); // no second warning
+}
+
+TEST_F(OptionsTest, OkWithNothingCheckedSavesWithoutWarning) {
+    open();
+    options->GeneralClick(3, true);
+    options->OkClick();
+    EXPECT_EQ(stored(keys::Defined), "Yes");
+    EXPECT_TRUE(view.closed);
+    EXPECT_TRUE(entries.enabled(MenuEntry::mnuOptions));
+    EXPECT_EQ(messageBoxes(), 0);
+}
+
+TEST_F(OptionsTest, OkOpensTheMonitorWhenItIsToShowAfterStartUp) {
+    open();
+    options->GeneralClick(1, true);
+    options->OkClick();
+    EXPECT_EQ(windows.calls.back(), "monitor");
+}
+
+TEST_F(OptionsTest, TheCancelPromptsThreeAnswers) {
+    const struct {
+        int answer;
+        bool closed;
+        bool saved;
+    } cases[] = {{2, false, false}, {Options::kNo, true, false}, {Options::kYes, true, true}};
+    for (const auto& c : cases) {
+        store.written.clear();
+        view.closed = false;
+        windows.calls.clear();
+        open();
+        options->ItemClick(0, true);
+        options->NodeClick("XHptbtime1.ptb.de");
+        windows.answer = c.answer;
+        options->CancelClick();
+        EXPECT_EQ(windows.calls.at(0), "messageBox 35 [ Korvane Options] Program options have "
+                                       "changed.\r\nDo you wish to save the changes?\r\n");
+        EXPECT_EQ(view.closed, c.closed) << c.answer;
+        EXPECT_EQ(settings.store().read(kApplicationName, kSettingsSection, "Defined").has_value(),
+                  c.saved)
+            << c.answer;
+        EXPECT_EQ(view.apply, !c.saved) << c.answer;
+        EXPECT_EQ(directory.ChosenHost(),
+                  c.answer == 2 || c.saved ? "ptbtime1.ptb.de" : "time.nist.gov")
+            << c.answer;
+        directory.SetChosenHost("time.nist.gov");
+    }
+}
+
+TEST_F(OptionsTest, CancelWithoutChangesAndEscapeCloseWithoutAsking) {
+    open();
+    options->CancelClick();
+    EXPECT_TRUE(view.closed);
+    view.closed = false;
+    open();
+    options->ItemClick(0, true);
+    options->EscapeKey();
+    EXPECT_TRUE(view.closed);
+    EXPECT_TRUE(windows.calls.empty());
+    EXPECT_TRUE(store.written.empty());
+}
+
+TEST_F(OptionsTest, SavingWritesEverySettingInItsOrderAndTextForm) {
+    addDrive("/home", 10 * kGiB);
+    open();
+    options->GeneralClick(0, true);
+    options->GeneralClick(3, true);
+    options->GeneralClick(9, true);
+    options->GeneralClick(7, true);
+    view.transLevel().setValue(80);
+    options->ItemClick(0, true);
+    view.threshold(1).setValue(90);
+    options->ItemClick(8, true);
+    view.threshold(8).setValue(95);
+    options->NodeClick("XHptbtime1.ptb.de");
+    options->SyncAtStartClick(true);
+    view.syncDays().setValue(3);
+    options->OkClick();
+    EXPECT_EQ(store.written,
+              (std::vector<std::string>{
+                  "Defined=Yes",          "ShowStatsAtStartup=0", "ShowOnTop=0",
+                  "ShowSplash=1",         "VersionCheck=False",   "ShowQuickDisplay=False",
+                  "ShowExitPrompt=False", "UseHotkey=True",       "ShowMonitorBalloon=False",
+                  "ShowTransparent=True", "TransparentLevel=80",  "ShowCPU=1",
+                  "ShowPhysMem=0",        "ShowVirtMem=0",        "ShowSysRsrc=0",
+                  "ShowGDIRsrc=0",        "ShowUserRsrc=0",       "ShowBattery=0",
+                  "ShowCDrive=0",         "LevelCPU=0",           "LevelPhysMem=90",
+                  "LevelVirtMem=0",       "LevelSysRsrc=0",       "LevelGDIRsrc=0",
+                  "LevelUserRsrc=0",      "LevelBattery=0",       "LevelCDrive=0",
+                  "ShowDDrive=1",         "LevelDDrive=95",       "TimeServer=ptbtime1.ptb.de",
+                  "TimeSyncOnStart=True", "AutoSyncDays=3",
+              }));
+    EXPECT_EQ(desktop.calls, (std::vector<std::string>{"hotkey on", "create shortcut"}));
+    EXPECT_TRUE(entries.checked(MenuEntry::mnuStartup));
+    EXPECT_TRUE(entries.checked(MenuEntry::mnuSplash));
+    EXPECT_TRUE(entries.checked(MenuEntry::mnuSyncAtStart));
+    EXPECT_TRUE(shared.transparent);
+    EXPECT_EQ(shared.transparentLevel, 80);
+    EXPECT_EQ(shared.levels[1], 90);
+    EXPECT_EQ(shared.driveLevels[0], 95);
+    EXPECT_EQ(shared.syncDays, 3);
+    EXPECT_EQ(directory.ChosenHost(), "ptbtime1.ptb.de");
+}
+
+TEST_F(OptionsTest, ApplySetsTheMonitorEntriesAndTheThresholdCheck) {
+    const struct {
+        bool show;
+        int level;
+        bool monitorLevels;
+        bool display, monitor, checked;
+    } cases[] = {{true, 0, true, true, false, false},
+                 {false, 20, false, false, true, false},
+                 {true, 20, true, true, true, true}};
+    for (const auto& c : cases) {
+        settings.writeBoolean(keys::MonitorLevels, c.monitorLevels);
+        windows.calls.clear();
+        open();
+        options->ItemClick(2, c.show);
+        view.threshold(2).setValue(c.level);
+        options->ApplyClick();
+        options->ApplyClick(); // past the empty-selection warning
+        EXPECT_EQ(entries.enabled(MenuEntry::mnuDisplay), c.display);
+        EXPECT_EQ(entries.enabled(MenuEntry::mnuMonitor), c.monitor);
+        EXPECT_EQ(entries.checked(MenuEntry::mnuMonitor), c.checked);
+        EXPECT_EQ(thresholdTimer->enabled(), c.checked);
+        EXPECT_EQ(thresholdTimer->interval(), 5000);
+        EXPECT_EQ(std::count(windows.calls.begin(), windows.calls.end(), "hide balloon") > 0,
+                  !c.checked);
+    }
+}
+
+TEST_F(OptionsTest, TheCurrentOptionsFillTheControlsAndApplyStartsDisabled) {
+    entries.setChecked(MenuEntry::mnuStartup, true);
+    entries.setChecked(MenuEntry::mnuQuickDisplay, true);
+    entries.setChecked(MenuEntry::mnuSyncAtStart, false);
+    shared.showFlags[7] = true;
+    shared.levels[7] = 85;
+    open();
+    EXPECT_TRUE(view.general[0]);
+    EXPECT_TRUE(view.general[4]);
+    EXPECT_FALSE(view.general[7]);
+    EXPECT_FALSE(view.transLevelEnabled);
+    EXPECT_TRUE(view.rows[7].checked);
+    EXPECT_EQ(view.thresholdText(7), "85%");
+    EXPECT_EQ(view.transLevelField.view.shown, "60");
+    EXPECT_FALSE(view.scheduleEnabled);
+    EXPECT_EQ(view.syncDaysField.view.shown, "7");
+    EXPECT_FALSE(view.apply);
+    options->GeneralClick(7, true);
+    EXPECT_TRUE(view.transLevelEnabled);
+    EXPECT_TRUE(view.apply);
+}
+
+TEST_F(OptionsTest, TheTrayMenuTogglesAnOptionWithoutEnablingApply) {
+    open();
+    options->SetGeneralCheck(3, true);
+    options->SetSyncAtStart(true);
+    EXPECT_TRUE(view.general[3]);
+    EXPECT_TRUE(view.syncAtStart);
+    EXPECT_TRUE(view.scheduleEnabled);
+    EXPECT_FALSE(view.apply);
+}
+
+TEST_F(OptionsTest, TheTimeServerTabShowsTheChoiceAndSynchronisesAtOnce) {
+    open();
+    EXPECT_EQ(view.tree.selectedKey, "XHtime.nist.gov");
+    EXPECT_EQ(view.notes.at(0), (ServerNote{"Country:", "United States"}));
+    options->NodeClick("XCGermany");
+    EXPECT_TRUE(view.notes.empty());
+    EXPECT_FALSE(view.apply);
+    options->NodeClick("XHptbtime1.ptb.de");
+    EXPECT_TRUE(view.apply);
+    options->SyncNowClick();
+    EXPECT_EQ(windows.calls.back(), "sync");
+    EXPECT_EQ(directory.ChosenHost(), "ptbtime1.ptb.de");
+    options->SelectTab(3);
+    EXPECT_EQ(view.focused, OptionsFocus::ServerTree);
+}
+
+TEST_F(OptionsTest, AFirstRunTakesTheStoredTranslucencyLevel) {
+    shared.transparentLevel = 0;
+    open();
+    EXPECT_EQ(view.transLevelField.view.shown, "75");
+}
+
+TEST_F(OptionsTest, WithoutTranslucencyTheTransparencyBoxIsOffAndDisabled) {
+    shared.ntFamily = false;
+    shared.transparent = true;
+    open();
+    EXPECT_FALSE(view.generalEnabled[7]);
+    EXPECT_FALSE(view.general[7]);
+    EXPECT_FALSE(view.transLevelEnabled);
+}
+
+} // namespace
+} // namespace korvane

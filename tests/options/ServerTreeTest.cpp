@@ -1,0 +1,137 @@
+#include "options/ServerTree.h"
+#include "options/SmallDirectory.h"
+#include "options/TimeServerTab.h"
+
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+// The tree as indented lines of "text [position]".
+void outline(const ServerTreeNode& node, int depth, std::vector<std::string>& lines) {
+    lines.push_back(std::string(2 * depth, ' ') + node.text +
+                    (node.position >= 0 ? " [" + std::to_string(node.position) + "]" : ""));
+    for (const ServerTreeNode& child : node.children)
+        outline(child, depth + 1, lines);
+}
+
+std::vector<std::string> outline(const ServerTree& tree) {
+    std::vector<std::string> lines;
+    outline(tree.root, 0, lines);
+    return lines;
+}
+
+class ServerTreeTest : public testing::Test {
+protected:
+    TimeSync directory;
+
+    void SetUp() override {
+        directory.LoadServers(directoryText({
+            {"United States", "Maryland", "time-b.nist.gov"},   // 0
+            {"Germany", "", "ptbtime1.ptb.de"},                 // 1
+            {"United States", "Colorado", "time.nist.gov"},     // 2
+            {"Australia", "", "ntp.example.au", false},         // 3 disabled
+            {"United States", "Maryland", "Time-A.nist.gov"},   // 4
+            {"Germany", "", "daytime.example.de", true, false}, // 5 no SNTP
+            {"Germany", "", "ptbtime1.ptb.de"},                 // 6 same host
+            {"Canada", "Colorado", "time.example.ca"},          // 7 shares the state node
+            {"germany", "", "atom.example.de"},                 // 8
+        }));
+    }
+};
+
+TEST_F(ServerTreeTest, CountriesStatesAndServersInAlphabeticalOrder) {
+    const ServerTree tree = buildServerTree(directory, "time.nist.gov");
+    EXPECT_EQ(outline(tree), (std::vector<std::string>{
+                                 "Time Servers",
+                                 "  Canada",
+                                 "  Germany",
+                                 "    ptbtime1.ptb.de [1]",
+                                 "  germany",
+                                 "    atom.example.de [8]",
+                                 "  United States",
+                                 "    Colorado",
+                                 "      time.example.ca [7]",
+                                 "      time.nist.gov [2]",
+                                 "    Maryland",
+                                 "      Time-A.nist.gov [4]",
+                                 "      time-b.nist.gov [0]",
+                             }));
+    EXPECT_EQ(tree.selectedKey, "XHtime.nist.gov");
+}
+
+TEST_F(ServerTreeTest, TheChosenHostIsFoundInAnyLetterCase) {
+    EXPECT_EQ(buildServerTree(directory, "TIME-A.NIST.GOV").selectedKey, "XHTime-A.nist.gov");
+    EXPECT_EQ(buildServerTree(directory, "").selectedKey, "ROOT");
+}
+
+TEST_F(ServerTreeTest, AHostOutsideTheDirectoryGetsANodeUnderTheRoot) {
+    for (const char* host : {"127.0.0.1:10123", "ntp.example.au", "daytime.example.de"}) {
+        const ServerTree tree = buildServerTree(directory, host);
+        EXPECT_EQ(tree.selectedKey, std::string("XH") + host);
+        const ServerTreeNode* node = findNode(tree.root, tree.selectedKey);
+        ASSERT_NE(node, nullptr) << host;
+        EXPECT_EQ(node->position, -1);
+        EXPECT_NE(findNode(tree.root, "XCCanada"), nullptr);
+    }
+}
+
+class TimeServerTabTest : public ServerTreeTest {
+protected:
+    TimeServerTab tab{directory};
+};
+
+TEST_F(TimeServerTabTest, TheChosenServerIsCurrentWithItsDetails) {
+    directory.SetChosenHost("ptbtime1.ptb.de");
+    tab.Load();
+    EXPECT_EQ(directory.SelectedServerIndex(), 1);
+    EXPECT_EQ(tab.notes(), (std::vector<ServerNote>{{"Country:", "Germany"},
+                                                    {"State:", "N/A"},
+                                                    {"Srv Area:", "ptbtime1.ptb.de area"},
+                                                    {"Policy:", "Open access"},
+                                                    {"Contact:", "ops@ptbtime1.ptb.de"}}));
+}
+
+TEST_F(TimeServerTabTest, ClicksChooseServersAndOtherNodesClearTheDetails) {
+    directory.SetChosenHost("ptbtime1.ptb.de");
+    tab.Load();
+    EXPECT_TRUE(tab.NodeClick("XHtime.nist.gov"));
+    EXPECT_EQ(directory.ChosenHost(), "time.nist.gov");
+    EXPECT_EQ(tab.notes().at(1), (ServerNote{"State:", "Colorado"}));
+    EXPECT_FALSE(tab.NodeClick("XCGermany"));
+    EXPECT_TRUE(tab.notes().empty());
+    EXPECT_EQ(directory.ChosenHost(), "time.nist.gov");
+    // The same server again is current once more.
+    EXPECT_TRUE(tab.NodeClick("XHtime.nist.gov"));
+    EXPECT_EQ(tab.notes().size(), 5u);
+    EXPECT_FALSE(tab.NodeClick("XHtime.nist.gov"));
+}
+
+TEST_F(TimeServerTabTest, AHostOfTheUsersStaysChosenAndSelectable) {
+    directory.SetChosenHost("127.0.0.1:10123");
+    tab.Load();
+    EXPECT_EQ(directory.CurrentServer(), nullptr);
+    EXPECT_TRUE(tab.notes().empty());
+    tab.NodeClick("XHtime.nist.gov");
+    EXPECT_TRUE(tab.NodeClick("XH127.0.0.1:10123"));
+    EXPECT_EQ(directory.ChosenHost(), "127.0.0.1:10123");
+    EXPECT_EQ(directory.CurrentServer(), nullptr);
+    EXPECT_EQ(directory.SelectedServerIndex(), TimeSync::kServerNotFound);
+}
+
+TEST_F(TimeServerTabTest, ClosingWithoutApplyPutsTheRememberedHostBack) {
+    directory.SetChosenHost("ptbtime1.ptb.de");
+    tab.Load();
+    tab.NodeClick("XHtime.nist.gov");
+    tab.restoreChosenHost();
+    EXPECT_EQ(directory.ChosenHost(), "ptbtime1.ptb.de");
+    tab.NodeClick("XCGermany");
+    tab.NodeClick("XHtime.nist.gov");
+    tab.rememberChosenHost();
+    tab.NodeClick("XHptbtime1.ptb.de");
+    tab.restoreChosenHost();
+    EXPECT_EQ(directory.ChosenHost(), "time.nist.gov");
+}
+
+} // namespace
+} // namespace korvane
