@@ -28,6 +28,43 @@ private:
     std::function<void()> handler_;
 };
 
+// The interval and enabled rules that the timers of the real event loops share; a loop
+// supplies only how to count an interval afresh from now and how to stop.
+class LoopTimer : public Timer {
+public:
+    void setInterval(int milliseconds) override {
+        interval_ = milliseconds;
+        if (enabled_)
+            restart();
+    }
+    int interval() const override { return interval_; }
+    void setEnabled(bool enabled) override {
+        if (enabled == enabled_)
+            return;
+        enabled_ = enabled;
+        if (enabled_)
+            restart();
+        else
+            stop();
+    }
+    bool enabled() const override { return enabled_; }
+
+protected:
+    // An interval of 0 keeps the timer silent rather than firing on every loop pass.
+    void restart() {
+        if (interval_ > 0)
+            start(interval_);
+        else
+            stop();
+    }
+    virtual void start(int milliseconds) = 0;
+    virtual void stop() = 0;
+
+private:
+    int interval_ = 0;
+    bool enabled_ = false;
+};
+
 class Scheduler {
 public:
     virtual ~Scheduler() = default;

@@ -10,28 +10,11 @@
 
 namespace korvane {
 
-class PollTimer : public Timer {
+class PollTimer : public LoopTimer {
 public:
     explicit PollTimer(PollScheduler& scheduler)
         : scheduler_(scheduler), id_(scheduler.registerTimer(this)) {}
     ~PollTimer() override { scheduler_.unregisterTimer(id_); }
-
-    void setInterval(int milliseconds) override {
-        interval_ = milliseconds;
-        if (enabled_)
-            restart();
-    }
-    int interval() const override { return interval_; }
-    void setEnabled(bool enabled) override {
-        if (enabled == enabled_)
-            return;
-        enabled_ = enabled;
-        if (enabled_)
-            restart();
-        else
-            scheduler_.schedule(id_, std::nullopt);
-    }
-    bool enabled() const override { return enabled_; }
 
     // Called by the loop when the timer is due; the next tick counts from now.
     void fire() {
@@ -40,17 +23,14 @@ public:
     }
 
 private:
-    // An interval of 0 keeps the timer silent, as on the desktop's loop.
-    void restart() {
-        scheduler_.schedule(id_, interval_ > 0 ? std::optional(PollScheduler::Clock::now() +
-                                                               std::chrono::milliseconds(interval_))
-                                               : std::nullopt);
+    void start(int milliseconds) override {
+        scheduler_.schedule(id_,
+                            PollScheduler::Clock::now() + std::chrono::milliseconds(milliseconds));
     }
+    void stop() override { scheduler_.schedule(id_, std::nullopt); }
 
     PollScheduler& scheduler_;
     int id_;
-    int interval_ = 0;
-    bool enabled_ = false;
 };
 
 PollScheduler::PollScheduler() : wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
