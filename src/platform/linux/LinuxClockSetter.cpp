@@ -5,11 +5,13 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <dlfcn.h>
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <system_error>
 #include <systemd/sd-bus.h>
 #include <thread>
+#include <type_traits>
 #include <unistd.h>
 
 namespace korvane {
@@ -42,28 +44,76 @@ ClockSetResult setDirectly(const ClockTarget& target) {
 
 constexpr std::uint64_t kAnswerTimeoutMicroseconds = 5ull * 60 * 1000 * 1000;
 
+// libsystemd is loaded only when the clock is set through timedated: the console
+// commands that a status bar calls every few seconds then never pay for loading it and
+// the half-dozen libraries it needs.
+struct SdBus {
+    decltype(&::sd_bus_open_system) open_system = nullptr;
+    decltype(&::sd_bus_set_allow_interactive_authorization) set_allow_interactive_authorization =
+        nullptr;
+    decltype(&::sd_bus_set_method_call_timeout) set_method_call_timeout = nullptr;
+    decltype(&::sd_bus_call_method) call_method = nullptr;
+    decltype(&::sd_bus_error_free) error_free = nullptr;
+    decltype(&::sd_bus_message_unref) message_unref = nullptr;
+    decltype(&::sd_bus_flush_close_unref) flush_close_unref = nullptr;
+    std::string problem; // why it could not be loaded; empty when it was
+
+    static const SdBus& library() {
+        static const SdBus loaded = load();
+        return loaded;
+    }
+
+private:
+    static SdBus load() {
+        SdBus bus;
+        void* handle = ::dlopen("libsystemd.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            bus.problem = std::string("libsystemd cannot be loaded: ") + ::dlerror();
+            return bus;
+        }
+        const auto resolve = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+                ::dlsym(handle, name));
+            if (!function && bus.problem.empty())
+                bus.problem = std::string("libsystemd lacks ") + name;
+        };
+        resolve(bus.open_system, "sd_bus_open_system");
+        resolve(bus.set_allow_interactive_authorization,
+                "sd_bus_set_allow_interactive_authorization");
+        resolve(bus.set_method_call_timeout, "sd_bus_set_method_call_timeout");
+        resolve(bus.call_method, "sd_bus_call_method");
+        resolve(bus.error_free, "sd_bus_error_free");
+        resolve(bus.message_unref, "sd_bus_message_unref");
+        resolve(bus.flush_close_unref, "sd_bus_flush_close_unref");
+        return bus;
+    }
+};
+
 ClockSetResult setThroughTimedated(const ClockTarget& target) {
+    const SdBus& sd = SdBus::library();
+    if (!sd.problem.empty())
+        return {ClockSetResult::Outcome::Failed, sd.problem};
     sd_bus* bus = nullptr;
-    if (const int r = sd_bus_open_system(&bus); r < 0)
+    if (const int r = sd.open_system(&bus); r < 0)
         return {ClockSetResult::Outcome::Failed,
                 std::string("no system bus: ") + std::strerror(-r)};
-    sd_bus_set_allow_interactive_authorization(bus, 1);
+    sd.set_allow_interactive_authorization(bus, 1);
     // The desktop may ask for the administrator password: give the user time to answer.
-    sd_bus_set_method_call_timeout(bus, kAnswerTimeoutMicroseconds);
+    sd.set_method_call_timeout(bus, kAnswerTimeoutMicroseconds);
     sd_bus_error error = SD_BUS_ERROR_NULL;
     sd_bus_message* reply = nullptr;
     // Absolute time, not relative, interactive: timedated itself adds the time spent
     // asking for the password.
-    const int r = sd_bus_call_method(bus, "org.freedesktop.timedate1", "/org/freedesktop/timedate1",
-                                     "org.freedesktop.timedate1", "SetTime", &error, &reply, "xbb",
-                                     static_cast<std::int64_t>(currentTarget(target)), 0, 1);
+    const int r = sd.call_method(bus, "org.freedesktop.timedate1", "/org/freedesktop/timedate1",
+                                 "org.freedesktop.timedate1", "SetTime", &error, &reply, "xbb",
+                                 static_cast<std::int64_t>(currentTarget(target)), 0, 1);
     ClockSetResult result =
         r >= 0 ? TimedatedOutcome({}, {})
                : TimedatedOutcome(error.name ? error.name : "org.freedesktop.DBus.Error.Failed",
                                   error.message ? error.message : std::strerror(-r));
-    sd_bus_error_free(&error);
-    sd_bus_message_unref(reply);
-    sd_bus_flush_close_unref(bus);
+    sd.error_free(&error);
+    sd.message_unref(reply);
+    sd.flush_close_unref(bus);
     return result;
 }
 
