@@ -376,6 +376,18 @@ void Menu::menuCommand(MenuEntry entry) {
     }
 }
 
+void Menu::HotkeyPressed() {
+    if (entries_.checked(MenuEntry::mnuHotkey))
+        toggleMonitor();
+}
+
+void Menu::toggleMonitor() {
+    if (entries_.enabled(MenuEntry::mnuDisplay))
+        menuCommand(MenuEntry::mnuDisplay);
+    else
+        windows_.unloadMonitor();
+}
+
 bool Menu::exitCommand() {
     if (entries_.checked(MenuEntry::mnuExitPrompt) &&
         windows_.messageBox(kExitQuestion, 36, " Exit") != kYes)

@@ -77,6 +77,11 @@ public:
     // The shut-down; the program ends through `ended` afterwards.
     void Unload();
     bool mayPopup() const;
+    // Ctrl+Shift+C: toggles the monitor window while the hotkey option is on.
+    void HotkeyPressed();
+    // Opens the monitor window when it is closed (closing an open options dialog
+    // first), else closes it.
+    void toggleMonitor();
 
     MenuEntries& entries() { return entries_; }
     SharedValues& shared() { return shared_; }
