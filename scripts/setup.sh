@@ -4,14 +4,14 @@
 set -euo pipefail
 
 build_packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libgtest-dev
-                libgmock-dev libbenchmark-dev libsystemd-dev libsodium-dev libxcb1-dev fonts-liberation2
-                fonts-dejavu-core)
+                libgmock-dev libbenchmark-dev libsystemd-dev libsodium-dev libxcb1-dev
+                libxcb-keysyms1-dev fonts-liberation2 fonts-dejavu-core)
 # End-to-end tests: a virtual X server with a tray host, a window manager and a
 # compositor, input driving, window properties, screenshots, a real NTP server and the
 # scripted peers (python3); signed update files (minisign) on a loopback HTTPS server
-# (openssl makes its certificate).
+# (openssl makes its certificate); desktop-file-validate checks the autostart entry.
 test_packages=(xvfb xauth xdotool trayer openbox xcompmgr x11-utils x11-apps imagemagick
-               chrony python3 iproute2 procps tzdata minisign openssl)
+               chrony python3 iproute2 procps tzdata minisign openssl desktop-file-utils)
 bench_packages=(ntpsec-ntpdig hyperfine)
 # CI's further checks: the format check, and the fuzz targets built with clang's libFuzzer.
 ci_packages=(git clang-format clang libclang-rt-14-dev)
