@@ -1,6 +1,8 @@
 #include "TrayProgram.h"
 
 #include "ProgramDesktopServices.h"
+#include "core/Log.h"
+#include "gui/AboutWindow.h"
 #include "gui/DisplayWindow.h"
 #include "gui/PopupWindow.h"
 #include "gui/ProgramIcon.h"
@@ -11,12 +13,16 @@
 #include "gui/QtTimeSyncHost.h"
 #include "gui/QtTrayScreen.h"
 #include "gui/QtUpdateHost.h"
+#include "gui/QtUrlOpener.h"
 #include "gui/SignalBridge.h"
+#include "gui/SplashWindow.h"
 #include "gui/TimeSyncWindow.h"
 #include "gui/TrayIconView.h"
+#include "gui/X11HotkeyGrab.h"
 #include "monitor/ThresholdAlerts.h"
 #include "platform/linux/IniSettingsFile.h"
 #include "platform/linux/InstanceLock.h"
+#include "platform/linux/LinuxAutostartFolders.h"
 #include "platform/linux/LinuxClock.h"
 #include "platform/linux/LinuxClockSetter.h"
 #include "platform/linux/LinuxCpuCounters.h"
@@ -79,8 +85,19 @@ int runTrayProgram(QApplication& application, const CommandLine& command) {
     QtUpdateHost updateHost(windows);
     InternetUpdate update(
         UpdateServices{scheduler, http, installerFiles, signatures, settings, updateHost});
-    ProgramDesktopServices desktop(update);
+    // Ctrl+Shift+C; a key another program holds is reported once and left to it.
+    X11HotkeyGrab keyGrab;
+    GlobalAtoms atoms;
+    VBHotKey hotkey(keyGrab, atoms, kMonitorHotkey);
+    LinuxAutostartFolders autostart = LinuxAutostartFolders::fromEnvironment();
+    StartupShortcut shortcut(autostart, korvaneCommandPath());
+    ProgramDesktopServices desktop(DesktopParts{update, hotkey, shortcut, windows});
     Menu menu(settings, scheduler, clock, tray, tray, windows, desktop, system);
+    hotkey.Error = [](const std::string& source, const std::string& description) {
+        logWarning("hotkey Ctrl+Shift+C not available (" + source + "): " + description);
+    };
+    hotkey.HotkeyPressed = [&] { scheduler.post([&] { menu.HotkeyPressed(); }); };
+    hotkey.Load();
     updateHost.onEvent = [&](UpdateEvent event) {
         if (event == UpdateEvent::UpdateStarted)
             menu.exitCommand();
@@ -117,6 +134,18 @@ int runTrayProgram(QApplication& application, const CommandLine& command) {
     ThresholdAlerts alerts(alertBalloons, trayContext);
     windows.alerts = &alerts;
     windows.loadPopup = [&] { return new PopupWindow(trayContext); };
+
+    windows.loadSplash = [&] { return new SplashWindow(scheduler); };
+    QtUrlOpener urlOpener;
+    windows.loadAbout = [&] {
+        return new AboutWindow(
+            urlOpener,
+            About::Host{[&](const std::string& text, int style, const std::string& title) {
+                            return windows.messageBox(text, style, title);
+                        },
+                        [&] { menu.menuCommand(MenuEntry::mnuVersion); },
+                        {}});
+    };
 
     // The synchronisation run: one window at a time, recording each server it asks
     // to set the clock in the program's own time zone, created on first use.

@@ -3,6 +3,7 @@
 
 #include "tray/MenuHost.h"
 
+#include <QDialog>
 #include <QPointer>
 #include <functional>
 
@@ -27,6 +28,9 @@ public:
     void unloadPopup() override;
     bool popupVisible() const override;
     void restartPopupCloseTimer() override;
+    void showSplash() override;
+    void showAbout() override;
+    void unloadAbout() override;
 
     // Opens the synchronisation window (set by the composition root).
     std::function<void()> openSyncWindow;
@@ -36,6 +40,9 @@ public:
     ThresholdAlerts* alerts = nullptr;
     // Loads a quick popup (set by the composition root).
     std::function<PopupWindow*()> loadPopup;
+    // Loads the splash screen and the About box (set by the composition root).
+    std::function<QDialog*()> loadSplash;
+    std::function<QDialog*()> loadAbout;
 
 private:
     // The open monitor window, if any.
@@ -45,6 +52,7 @@ private:
 
     QPointer<DisplayWindow> monitor_;
     QPointer<PopupWindow> popup_;
+    QPointer<QDialog> about_;
 };
 
 } // namespace korvane
