@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "gui/AboutWindow.h"
 #include "gui/DisplayWindow.h"
+#include "gui/InstanceRequestServer.h"
 #include "gui/PopupWindow.h"
 #include "gui/ProgramIcon.h"
 #include "gui/QtBalloonView.h"
@@ -22,6 +23,7 @@
 #include "monitor/ThresholdAlerts.h"
 #include "platform/linux/IniSettingsFile.h"
 #include "platform/linux/InstanceLock.h"
+#include "platform/linux/InstanceSocket.h"
 #include "platform/linux/LinuxAutostartFolders.h"
 #include "platform/linux/LinuxClock.h"
 #include "platform/linux/LinuxClockSetter.h"
@@ -182,6 +184,19 @@ int runTrayProgram(QApplication& application, const CommandLine& command) {
     QObject::connect(&application, &QApplication::aboutToQuit, [&] { menu.Unload(); });
 
     menu.Load(command.syncRequested);
+    // Where no key can be grabbed, `korvane --toggle-monitor` bound in the desktop's
+    // shortcut settings does the hotkey's work through this socket, opened once the
+    // start-up is done.
+    InstanceRequestServer requests(QString::fromStdString(instanceSocketPath().string()),
+                                   [&](InstanceRequest request) {
+                                       if (request == InstanceRequest::ToggleMonitor)
+                                           menu.toggleMonitor();
+                                       else
+                                           menu.menuCommand(MenuEntry::mnuOptions);
+                                   });
+    if (!requests.listening())
+        logWarning("cannot listen for --toggle-monitor and --show-options: " +
+                   requests.problem().toStdString());
     // A signal during the start-up has already shut the program down.
     const int status = menu.unloaded() ? 0 : application.exec();
     delete syncWindow; // its run refers to the services above

@@ -4,7 +4,6 @@
 #include "gui/Fonts.h"
 #include "gui/ProgramIcon.h"
 #include "gui/Twips.h"
-#include "gui/WindowDecorations.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -69,7 +68,6 @@ AboutWindow::AboutWindow(UrlOpener& opener, About::Host host)
     const AboutTexts& texts = about_->texts();
     setWindowTitle(QString::fromStdString(texts.caption));
     setFixedSize(twipsToPixelsX(kWidth, *this), twipsToPixelsY(kHeight, *this));
-    requestDecorations(*this, FixedBorder::FixedDialog);
     const auto at = [this](double left, double top, double width, double height) {
         return twipsToPixels(left, top, width, height, *this);
     };

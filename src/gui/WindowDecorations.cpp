@@ -16,20 +16,8 @@ namespace korvane {
 namespace {
 // The Motif window-manager hints: flags, functions, decorations, input mode, status.
 constexpr std::uint32_t kHasFunctions = 1, kHasDecorations = 2;
-constexpr std::uint32_t kFunctionMove = 4, kFunctionClose = 32;
-constexpr std::uint32_t kDecorBorder = 2, kDecorTitle = 8, kDecorMenu = 16;
-
-std::uint32_t functionsOf(FixedBorder border) {
-    switch (border) {
-    case FixedBorder::TitleOnly:
-        return 0;
-    case FixedBorder::MovableNoMenu:
-        return kFunctionMove;
-    case FixedBorder::FixedDialog:
-        return kFunctionMove | kFunctionClose;
-    }
-    return 0;
-}
+constexpr std::uint32_t kFunctionMove = 4;
+constexpr std::uint32_t kDecorBorder = 2, kDecorTitle = 8;
 
 void setMotifHints(const QWidget& window, FixedBorder border) {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -44,8 +32,8 @@ void setMotifHints(const QWidget& window, FixedBorder border) {
     if (!atom)
         return;
     const std::array<std::uint32_t, 5> hints{
-        kHasFunctions | kHasDecorations, functionsOf(border),
-        kDecorBorder | kDecorTitle | (border == FixedBorder::FixedDialog ? kDecorMenu : 0), 0, 0};
+        kHasFunctions | kHasDecorations, border == FixedBorder::MovableNoMenu ? kFunctionMove : 0,
+        kDecorBorder | kDecorTitle, 0, 0};
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
                         static_cast<xcb_window_t>(window.winId()), atom->atom, atom->atom, 32,
                         hints.size(), hints.data());

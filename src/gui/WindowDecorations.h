@@ -11,7 +11,6 @@ namespace korvane {
 enum class FixedBorder {
     TitleOnly,     // fixed border and title, no control box: cannot be moved or closed by the frame
     MovableNoMenu, // fixed border and title, no control box, moved by its title bar
-    FixedDialog,   // fixed border, title and close button only, moved by its title bar
 };
 
 // Applied whenever the window is shown, before the window manager maps it.

@@ -3,7 +3,8 @@
 # on (and otherwise reaches other programs), also with NumLock; a key another program
 # holds leaves Korvane running; the start-up entry of the menu writes and removes a
 # valid autostart entry for a program in a folder with a space and a '$'; the splash
-# screen stays about three seconds; the About box opens and closes on Escape.
+# screen stays about three seconds; the About box opens and closes on Escape;
+# `korvane --toggle-monitor` toggles the window through the running program's socket.
 set -uo pipefail
 korvane=$1
 source "$(dirname "$0")/desktop.sh"
@@ -90,8 +91,16 @@ shot about
 xdotool windowactivate --sync "$(window_named "^Korvane About $")" key Escape
 wait_for 5 bash -c "! xdotool search --onlyvisible --name '^Korvane About $'" ||
     fail "Escape did not close the About box"
+
+# Without the hotkey, the command a desktop shortcut would run toggles the window.
+"$korvane" --toggle-monitor || fail "--toggle-monitor failed"
+wait_for 5 monitor_window || fail "--toggle-monitor did not open the monitor"
+"$korvane" --toggle-monitor || fail "--toggle-monitor failed the second time"
+wait_for 5 no_monitor_window || fail "--toggle-monitor did not close the monitor"
 kill -TERM $main
 wait_for 10 bash -c "! kill -0 $main" || fail "the first run did not end"
+"$korvane" --toggle-monitor 2>"$work/request.log" && fail "--toggle-monitor without Korvane"
+grep -q "not running" "$work/request.log" || fail "no reason given: $(cat "$work/request.log")"
 
 # Option on, with the splash screen: about three seconds of splash before the icon.
 write_settings "Defined=Yes" "ShowSplash=1" "VersionCheck=False" "ShowCPU=1" \
