@@ -376,8 +376,9 @@ void Menu::menuCommand(MenuEntry entry) {
     }
 }
 
+// A press queued before the shut-down stopped the hotkey is dropped.
 void Menu::HotkeyPressed() {
-    if (entries_.checked(MenuEntry::mnuHotkey))
+    if (!unloaded_ && entries_.checked(MenuEntry::mnuHotkey))
         toggleMonitor();
 }
 
