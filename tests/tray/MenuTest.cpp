@@ -362,6 +362,15 @@ TEST_F(MenuTest, HotkeyTogglesTheMonitorWhileItsOptionIsOn) {
     }
 }
 
+TEST_F(MenuTest, HotkeyPressAfterTheShutDownIsDropped) {
+    menu.entries().setChecked(MenuEntry::mnuHotkey, true);
+    menu.entries().setEnabled(MenuEntry::mnuDisplay, true);
+    menu.Unload();
+    windows.calls.clear();
+    menu.HotkeyPressed();
+    EXPECT_TRUE(windows.calls.empty());
+}
+
 TEST_F(MenuTest, HotkeyOptionSwitchesTheKeyAtStartUpAndFromTheMenu) {
     defined();
     settings.writeBoolean(keys::UseHotkey, true);
