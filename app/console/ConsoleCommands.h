@@ -20,6 +20,9 @@ int runStatusCommand(const CommandLine& command, std::ostream& out);
 // the settings), printing its log; exits 0 when the server answered, else 1. Without
 // `setClock` it only measures.
 int runSyncCommand(const std::optional<std::string>& server, bool setClock, std::ostream& out);
+// Asks the running tray program to carry out `request`; 0 when it did, else says why
+// on `err` and returns 1.
+int runRequestCommand(InstanceRequest request, std::ostream& err);
 // Replaces this process by the tray program with the same arguments; returns 1 only
 // when it cannot be started.
 int startTrayProgram(char* argv[]);

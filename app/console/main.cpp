@@ -28,6 +28,8 @@ int main(int argc, char* argv[]) {
         return korvane::runStatusCommand(*command, std::cout);
     case korvane::CommandLine::Action::Synchronize:
         return korvane::runSyncCommand(command->syncServer, command->setClock, std::cout);
+    case korvane::CommandLine::Action::SendRequest:
+        return korvane::runRequestCommand(command->request, std::cerr);
     case korvane::CommandLine::Action::RunTray:
         break;
     }

@@ -1,24 +1,43 @@
 #pragma once
-// The desktop services the program has so far: the update check, which the tray menu
-// starts with its switches.
+// The desktop services of the tray program: the hotkey, the autostart entry, and the
+// update check, which the tray menu starts with its switches.
 
+#include "desktop/StartupShortcut.h"
+#include "desktop/VBHotKey.h"
 #include "tray/MenuHost.h"
 #include "update/InternetUpdate.h"
 
 namespace korvane {
 
+struct DesktopParts {
+    InternetUpdate& update;
+    VBHotKey& hotkey;
+    StartupShortcut& shortcut;
+    ProgramWindows& windows;
+};
+
 class ProgramDesktopServices : public DesktopServices {
 public:
-    explicit ProgramDesktopServices(InternetUpdate& update) : update_(update) {}
+    explicit ProgramDesktopServices(DesktopParts parts) : parts_(parts) {}
 
+    bool startupShortcutExists() override { return parts_.shortcut.exists(); }
+    void createStartupShortcut() override {
+        const std::string problem = parts_.shortcut.create();
+        if (!problem.empty())
+            parts_.windows.messageBox(problem, kInformation, "Korvane");
+    }
+    void removeStartupShortcut() override { parts_.shortcut.remove(); }
+    void setHotkeyEnabled(bool enabled) override { parts_.hotkey.setEnabled(enabled); }
+    void stopHotkey() override { parts_.hotkey.StopHotkey(); }
     void testAndUpdate(bool showStatus, bool showMessage) override {
-        update_.ShowStatus = showStatus;
-        update_.ShowMessage = showMessage;
-        update_.TestAndUpdate();
+        parts_.update.ShowStatus = showStatus;
+        parts_.update.ShowMessage = showMessage;
+        parts_.update.TestAndUpdate();
     }
 
 private:
-    InternetUpdate& update_;
+    static constexpr int kInformation = 64; // OK button, information icon
+    DesktopParts parts_;
 };
 
 } // namespace korvane

@@ -1,7 +1,10 @@
 #include "TrayProgram.h"
 
 #include "ProgramDesktopServices.h"
+#include "core/Log.h"
+#include "gui/AboutWindow.h"
 #include "gui/DisplayWindow.h"
+#include "gui/InstanceRequestServer.h"
 #include "gui/OptionsDialog.h"
 #include "gui/PopupWindow.h"
 #include "gui/ProgramIcon.h"
@@ -13,12 +16,17 @@
 #include "gui/QtTimeSyncHost.h"
 #include "gui/QtTrayScreen.h"
 #include "gui/QtUpdateHost.h"
+#include "gui/QtUrlOpener.h"
 #include "gui/SignalBridge.h"
+#include "gui/SplashWindow.h"
 #include "gui/TimeSyncWindow.h"
 #include "gui/TrayIconView.h"
+#include "gui/X11HotkeyGrab.h"
 #include "monitor/ThresholdAlerts.h"
 #include "platform/linux/IniSettingsFile.h"
 #include "platform/linux/InstanceLock.h"
+#include "platform/linux/InstanceSocket.h"
+#include "platform/linux/LinuxAutostartFolders.h"
 #include "platform/linux/LinuxClock.h"
 #include "platform/linux/LinuxClockSetter.h"
 #include "platform/linux/LinuxCpuCounters.h"
@@ -81,8 +89,19 @@ int runTrayProgram(QApplication& application, const CommandLine& command) {
     QtUpdateHost updateHost(windows);
     InternetUpdate update(
         UpdateServices{scheduler, http, installerFiles, signatures, settings, updateHost});
-    ProgramDesktopServices desktop(update);
+    // Ctrl+Shift+C; a key another program holds is reported once and left to it.
+    X11HotkeyGrab keyGrab;
+    GlobalAtoms atoms;
+    VBHotKey hotkey(keyGrab, atoms, kMonitorHotkey);
+    LinuxAutostartFolders autostart = LinuxAutostartFolders::fromEnvironment();
+    StartupShortcut shortcut(autostart, korvaneCommandPath());
+    ProgramDesktopServices desktop(DesktopParts{update, hotkey, shortcut, windows});
     Menu menu(settings, scheduler, clock, tray, tray, windows, desktop, system);
+    hotkey.Error = [](const std::string& source, const std::string& description) {
+        logWarning("hotkey Ctrl+Shift+C not available (" + source + "): " + description);
+    };
+    hotkey.HotkeyPressed = [&] { scheduler.post([&] { menu.HotkeyPressed(); }); };
+    hotkey.Load();
     updateHost.onEvent = [&](UpdateEvent event) {
         if (event == UpdateEvent::UpdateStarted)
             menu.exitCommand();
@@ -145,6 +164,18 @@ int runTrayProgram(QApplication& application, const CommandLine& command) {
                                  clipboard);
     };
 
+    windows.loadSplash = [&] { return new SplashWindow(scheduler); };
+    QtUrlOpener urlOpener;
+    windows.loadAbout = [&] {
+        return new AboutWindow(
+            urlOpener,
+            About::Host{[&](const std::string& text, int style, const std::string& title) {
+                            return windows.messageBox(text, style, title);
+                        },
+                        [&] { menu.menuCommand(MenuEntry::mnuVersion); },
+                        {}});
+    };
+
     // The synchronisation run: one window at a time, recording each server it asks
     // to set the clock in the program's own time zone, created on first use.
     LinuxNameResolver resolver(scheduler);
@@ -180,6 +211,19 @@ int runTrayProgram(QApplication& application, const CommandLine& command) {
     QObject::connect(&application, &QApplication::aboutToQuit, [&] { menu.Unload(); });
 
     menu.Load(command.syncRequested);
+    // Where no key can be grabbed, `korvane --toggle-monitor` bound in the desktop's
+    // shortcut settings does the hotkey's work through this socket, opened once the
+    // start-up is done.
+    InstanceRequestServer requests(QString::fromStdString(instanceSocketPath().string()),
+                                   [&](InstanceRequest request) {
+                                       if (request == InstanceRequest::ToggleMonitor)
+                                           menu.toggleMonitor();
+                                       else
+                                           menu.menuCommand(MenuEntry::mnuOptions);
+                                   });
+    if (!requests.listening())
+        logWarning("cannot listen for --toggle-monitor and --show-options: " +
+                   requests.problem().toStdString());
     // A signal during the start-up has already shut the program down.
     const int status = menu.unloaded() ? 0 : application.exec();
     delete syncWindow; // its run refers to the services above

@@ -19,11 +19,6 @@
 namespace korvane {
 
 namespace {
-QRect pixels(double left, double top, double width, double height, const QWidget& widget) {
-    return QRect(twipsToPixelsX(left, widget), twipsToPixelsY(top, widget),
-                 twipsToPixelsX(width, widget), twipsToPixelsY(height, widget));
-}
-
 constexpr QStyle::StandardPixmap kIcons[] = {
     QStyle::SP_MessageBoxCritical, QStyle::SP_MessageBoxQuestion, QStyle::SP_MessageBoxWarning,
     QStyle::SP_MessageBoxInformation};
@@ -50,18 +45,18 @@ MessageBoxDialog::MessageBoxDialog(const std::string& text, int boxStyle, const 
     message->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     message->setWordWrap(true);
     message->setGeometry(
-        pixels(layout.textLeft, layout.textTop, layout.textWidth, layout.textHeight, *this));
+        twipsToPixels(layout.textLeft, layout.textTop, layout.textWidth, layout.textHeight, *this));
     if (layout.iconIndex >= 0) {
         auto* icon = new QLabel(this);
         icon->setObjectName(QStringLiteral("MsgIcon"));
-        const QRect area = pixels(kIconLeft, kIconTop, kIconSize, kIconSize, *this);
+        const QRect area = twipsToPixels(kIconLeft, kIconTop, kIconSize, kIconSize, *this);
         icon->setPixmap(style()->standardIcon(kIcons[layout.iconIndex]).pixmap(area.size()));
         icon->setGeometry(area);
     }
     for (const MessageBoxButton& entry : layout.buttons) {
         auto* button = new QPushButton(QString::fromStdString(entry.caption), this);
         button->setGeometry(
-            pixels(entry.left, layout.buttonTop, kButtonWidth, kButtonHeight, *this));
+            twipsToPixels(entry.left, layout.buttonTop, kButtonWidth, kButtonHeight, *this));
         const int code = messageBoxResult(entry.caption);
         connect(button, &QPushButton::clicked, this, [this, code] {
             if (code == 0)

@@ -3,6 +3,9 @@
 #include <QIcon>
 #include <QPixmap>
 
+class QPainter;
+class QRectF;
+
 namespace korvane {
 
 // The program's icon, drawn at every size it is asked for: a dial with a gauge
@@ -10,5 +13,7 @@ namespace korvane {
 QIcon programIcon();
 // The same drawing at exactly `size` pixels, for the icon files of the desktop's theme.
 QPixmap programIconPixmap(int size);
+// The same picture drawn into `area` at any size, for the windows that show it large.
+void paintProgramIcon(QPainter& painter, const QRectF& area);
 
 } // namespace korvane

@@ -8,6 +8,7 @@
 #include "monitor/ThresholdAlerts.h"
 
 #include <QApplication>
+#include <memory>
 
 namespace korvane {
 
@@ -144,6 +145,30 @@ void QtProgramWindows::setOptionsCheck(int index, bool checked) {
 void QtProgramWindows::setOptionsSyncAtStart(bool checked) {
     if (OptionsDialog* dialog = options())
         dialog->options().SetSyncAtStart(checked);
+}
+
+// Start-up waits here until the splash screen closes itself.
+void QtProgramWindows::showSplash() {
+    if (!loadSplash)
+        return;
+    const std::unique_ptr<QDialog> splash(loadSplash());
+    splash->exec();
+}
+
+// An open About box comes to the front; a closed one is created afresh.
+void QtProgramWindows::showAbout() {
+    if (!about_ && loadAbout)
+        about_ = loadAbout();
+    if (about_) {
+        about_->show();
+        about_->raise();
+        about_->activateWindow();
+    }
+}
+
+void QtProgramWindows::unloadAbout() {
+    if (about_)
+        about_->close();
 }
 
 } // namespace korvane

@@ -3,6 +3,7 @@
 
 #include "tray/MenuHost.h"
 
+#include <QDialog>
 #include <QMenu>
 #include <QPointer>
 #include <functional>
@@ -36,6 +37,9 @@ public:
     int optionsTab() const override;
     void setOptionsCheck(int index, bool checked) override;
     void setOptionsSyncAtStart(bool checked) override;
+    void showSplash() override;
+    void showAbout() override;
+    void unloadAbout() override;
 
     // Opens the synchronisation window (set by the composition root).
     std::function<void()> openSyncWindow;
@@ -51,6 +55,9 @@ public:
     std::function<void()> standInClosed;
     // Loads an options dialog (set by the composition root).
     std::function<OptionsDialog*()> loadOptions;
+    // Loads the splash screen and the About box (set by the composition root).
+    std::function<QDialog*()> loadSplash;
+    std::function<QDialog*()> loadAbout;
 
 private:
     // The open monitor window, if any.
@@ -64,6 +71,7 @@ private:
     bool monitorStandsIn_ = false;
     QPointer<PopupWindow> popup_;
     QPointer<OptionsDialog> options_;
+    QPointer<QDialog> about_;
 };
 
 } // namespace korvane

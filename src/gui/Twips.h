@@ -27,4 +27,11 @@ inline int twipsToPixelsY(double twips, const QWidget& widget) {
     return static_cast<int>(std::lround(twips / twipsPerPixelY(widget)));
 }
 
+// A rectangle given in twips, in the widget's pixels.
+inline QRect twipsToPixels(double left, double top, double width, double height,
+                           const QWidget& widget) {
+    return QRect(twipsToPixelsX(left, widget), twipsToPixelsY(top, widget),
+                 twipsToPixelsX(width, widget), twipsToPixelsY(height, widget));
+}
+
 } // namespace korvane

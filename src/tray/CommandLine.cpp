@@ -24,6 +24,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
             command.action = CommandLine::Action::ShowTimeZone;
         } else if (argument == "--status") {
             command.action = CommandLine::Action::ShowStatus;
+        } else if (argument == "--toggle-monitor" || argument == "--show-options") {
+            command.action = CommandLine::Action::SendRequest;
+            command.request = argument == "--toggle-monitor" ? InstanceRequest::ToggleMonitor
+                                                             : InstanceRequest::ShowOptions;
         } else if (argument == "--no-set-clock") {
             command.setClock = false;
         } else if (argument == "--sync") {
@@ -94,17 +98,23 @@ std::string helpText() {
            "                 print the monitored figures of this machine and exit; --json\n"
            "                 as one JSON object, --interval the CPU sample's length\n"
            "                 (default 500; 0 gives the CPU's activity since start-up)\n"
+           "  --toggle-monitor\n"
+           "                 open the running program's monitor window, or close it, as\n"
+           "                 Ctrl+Shift+C does; where the hotkey cannot be had (Wayland),\n"
+           "                 bind a key to this command in the desktop's shortcut settings\n"
+           "  --show-options open the running program's options dialog\n"
            "  -h, --help     show this help and exit\n"
            "  -v, --version  show the version and exit\n"
            "\n"
-           "These commands need no display. Without one of them, Korvane runs in the tray.\n"
+           "These commands need no display (--toggle-monitor and --show-options need the\n"
+           "running program). Without one of them, Korvane runs in the tray.\n"
            "\n"
            "Exit status:\n"
            "  0  done (--sync: the server answered and the clock was set, or measured with\n"
            "     --query)\n"
            "  1  --sync: no usable answer, or the clock could not be set although the server\n"
-           "     answered; --timezone: the time zone cannot be read; the tray program: no\n"
-           "     display\n"
+           "     answered; --timezone: the time zone cannot be read; --toggle-monitor,\n"
+           "     --show-options: Korvane is not running; the tray program: no display\n"
            "  2  a command line that cannot be used\n";
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // What the program was asked to do on its command line.
 
+#include "tray/InstanceRequest.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,8 +10,18 @@
 namespace korvane {
 
 struct CommandLine {
-    enum class Action { RunTray, ShowVersion, ShowHelp, ShowTimeZone, ShowStatus, Synchronize };
+    enum class Action {
+        RunTray,
+        ShowVersion,
+        ShowHelp,
+        ShowTimeZone,
+        ShowStatus,
+        Synchronize,
+        SendRequest
+    };
     Action action = Action::RunTray;
+    // --toggle-monitor, --show-options: what SendRequest asks of the running program.
+    InstanceRequest request = InstanceRequest::ToggleMonitor;
     // The command line (without the program's own "--" options) is "/sync" in any case.
     bool syncRequested = false;
     // False with --no-set-clock or --query: synchronisations measure but never set the clock.

@@ -397,6 +397,19 @@ void Menu::menuCommand(MenuEntry entry) {
     }
 }
 
+// A press queued before the shut-down stopped the hotkey is dropped.
+void Menu::HotkeyPressed() {
+    if (!unloaded_ && entries_.checked(MenuEntry::mnuHotkey))
+        toggleMonitor();
+}
+
+void Menu::toggleMonitor() {
+    if (entries_.enabled(MenuEntry::mnuDisplay))
+        menuCommand(MenuEntry::mnuDisplay);
+    else
+        windows_.unloadMonitor();
+}
+
 bool Menu::exitCommand() {
     if (entries_.checked(MenuEntry::mnuExitPrompt) &&
         windows_.messageBox(kExitQuestion, 36, " Exit") != kYes)

@@ -80,6 +80,11 @@ public:
     // The view reports a tray appearing, or none there a moment after the icon was added
     // (trays announce themselves asynchronously), or the tray going away.
     void trayAvailabilityChanged(bool available);
+    // Ctrl+Shift+C: toggles the monitor window while the hotkey option is on.
+    void HotkeyPressed();
+    // Opens the monitor window when it is closed (closing an open options dialog
+    // first), else closes it.
+    void toggleMonitor();
 
     MenuEntries& entries() { return entries_; }
     SharedValues& shared() { return shared_; }

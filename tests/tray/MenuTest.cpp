@@ -34,6 +34,7 @@ public:
     void selectOptionsTab(int t) override { calls.push_back("tab " + std::to_string(t)); }
     void showMonitor() override { calls.push_back("monitor"); }
     void unloadMonitor() override { calls.push_back("unload monitor"); }
+    void unloadOptions() override { calls.push_back("unload options"); }
     void showPopup() override {
         popupShown = true;
         calls.push_back("popup");
@@ -366,6 +367,45 @@ TEST_F(MenuTest, ExitWithoutThePromptEndsAtOnce) {
     EXPECT_EQ(windows.calls.end(),
               std::find_if(windows.calls.begin(), windows.calls.end(),
                            [](const std::string& call) { return call.starts_with("messageBox"); }));
+}
+
+TEST_F(MenuTest, HotkeyTogglesTheMonitorWhileItsOptionIsOn) {
+    struct Case {
+        bool option;
+        bool monitorOpen;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {true, false, {"unload options", "monitor"}},
+        {true, true, {"unload monitor"}},
+        {false, false, {}},
+        {false, true, {}},
+    };
+    for (const Case& c : cases) {
+        windows.calls.clear();
+        menu.entries().setChecked(MenuEntry::mnuHotkey, c.option);
+        menu.entries().setEnabled(MenuEntry::mnuDisplay, !c.monitorOpen);
+        menu.HotkeyPressed();
+        EXPECT_EQ(windows.calls, c.calls) << c.option << c.monitorOpen;
+    }
+}
+
+TEST_F(MenuTest, HotkeyPressAfterTheShutDownIsDropped) {
+    menu.entries().setChecked(MenuEntry::mnuHotkey, true);
+    menu.entries().setEnabled(MenuEntry::mnuDisplay, true);
+    menu.Unload();
+    windows.calls.clear();
+    menu.HotkeyPressed();
+    EXPECT_TRUE(windows.calls.empty());
+}
+
+TEST_F(MenuTest, HotkeyOptionSwitchesTheKeyAtStartUpAndFromTheMenu) {
+    defined();
+    settings.writeBoolean(keys::UseHotkey, true);
+    menu.Load(false);
+    EXPECT_TRUE(desktop.hotkey);
+    menu.menuCommand(MenuEntry::mnuHotkey);
+    EXPECT_FALSE(desktop.hotkey);
 }
 
 } // namespace
