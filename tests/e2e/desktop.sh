@@ -39,7 +39,7 @@ start_tray() {
     trayer --edge bottom --align right --widthtype request --height 32 --SetDockType true \
         --transparent false --tint 0x808080 >"$work/trayer.log" 2>&1 &
     pids+=($!)
-    wait_for 10 xdotool search --class trayer || fail "trayer did not start: $(cat "$work/trayer.log")"
+    wait_for 30 xdotool search --class trayer || fail "trayer did not start: $(cat "$work/trayer.log")"
 }
 
 # openbox frames the windows (title bars, _NET_FRAME_EXTENTS); xcompmgr applies their

@@ -23,10 +23,26 @@ near() { # name, ours, theirs, tolerance
 
 # The whole machine's idle and busy time around korvane's own half-second sample.
 cpu_times() { awk '/^cpu / { print $5 + $6, $2 + $3 + $4 + $5 + $6 + $7 + $8 + $9 }' /proc/stat; }
+# Memory in use and committed memory in per cent, read before and after korvane, so that a
+# machine whose memory moves meanwhile (a build beside the test) is no failure.
+memory_shares() {
+    local total available limit committed
+    read -r total available < <(free -b | awk '/^Mem:/ { print $2, $7 }')
+    read -r limit committed < <(awk '/^CommitLimit:/ { l = $2 } /^Committed_AS:/ { c = $2 } END { print l, c }' /proc/meminfo)
+    (( committed > limit )) && committed=$limit
+    echo $(( (total - available) * 100 / total )) $(( committed * 100 / limit ))
+}
+within_moves() { # name, ours, before, after, tolerance
+    local low=$(( $3 < $4 ? $3 : $4 )) high=$(( $3 > $4 ? $3 : $4 ))
+    (( $2 >= low - $5 && $2 <= high + $5 )) ||
+        fail "$1: korvane says $2%, the system $3% before and $4% after (tolerance $5)"
+}
+read -r physical_before virtual_before < <(memory_shares)
 read -r idle_before total_before < <(cpu_times)
 status=0
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$config" "$korvane" --status) || status=$?
 read -r idle_after total_after < <(cpu_times)
+read -r physical_after virtual_after < <(memory_shares)
 printf '%s\n' "$out" >"$artifacts/status.txt"
 (( status == 0 )) || fail "exit status $status"
 
@@ -41,12 +57,8 @@ elapsed=$(( total_after - total_before ))
 (( elapsed > 0 )) || fail "no CPU time passed"
 near "CPU activity" "$cpu" $(( 100 - (idle_after - idle_before) * 100 / elapsed )) 35
 
-read -r total available < <(free -b | awk '/^Mem:/ { print $2, $7 }')
-near "Physical memory" "$(figure "Physical memory")" $(( (total - available) * 100 / total )) 2
-
-read -r limit committed < <(awk '/^CommitLimit:/ { l = $2 } /^Committed_AS:/ { c = $2 } END { print l, c }' /proc/meminfo)
-(( committed > limit )) && committed=$limit
-near "Virtual memory" "$(figure "Virtual memory")" $(( committed * 100 / limit )) 2
+within_moves "Physical memory" "$(figure "Physical memory")" "$physical_before" "$physical_after" 2
+within_moves "Virtual memory" "$(figure "Virtual memory")" "$virtual_before" "$virtual_after" 2
 
 read -r size avail < <(df -B1 --output=size,avail / | tail -1)
 near "C: drive usage" "$(figure "C: drive usage")" $(( (size - avail) * 100 / size )) 1
