@@ -98,6 +98,13 @@ Options::Options(OptionsView& view, OptionsContext context)
 
 Options::~Options() = default;
 
+std::function<void()> Options::applyOnChange() {
+    return [alive = std::weak_ptr<Options*>(self_)] {
+        if (const auto self = alive.lock())
+            (*self)->setApply(true);
+    };
+}
+
 void Options::setApply(bool enabled) {
     applyEnabled_ = enabled;
     view_.setApplyEnabled(enabled);
@@ -116,7 +123,7 @@ void Options::Load() {
         setUpField(view_.transLevel(), "#0", kLowestLevel, kHighestLevel);
         view_.transLevel().setPositiveOnly(true);
         view_.transLevel().setValue(75);
-        view_.transLevel().Change = [this] { setApply(true); };
+        view_.transLevel().Change = applyOnChange();
         if (!context_.shared.ntFamily)
             view_.setGeneralCheckEnabled(kTransparencyCheck, false);
         transparencyClicked(false);
@@ -146,7 +153,7 @@ void Options::Load() {
         view_.setServerNotes(servers_.notes());
         setUpField(view_.syncDays(), "#0", 1, 99);
         view_.syncDays().setPositiveOnly(true);
-        view_.syncDays().Change = [this] { setApply(true); };
+        view_.syncDays().Change = applyOnChange();
         SetSyncAtStart(context_.entries.checked(MenuEntry::mnuSyncAtStart));
         view_.syncDays().setValue(context_.shared.syncDays);
         view_.setSyncNowEnabled(context_.entries.enabled(MenuEntry::mnuSync));
@@ -170,7 +177,7 @@ void Options::createItemRow(int row, const std::string& caption) {
 void Options::setUpThreshold(int row) {
     NumberBox& field = view_.threshold(row);
     setUpField(field, "##0%", 0, 100);
-    field.Change = [this] { setApply(true); };
+    field.Change = applyOnChange();
 }
 
 void Options::applyLayout() {

@@ -24,6 +24,7 @@
 #include "tray/MenuHost.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -117,6 +118,9 @@ public:
 
 private:
     void setApply(bool enabled);
+    // A field's change handler that enables Apply; it does nothing once this dialog is
+    // gone, since the view's fields may outlive it.
+    std::function<void()> applyOnChange();
     bool resourceItemsExist() const;
     void createItemRow(int row, const std::string& caption);
     void setUpThreshold(int row);
@@ -154,6 +158,7 @@ private:
     bool syncAtStart_ = false;
     int lastRow_ = kFixedRows - 1;
     bool applyEnabled_ = false;
+    std::shared_ptr<Options*> self_ = std::make_shared<Options*>(this);
     bool activationPending_ = false;
     bool tabChangesSuppressed_ = false;
     bool warningGiven_ = false;
