@@ -36,10 +36,16 @@ start_display() {
 }
 
 start_tray() {
-    trayer --edge bottom --align right --widthtype request --height 32 --SetDockType true \
-        --transparent false --tint 0x808080 >"$work/trayer.log" 2>&1 &
-    pids+=($!)
-    wait_for 30 xdotool search --class trayer || fail "trayer did not start: $(cat "$work/trayer.log")"
+    # A tray host that cannot reach a display just started may exit at once: try again.
+    local attempt
+    for attempt in 1 2 3; do
+        trayer --edge bottom --align right --widthtype request --height 32 --SetDockType true \
+            --transparent false --tint 0x808080 >"$work/trayer.log" 2>&1 &
+        pids+=($!)
+        wait_for 10 xdotool search --class trayer && return 0
+        kill "${pids[-1]}" 2>/dev/null
+    done
+    fail "trayer did not start: $(cat "$work/trayer.log")"
 }
 
 # openbox frames the windows (title bars, _NET_FRAME_EXTENTS); xcompmgr applies their
