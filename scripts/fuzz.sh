@@ -2,10 +2,17 @@
 # Builds the libFuzzer targets with clang in build-fuzz/ and runs each for SECONDS
 # (default 300; CI runs a short bounded pass). A crash, a sanitizer finding, a hang of
 # more than 10 s or more than 2 GiB of memory fails the run; the input is kept in
-# build-fuzz/findings/. Usage: fuzz.sh [SECONDS]
+# build-fuzz/findings/. Usage: fuzz.sh [SECONDS] | fuzz.sh --ci
+# --ci runs a fixed number of inputs from a fixed seed, so that CI's verdict is the same
+# on every run of the same code.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-300}
+budget=(-max_total_time="$seconds")
+if [ "$seconds" = --ci ]; then
+    seconds="2000 inputs"
+    budget=(-seed=1 -runs=2000)
+fi
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DKORVANE_FUZZ=ON -DKORVANE_TESTS=OFF \
     -DKORVANE_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target korvane_fuzzers
@@ -38,8 +45,8 @@ for target in build-fuzz/fuzz/*Fuzz; do
     name=$(basename "$target")
     corpus=build-fuzz/corpus/$name
     mkdir -p "$corpus" "$seeds/$name"
-    echo "== $name, ${seconds} s"
-    if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    echo "== $name, $seconds"
+    if ! "$target" "${budget[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="build-fuzz/findings/$name-" "$corpus" "$seeds/$name" \
         >"build-fuzz/$name.log" 2>&1; then
         tail -n 40 "build-fuzz/$name.log"
@@ -48,5 +55,5 @@ for target in build-fuzz/fuzz/*Fuzz; do
         grep -E 'stat::number_of_executed_units' "build-fuzz/$name.log" || true
     fi
 done
-[ $status -eq 0 ] && echo "fuzz: every target ran ${seconds} s without a finding"
+[ $status -eq 0 ] && echo "fuzz: every target ran ($seconds) without a finding"
 exit $status

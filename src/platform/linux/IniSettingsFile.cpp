@@ -136,7 +136,9 @@ std::optional<IniSettingsFile::Contents> IniSettingsFile::parse(std::string_view
     std::size_t position = 0;
     while (position < text.size()) {
         std::string_view line = nextLine(text, position);
-        if (line.ends_with('\r'))
+        // Every carriage return at a line's end is line-end noise (files that went through
+        // more than one conversion), also on a line that is kept as it is.
+        while (line.ends_with('\r'))
             line.remove_suffix(1);
         std::string_view content = trimBlanks(line);
         if (content.starts_with(kByteOrderMark))

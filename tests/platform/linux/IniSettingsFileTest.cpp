@@ -101,6 +101,7 @@ TEST(IniSettingsFileFormat, WhatIsWrittenReadsBackTheSame) {
              std::string_view("\n\xEF\xBB\xBF"
                               "dited by hand\n[Sett~\xFF\xFFings]\n \xFFx A = 1 \n"),
              std::string_view("; ed\n[S]\n  \xEF\xBB\xBFShowCPU = 1id\n"),
+             std::string_view("[S]\nkept \xFF line\r\r\n[D]\nA=1\r\r\n"),
              std::string_view("stray\n[Settings]\nA=\\s\\t\nB= two words \n[ Other ]\n;c\n"),
          }) {
         const auto contents = IniSettingsFile::parse(text);
