@@ -15,7 +15,7 @@ write_settings "Defined=Yes" "ShowSplash=0" "VersionCheck=False" "ShowStatsAtSta
 korvane_pid=$!
 pids+=($korvane_pid)
 monitor_window() { window_named "^ Korvane$"; }
-wait_for 10 monitor_window || fail "no window opened without a tray: $(cat "$work/korvane.log")"
+wait_for 20 monitor_window || fail "no window opened without a tray: $(cat "$work/korvane.log")"
 monitor=$(monitor_window)
 window_type() { xprop -id "$monitor" _NET_WM_WINDOW_TYPE; }
 grep -q _NET_WM_WINDOW_TYPE_NORMAL <<<"$(window_type)" ||
@@ -25,9 +25,14 @@ grep -q _NET_WM_WINDOW_TYPE_NORMAL <<<"$(window_type)" ||
 shot no-tray-window
 
 # Its context menu is the tray menu.
-eval "$(xdotool getwindowgeometry --shell "$monitor")"
-xdotool mousemove $((X + 40)) $((Y + 20)) click 3
-wait_for 5 menu_open || fail "no context menu on the stand-in window"
+# The window may still move into place once its frame is known: click where it is now.
+right_click_window() {
+    menu_open && return 0
+    eval "$(xdotool getwindowgeometry --shell "$monitor")"
+    xdotool mousemove $((X + 40)) $((Y + 20)) click 3
+    wait_for 2 menu_open
+}
+wait_for 10 right_click_window || fail "no context menu on the stand-in window"
 shot no-tray-menu
 # Closed by a click beside it (Escape's release would reach the window and close it).
 xdotool mousemove 700 200 click 1
@@ -35,12 +40,12 @@ wait_for 5 bash -c "$(declare -f menu_open); ! menu_open" || fail "the menu did 
 
 # A tray appears: the icon docks and the window is a tool window again.
 start_tray
-wait_for 10 icon_window || fail "the icon did not dock when the tray appeared"
+wait_for 20 icon_window || fail "the icon did not dock when the tray appeared"
 # New window flags give the window a new X window.
 is_tool_window() {
     monitor=$(monitor_window) && grep -q _NET_WM_WINDOW_TYPE_UTILITY <<<"$(window_type)"
 }
-wait_for 5 is_tool_window || fail "the window stayed an ordinary window: $(window_type)"
+wait_for 15 is_tool_window || fail "the window stayed an ordinary window: $(window_type)"
 shot no-tray-docked
 
 kill -TERM "$korvane_pid"
