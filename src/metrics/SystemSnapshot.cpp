@@ -2,11 +2,13 @@
 
 namespace korvane {
 
-void refreshSnapshot(SystemSnapshot& snapshot, MemoryStatusSource& memory,
-                     PowerStatusSource& power) {
-    if (const auto status = memory.read())
-        snapshot.memory = *status;
-    snapshot.power = power.read();
+void refreshSnapshot(SystemSnapshot& snapshot, MemoryStatusSource& memory, PowerStatusSource& power,
+                     SnapshotParts parts) {
+    if (parts.memory)
+        if (const auto status = memory.read())
+            snapshot.memory = *status;
+    if (parts.power)
+        snapshot.power = power.read();
 }
 
 } // namespace korvane

@@ -12,8 +12,16 @@ struct SystemSnapshot {
     SystemPowerStatus power;
 };
 
-// A memory reading that fails leaves the previous memory figures in place.
-void refreshSnapshot(SystemSnapshot& snapshot, MemoryStatusSource& memory,
-                     PowerStatusSource& power);
+// The readings a consumer shows; one it does not show is not read, which spares a
+// refresh the files behind it.
+struct SnapshotParts {
+    bool memory = true;
+    bool power = true;
+};
+
+// A memory reading that fails, or one not wanted, leaves the previous memory figures in
+// place; so does a power reading not wanted.
+void refreshSnapshot(SystemSnapshot& snapshot, MemoryStatusSource& memory, PowerStatusSource& power,
+                     SnapshotParts parts = {});
 
 } // namespace korvane

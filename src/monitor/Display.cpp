@@ -162,7 +162,9 @@ void Display::Unload() {
 
 void Display::Refresh() {
     DisplaySystem& system = context_.system;
-    refreshSnapshot(snapshot_, system.memory, system.power);
+    const auto shown = [this](int index) { return rowMap_[index] != kNoRow; };
+    refreshSnapshot(snapshot_, system.memory, system.power,
+                    {shown(kPhysicalMemory) || shown(kVirtualMemory), shown(kBatteryStatus)});
     const BatteryReading battery = readBattery(snapshot_.power);
     for (int index = 0; index < kFixedItemCount; ++index) {
         const int row = rowMap_[index];

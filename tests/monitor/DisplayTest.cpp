@@ -294,6 +294,17 @@ TEST_F(DisplayTest, RefreshEvery900MsWithTheBatteryCaptionByChargeState) {
     EXPECT_EQ(view.rows[3].value, 100);
 }
 
+TEST_F(DisplayTest, ARefreshReadsOnlyWhatItsRowsShow) {
+    show(kCpuActivity);
+    show(kVirtualMemory);
+    power.status = {1, battery_flag::kHigh, 90, -1, -1}; // present, but its row is hidden
+    load();
+    const int memoryReads = memory.reads, powerReads = power.reads;
+    scheduler.advance(1800);
+    EXPECT_EQ(memory.reads, memoryReads + 2);
+    EXPECT_EQ(power.reads, powerReads);
+}
+
 TEST_F(DisplayTest, AFigureThatCannotBeReadLeavesTheBar) {
     show(kCDrive);
     load();

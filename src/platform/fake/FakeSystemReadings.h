@@ -46,14 +46,22 @@ class FakeMemoryStatus : public MemoryStatusSource {
 public:
     std::optional<MemoryStatus> wide;
     std::optional<MemoryStatus32> narrow;
-    std::optional<MemoryStatus> read() override { return wide; }
+    int reads = 0;
+    std::optional<MemoryStatus> read() override {
+        ++reads;
+        return wide;
+    }
     std::optional<MemoryStatus32> read32() override { return narrow; }
 };
 
 class FakePowerStatus : public PowerStatusSource {
 public:
     SystemPowerStatus status;
-    SystemPowerStatus read() override { return status; }
+    int reads = 0;
+    SystemPowerStatus read() override {
+        ++reads;
+        return status;
+    }
 };
 
 class FakeDiskSpace : public DiskSpace {

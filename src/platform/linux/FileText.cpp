@@ -1,6 +1,7 @@
 #include "platform/linux/FileText.h"
 
 #include "core/Conversions.h"
+#include "platform/linux/KernelFile.h"
 
 #include <cerrno>
 #include <charconv>
@@ -12,18 +13,7 @@
 namespace korvane {
 
 std::optional<std::string> readFileText(const std::filesystem::path& path) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return std::nullopt;
-    std::string text;
-    char buffer[8192];
-    ssize_t count = 0;
-    while ((count = ::read(descriptor, buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<std::size_t>(count));
-    ::close(descriptor);
-    if (count < 0)
-        return std::nullopt;
-    return text;
+    return KernelFile(path).read();
 }
 
 std::optional<std::string> readRegularFile(const std::filesystem::path& path, std::size_t maxBytes,

@@ -19,12 +19,12 @@ bool isProcessorLine(std::string_view line) {
 
 LinuxCpuCounters::LinuxCpuCounters(std::filesystem::path root, const Clock& clock,
                                    long ticksPerSecond)
-    : statPath_(root / "proc/stat"), clock_(clock), ticksPerSecond_(ticksPerSecond) {}
+    : stat_(root / "proc/stat"), clock_(clock), ticksPerSecond_(ticksPerSecond) {}
 
 std::optional<CpuCounterReading> LinuxCpuCounters::read() {
     if (ticksPerSecond_ <= 0)
         return std::nullopt;
-    const auto text = readFileText(statPath_);
+    const auto text = stat_.read();
     if (!text)
         return std::nullopt;
     std::size_t position = 0;

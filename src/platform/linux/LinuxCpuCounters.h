@@ -1,10 +1,12 @@
 #pragma once
-// CPU counters from /proc/stat: the processors online are its "cpuN" lines, idle time
-// is idle plus iowait of the aggregate "cpu" line. Time comes from the monotonic clock,
-// so that setting the system clock cannot distort a sample.
+// CPU counters from /proc/stat, which stays open between samples: the processors
+// online are its "cpuN" lines, idle time is idle plus iowait of the aggregate "cpu"
+// line. Time comes from the monotonic clock, so that setting the system clock cannot
+// distort a sample.
 
 #include "platform/Clock.h"
 #include "platform/CpuCounters.h"
+#include "platform/linux/KernelFile.h"
 
 #include <filesystem>
 
@@ -17,7 +19,7 @@ public:
     std::optional<CpuCounterReading> read() override;
 
 private:
-    std::filesystem::path statPath_;
+    KernelFile stat_;
     const Clock& clock_;
     long ticksPerSecond_;
 };

@@ -22,10 +22,10 @@ std::uint32_t saturate(std::uint64_t value) {
 } // namespace
 
 LinuxMemoryStatus::LinuxMemoryStatus(std::filesystem::path root)
-    : meminfoPath_(root / "proc/meminfo") {}
+    : meminfo_(root / "proc/meminfo") {}
 
 std::optional<MemoryStatus> LinuxMemoryStatus::read() {
-    const auto text = readFileText(meminfoPath_);
+    const auto text = meminfo_.read();
     if (!text)
         return std::nullopt;
     std::array<std::optional<std::uint64_t>, kFieldCount> kibibytes;

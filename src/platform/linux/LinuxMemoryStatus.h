@@ -2,9 +2,10 @@
 // Memory figures from /proc/meminfo. Memory load is the share of MemTotal that is not
 // MemAvailable; the page file is swap; "virtual" is the commit charge (CommitLimit
 // against Committed_AS), since a 64-bit program's own address space is so large that
-// its usage would read 0% forever.
+// its usage would read 0% forever. The file stays open between readings.
 
 #include "platform/MemoryStatus.h"
+#include "platform/linux/KernelFile.h"
 
 #include <filesystem>
 
@@ -19,7 +20,7 @@ public:
     std::optional<MemoryStatus32> read32() override;
 
 private:
-    std::filesystem::path meminfoPath_;
+    KernelFile meminfo_;
 };
 
 } // namespace korvane
