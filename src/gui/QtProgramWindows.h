@@ -22,6 +22,7 @@ public:
     void unloadMessageBox() override;
     void showMonitor() override;
     void unloadMonitor() override;
+    bool monitorOpen() const override { return monitor() != nullptr; }
     void setMonitorOnTop(bool on) override;
     void setMonitorTranslucent(bool on, int alpha) override;
     void setMonitorStandsInForTray(bool on) override;

@@ -1,11 +1,15 @@
 #include "gui/TrayIconView.h"
 
 #include "gui/ProgramIcon.h"
+#include "gui/X11TrayWatch.h"
 #include "tray/Menu.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QDBusConnection>
+#include <QDBusServiceWatcher>
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
 
 namespace korvane {
@@ -58,6 +62,7 @@ TrayIconView::TrayIconView() : icon_(programIcon()) {
                     break;
                 }
             });
+    watchTray();
 }
 
 void TrayIconView::send(int code) {
@@ -72,21 +77,39 @@ void TrayIconView::addTrayIcon(const std::string& tooltip) {
     // A tray host answers Qt's questions asynchronously: it counts as there until the
     // first check a moment later says otherwise.
     trayWasAvailable_ = true;
-    trayWatch_.setInterval(1500);
-    connect(&trayWatch_, &QTimer::timeout, this, [this] {
-        const bool available = QSystemTrayIcon::isSystemTrayAvailable();
-        if (available == trayWasAvailable_)
-            return;
-        trayWasAvailable_ = available;
-        if (available) {
-            // Docks the icon with the tray that has just appeared.
-            icon_.hide();
-            icon_.show();
-        }
-        if (trayAvailabilityChanged)
-            trayAvailabilityChanged(available);
-    });
-    trayWatch_.start();
+    QTimer::singleShot(1500, this, &TrayIconView::checkTray);
+}
+
+// Both tray protocols announce a tray's coming and going: an XEmbed tray on the X11
+// connection, a StatusNotifierItem panel through its watcher's name on the session bus.
+// Either news makes the icon ask Qt again, so the answer follows whichever protocol Qt
+// chose, and an idle program is never woken to look.
+void TrayIconView::watchTray() {
+    connect(new X11TrayWatch(this), &X11TrayWatch::trayMayHaveChanged, this,
+            &TrayIconView::checkTray);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected()) {
+        auto* watcher =
+            new QDBusServiceWatcher(QStringLiteral("org.kde.StatusNotifierWatcher"), bus,
+                                    QDBusServiceWatcher::WatchForOwnerChange, this);
+        connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, &TrayIconView::checkTray);
+    }
+}
+
+void TrayIconView::checkTray() {
+    if (!icon_.isVisible())
+        return;
+    const bool available = QSystemTrayIcon::isSystemTrayAvailable();
+    if (available == trayWasAvailable_)
+        return;
+    trayWasAvailable_ = available;
+    if (available) {
+        // Docks the icon with the tray that has just appeared.
+        icon_.hide();
+        icon_.show();
+    }
+    if (trayAvailabilityChanged)
+        trayAvailabilityChanged(available);
 }
 
 // Qt draws an XEmbed tray icon in a top-level widget of its own; watching it gives
@@ -110,7 +133,6 @@ bool TrayIconView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TrayIconView::removeTrayIcon() {
-    trayWatch_.stop();
     icon_.hide();
 }
 

@@ -11,7 +11,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QSystemTrayIcon>
-#include <QTimer>
 #include <array>
 #include <functional>
 
@@ -46,14 +45,14 @@ protected:
 
 private:
     void findIconWindow();
+    void watchTray();
+    void checkTray();
     void send(int code);
 
     QSystemTrayIcon icon_;
     QMenu menu_;
     std::array<QAction*, kMenuEntryCount> actions_{};
     QPointer<QWidget> iconWindow_;
-    // Qt tells no change of the tray's presence: a light check every two seconds.
-    QTimer trayWatch_;
     bool trayWasAvailable_ = true;
 };
 

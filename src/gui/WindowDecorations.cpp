@@ -1,5 +1,7 @@
 #include "gui/WindowDecorations.h"
 
+#include "gui/X11Atom.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
@@ -8,8 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
-#include <memory>
 
 namespace korvane {
 
@@ -36,19 +36,15 @@ void setMotifHints(const QWidget& window, FixedBorder border) {
     if (!x11 || !x11->connection())
         return;
     xcb_connection_t* connection = x11->connection();
-    constexpr char kName[] = "_MOTIF_WM_HINTS";
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(kName), kName),
-                              nullptr),
-        &std::free);
-    if (!atom)
+    const std::uint32_t atom = internX11Atom(connection, "_MOTIF_WM_HINTS");
+    if (atom == 0)
         return;
     const std::array<std::uint32_t, 5> hints{
         kHasFunctions | kHasDecorations, functions(border),
         kDecorBorder | kDecorTitle | (border == FixedBorder::MovableClose ? kDecorMenu : 0), 0, 0};
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
-                        static_cast<xcb_window_t>(window.winId()), atom->atom, atom->atom, 32,
-                        hints.size(), hints.data());
+                        static_cast<xcb_window_t>(window.winId()), atom, atom, 32, hints.size(),
+                        hints.data());
     xcb_flush(connection);
 }
 

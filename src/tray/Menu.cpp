@@ -163,7 +163,7 @@ void Menu::standInForTray() {
     logWarning("the desktop shows no system tray; the monitor window stands in for the tray "
                "icon until one appears");
     windows_.setMonitorStandsInForTray(true);
-    if (entries_.enabled(MenuEntry::mnuDisplay))
+    if (windows_.monitorOpen() || entries_.enabled(MenuEntry::mnuDisplay))
         windows_.showMonitor();
     else
         openOptions(0);

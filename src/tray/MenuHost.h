@@ -40,6 +40,7 @@ public:
     virtual void setOptionsSyncAtStart(bool) {}
     virtual void showMonitor() {}
     virtual void unloadMonitor() {}
+    virtual bool monitorOpen() const { return false; }
     virtual void setMonitorOnTop(bool) {}
     virtual void setMonitorTranslucent(bool, int) {}
     // Without a tray the monitor window is an ordinary window (task-bar entry, the tray

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A desktop without a tray: Korvane says so once, opens the monitor window as an ordinary
 # window whose context menu is the tray menu, and docks its icon when a tray appears,
-# the window turning back into a tool window.
+# the window turning back into a tool window; when that tray goes, the window stands in
+# again.
 set -uo pipefail
 korvane=$1
 source "$(dirname "$0")/desktop.sh"
@@ -40,6 +41,7 @@ wait_for 5 bash -c "$(declare -f menu_open); ! menu_open" || fail "the menu did 
 
 # A tray appears: the icon docks and the window is a tool window again.
 start_tray
+tray_pid=${pids[-1]}
 wait_for 20 icon_window || fail "the icon did not dock when the tray appeared"
 # New window flags give the window a new X window.
 is_tool_window() {
@@ -47,6 +49,14 @@ is_tool_window() {
 }
 wait_for 15 is_tool_window || fail "the window stayed an ordinary window: $(window_type)"
 shot no-tray-docked
+
+# The tray goes away: the window stands in for the icon again.
+kill "$tray_pid"
+is_ordinary_window() {
+    monitor=$(monitor_window) && grep -q _NET_WM_WINDOW_TYPE_NORMAL <<<"$(window_type)"
+}
+wait_for 15 is_ordinary_window || fail "nothing stood in for the vanished tray: $(window_type)"
+shot no-tray-vanished
 
 kill -TERM "$korvane_pid"
 wait "$korvane_pid"

@@ -2,7 +2,8 @@
 # Korvane on a StatusNotifierItem panel (KDE Plasma, GNOME with AppIndicator, Xfce,
 # waybar): on a private session bus with a scripted watcher and host, the item registers
 # with its title and tooltip, exports the tray menu's entries in order, and activating it
-# (a left click on such panels) opens the quick popup, the icon's place being unknown.
+# (a left click on such panels) opens the quick popup, the icon's place being unknown;
+# when the panel goes away, the monitor window stands in for the icon.
 set -uo pipefail
 korvane=$1
 source "$(dirname "$0")/desktop.sh"
@@ -16,7 +17,8 @@ export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
 
 mkfifo "$work/to-host" "$work/from-host"
 /usr/bin/python3 "$(dirname "$0")/sni_host.py" <"$work/to-host" >"$work/from-host" 2>"$work/host.log" &
-pids+=($!)
+host_pid=$!
+pids+=($host_pid)
 exec 7>"$work/to-host" 8<"$work/from-host"
 ask() { # command -> the host's one-line answer
     echo "$*" >&7
@@ -46,4 +48,10 @@ shot sni-popup
 # The panel's tray counts as a tray: nothing stands in for the icon.
 wait_for 3 grep -q "shows no system tray" "$work/korvane.log" &&
     fail "a StatusNotifierItem panel was taken for no tray: $(cat "$work/korvane.log")"
+
+# The panel goes away (its watcher leaves the bus): the monitor window stands in.
+kill "$host_pid"
+wait_for 10 window_named "^ Korvane$" || fail "nothing stood in for the vanished panel"
+grep -q "shows no system tray" "$work/korvane.log" || fail "the vanished panel was not said"
+shot sni-vanished
 echo "StatusNotifierItem: ok ($item)"

@@ -32,7 +32,9 @@ public:
             onShowOptions();
     }
     void selectOptionsTab(int t) override { calls.push_back("tab " + std::to_string(t)); }
+    bool monitorIsOpen = false;
     void showMonitor() override { calls.push_back("monitor"); }
+    bool monitorOpen() const override { return monitorIsOpen; }
     void unloadMonitor() override { calls.push_back("unload monitor"); }
     void unloadOptions() override { calls.push_back("unload options"); }
     void showPopup() override {
@@ -138,9 +140,11 @@ TEST_F(MenuTest, ShownItemWithoutLevelsEnablesOnlyTheMonitorWindow) {
 TEST_F(MenuTest, WithoutATrayTheMonitorWindowOrTheOptionsDialogStandsIn) {
     struct Case {
         bool itemShown;
+        bool monitorOpen; // the tray goes while the window is open
         const char* opened;
     };
-    for (const Case& c : {Case{true, "monitor"}, Case{false, "options"}}) {
+    for (const Case& c : {Case{true, false, "monitor"}, Case{true, true, "monitor"},
+                          Case{false, false, "options"}}) {
         MemorySettingsStore freshStore;
         Settings fresh(freshStore);
         fresh.writeText(keys::Defined, kStoredYes);
@@ -149,6 +153,9 @@ TEST_F(MenuTest, WithoutATrayTheMonitorWindowOrTheOptionsDialogStandsIn) {
         RecordingWindows freshWindows;
         Menu freshMenu(fresh, scheduler, clock, tray, locator, freshWindows, desktop, system);
         freshMenu.Load(false);
+        freshWindows.monitorIsOpen = c.monitorOpen;
+        if (c.monitorOpen)
+            freshMenu.entries().setEnabled(MenuEntry::mnuDisplay, false);
         EXPECT_EQ(freshWindows.count("stand in for tray"), 0) << "until the view says";
         freshMenu.trayAvailabilityChanged(false);
         EXPECT_EQ(freshWindows.count("stand in for tray"), 1) << c.opened;
