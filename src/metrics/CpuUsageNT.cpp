@@ -8,7 +8,8 @@
 namespace korvane {
 
 namespace {
-constexpr double kScale = 10'000.0; // four decimal places
+constexpr double kScale = 10'000.0;          // four decimal places
+constexpr std::int64_t kStepsPerSample = 10; // 100 ms where the kernel counts 100 ticks a second
 
 std::int64_t floorDivide(std::int64_t value, std::int64_t divisor) {
     const auto quotient = value / divisor;
@@ -30,6 +31,11 @@ std::int32_t clsCPUUsageNT::Query() {
         return -1;
     const auto idle = reading->idleTime - previousIdleTime_;
     const auto elapsed = reading->systemTime - previousSystemTime_;
+    // Over a span of a few counting steps the idle time says nothing (a sample right
+    // after priming would read 100 %): no figure, and the next sample measures from the
+    // same start.
+    if (elapsed >= 0 && elapsed < kStepsPerSample * reading->idleStep)
+        return -1;
     previousIdleTime_ = reading->idleTime;
     previousSystemTime_ = reading->systemTime;
     // A counter that stepped back (a restarted count, idle time re-booked by the kernel)

@@ -12,6 +12,8 @@ struct CpuCounterReading {
     std::int64_t idleTime = 0;
     // Now on a clock that never jumps, in 100-nanosecond units.
     std::int64_t systemTime = 0;
+    // The step in which idle time is counted (100-nanosecond units); 0 when exact.
+    std::int64_t idleStep = 0;
 };
 
 class CpuCounters {

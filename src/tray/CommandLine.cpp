@@ -40,9 +40,11 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
             statusOption = true;
         } else if (argument == "--interval") {
             const auto milliseconds = toInt32(arguments[++i]);
-            if (!milliseconds || *milliseconds < 0 || *milliseconds > 60'000) {
+            // Idle time is counted in steps of 10 ms: a shorter sample tells nothing.
+            if (!milliseconds || (*milliseconds != 0 && *milliseconds < 100) ||
+                *milliseconds > 60'000) {
                 error.message = "korvane: --interval " + visibleText(arguments[i]) +
-                                ": not a number of milliseconds from 0 to 60000";
+                                ": not 0 or a number of milliseconds from 100 to 60000";
                 return std::nullopt;
             }
             command.statusIntervalMs = *milliseconds;
@@ -97,7 +99,8 @@ std::string helpText() {
            "  --status [--json] [--interval MS]\n"
            "                 print the monitored figures of this machine and exit; --json\n"
            "                 as one JSON object, --interval the CPU sample's length\n"
-           "                 (default 500; 0 gives the CPU's activity since start-up)\n"
+           "                 (100 to 60000, default 500; 0 gives the CPU's activity since\n"
+           "                 start-up)\n"
            "  --toggle-monitor\n"
            "                 open the running program's monitor window, or close it, as\n"
            "                 Ctrl+Shift+C does; where the hotkey cannot be had (Wayland),\n"

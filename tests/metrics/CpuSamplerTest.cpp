@@ -66,6 +66,19 @@ TEST(CpuUsageNT, ACounterSteppingBackGivesNoFigureAndRestartsTheMeasurement) {
     EXPECT_EQ(sampler.Query(), 25);
 }
 
+TEST(CpuUsageNT, ASampleOverTooFewCountingStepsGivesNoFigureAndKeepsItsStart) {
+    FakeCpuCounters counters;
+    clsCPUUsageNT sampler(counters);
+    counters.next = CpuCounterReading{1, 0, 0, 100'000}; // idle time counted in 10 ms steps
+    sampler.Initialize();
+    counters.next = CpuCounterReading{1, 0, 500'000, 100'000}; // 50 ms, not one step idle
+    EXPECT_EQ(sampler.Query(), -1);
+    counters.next = CpuCounterReading{1, 8'100'000, 9'000'000, 100'000};
+    EXPECT_EQ(sampler.Query(), 10) << "measured from the start";
+    counters.next = CpuCounterReading{1, 8'100'000, 10'000'000, 100'000}; // 100 ms busy
+    EXPECT_EQ(sampler.Query(), 100);
+}
+
 TEST(CpuUsageNT, AFailedInitializeLeavesTheCountersAtZero) {
     FakeCpuCounters counters;
     clsCPUUsageNT sampler(counters);

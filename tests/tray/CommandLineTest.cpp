@@ -45,6 +45,22 @@ TEST(CommandLine, ABadServerIsNamedWithWhatIsWrong) {
     }
 }
 
+TEST(CommandLine, TheStatusSampleIsZeroOrFromATenthOfASecondToAMinute) {
+    const std::pair<const char*, int> cases[] = {
+        {"0", 0}, {"100", 100}, {"60000", 60'000}, {"99", -1}, {"60001", -1}, {"-5", -1}, {"x", -1},
+    };
+    for (const auto& [text, milliseconds] : cases) {
+        CommandLineError error;
+        const auto command = parseCommandLine({"--status", "--interval", text}, error);
+        EXPECT_EQ(command.has_value(), milliseconds >= 0) << text;
+        if (command)
+            EXPECT_EQ(command->statusIntervalMs, milliseconds);
+        else
+            EXPECT_EQ(error.message, std::string("korvane: --interval ") + text +
+                                         ": not 0 or a number of milliseconds from 100 to 60000");
+    }
+}
+
 TEST(CommandLine, OtherTextIsTheClassicCommandLineComparedWithSync) {
     const struct {
         std::vector<std::string> arguments;

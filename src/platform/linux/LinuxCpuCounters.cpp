@@ -49,6 +49,7 @@ std::optional<CpuCounterReading> LinuxCpuCounters::read() {
     reading.idleTime = idleTicks / ticksPerSecond_ * kUnitsPerSecond +
                        idleTicks % ticksPerSecond_ * kUnitsPerSecond / ticksPerSecond_;
     reading.systemTime = clock_.monotonicNanoseconds() / 100;
+    reading.idleStep = kUnitsPerSecond / ticksPerSecond_;
     return reading;
 }
 

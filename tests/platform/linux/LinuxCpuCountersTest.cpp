@@ -15,15 +15,20 @@ TEST(LinuxCpuCounters, ReadsProcessorsIdlePlusIowaitAndMonotonicTime) {
     FakeClock clock(scheduler, makeDate(2026, 12, 13, 9, 0, 0));
     scheduler.advance(1500);
     // idle 3699176 + iowait 2305 ticks
-    const std::pair<long, std::int64_t> cases[] = {{100, 3'701'481LL * 100'000},
-                                                   {250, 3'701'481LL * 40'000}};
-    for (const auto& [ticksPerSecond, idleTime] : cases) {
+    struct Case {
+        long ticksPerSecond;
+        std::int64_t idleTime, idleStep;
+    };
+    const Case cases[] = {{100, 3'701'481LL * 100'000, 100'000},
+                          {250, 3'701'481LL * 40'000, 40'000}};
+    for (const auto& [ticksPerSecond, idleTime, idleStep] : cases) {
         LinuxCpuCounters counters(test::metricsFixture("cpu"), clock, ticksPerSecond);
         const auto reading = counters.read();
         ASSERT_TRUE(reading);
         EXPECT_EQ(reading->processorCount, 2u);
         EXPECT_EQ(reading->idleTime, idleTime) << ticksPerSecond;
         EXPECT_EQ(reading->systemTime, 15'000'000);
+        EXPECT_EQ(reading->idleStep, idleStep);
     }
 }
 
