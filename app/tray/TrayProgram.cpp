@@ -184,7 +184,7 @@ int runTrayProgram(QApplication& application, const CommandLine& command) {
     LinuxTimeZoneSource zoneSource = LinuxTimeZoneSource::fromEnvironment();
     const ZoneEnvironment zoneEnvironment{clock, platformValues, zoneSource};
     std::unique_ptr<TimeZone> programZone;
-    QtTimeSyncHost syncHost(menu.entries(), windows);
+    QtTimeSyncHost syncHost(menu.entries(), windows, [&] { return windows.options(); });
     const TimeSyncServices syncServices{scheduler,
                                         clock,
                                         settings,

@@ -255,6 +255,25 @@ void OptionsDialog::setLayout(const OptionsLayout& layout) {
     place(*syncNow_, frameWidth - kMargin - 1800, 600, 1800, kButtonHeight);
 }
 
+OptionsDialogLayout OptionsDialog::syncNowLayout() const {
+    const double x = twipsPerPixelX(*this);
+    const double y = twipsPerPixelY(*this);
+    const QRect outer = frameGeometry();
+    const QRect client = geometry();
+    OptionsDialogLayout layout;
+    layout.left = outer.left() * x;
+    layout.top = outer.top() * y;
+    layout.width = outer.width() * x;
+    layout.outerHeight = outer.height() * y;
+    layout.clientHeight = client.height() * y;
+    layout.borderWidth = (outer.bottom() - client.bottom()) * y;
+    layout.tabTop = tabs_->y() * y;
+    layout.frameTop = syncFrame_->mapTo(tabs_, QPoint()).y() * y;
+    layout.buttonTop = syncNow_->y() * y;
+    layout.buttonHeight = syncNow_->height() * y;
+    return layout;
+}
+
 TwipsRect OptionsDialog::screenArea() const {
     const QScreen* shown = QWidget::screen();
     if (!shown)
@@ -271,7 +290,7 @@ Point OptionsDialog::screenPixels() const {
 }
 
 void OptionsDialog::moveTo(double left, double top) {
-    move(twipsToPixelsX(left, *this), twipsToPixelsY(top, *this));
+    moveFrameTo(*this, QPoint(twipsToPixelsX(left, *this), twipsToPixelsY(top, *this)));
 }
 
 bool OptionsDialog::minimised() const {

@@ -5,6 +5,7 @@
 
 #include "gui/NumberBoxWidget.h"
 #include "options/Options.h"
+#include "timesync/TimeSyncHost.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -40,6 +41,9 @@ public:
     QPushButton& applyButton() { return *apply_; }
     QTreeWidget& serverTree() { return *serverTree_; }
     QTableWidget& serverNotes() { return *notes_; }
+    QPushButton& syncNowButton() { return *syncNow_; }
+    // Where "Synchronize Now" lies on screen, for the synchronisation window it opens.
+    OptionsDialogLayout syncNowLayout() const;
     const std::vector<std::pair<QLabel*, QLabel*>>& systemLabels() const { return systemLabels_; }
 
     int tab() const override;

@@ -60,13 +60,14 @@ public:
     std::function<QDialog*()> loadSplash;
     std::function<QDialog*()> loadAbout;
 
+    // The open options dialog, if any.
+    OptionsDialog* options() const;
+
 private:
     // The open monitor window, if any.
     DisplayWindow* monitor() const;
     // The loaded quick popup, if any.
     PopupWindow* popup() const;
-    // The open options dialog, if any.
-    OptionsDialog* options() const;
 
     QPointer<DisplayWindow> monitor_;
     bool monitorStandsIn_ = false;

@@ -1,5 +1,6 @@
 #include "gui/QtTimeSyncHost.h"
 
+#include "gui/OptionsDialog.h"
 #include "gui/Twips.h"
 
 #include <QGuiApplication>
@@ -9,6 +10,17 @@ namespace korvane {
 
 void QtTimeSyncHost::setSyncMenuEnabled(bool enabled) {
     entries_.setEnabled(MenuEntry::mnuSync, enabled);
+}
+
+std::optional<OptionsDialogLayout> QtTimeSyncHost::optionsDialog() const {
+    if (const OptionsDialog* dialog = openOptions_())
+        return dialog->syncNowLayout();
+    return std::nullopt;
+}
+
+void QtTimeSyncHost::setSyncNowButtonEnabled(bool enabled) {
+    if (OptionsDialog* dialog = openOptions_())
+        dialog->setSyncNowEnabled(enabled);
 }
 
 void QtTimeSyncHost::showTimeServerSettings() {

@@ -1,28 +1,34 @@
 #pragma once
 // What the synchronisation window reaches of the rest of the program on Qt: the tray
-// menu's entry and the desktop's work area. The options dialog is not part of the
-// program yet, so the window never finds it open.
+// menu's entry, the open options dialog's "Synchronize Now" and the desktop's work area.
 
 #include "timesync/TimeSyncHost.h"
 #include "tray/MenuHost.h"
 #include "tray/TrayMenu.h"
 
+#include <functional>
+
 namespace korvane {
+
+class OptionsDialog;
 
 class QtTimeSyncHost : public TimeSyncHost {
 public:
-    QtTimeSyncHost(MenuEntries& entries, ProgramWindows& windows)
-        : entries_(entries), windows_(windows) {}
+    // `openOptions` gives the open options dialog, if any.
+    QtTimeSyncHost(MenuEntries& entries, ProgramWindows& windows,
+                   std::function<OptionsDialog*()> openOptions)
+        : entries_(entries), windows_(windows), openOptions_(std::move(openOptions)) {}
 
     void setSyncMenuEnabled(bool enabled) override;
-    std::optional<OptionsDialogLayout> optionsDialog() const override { return std::nullopt; }
-    void setSyncNowButtonEnabled(bool) override {}
+    std::optional<OptionsDialogLayout> optionsDialog() const override;
+    void setSyncNowButtonEnabled(bool enabled) override;
     void showTimeServerSettings() override;
     WorkArea workArea() const override;
 
 private:
     MenuEntries& entries_;
     ProgramWindows& windows_;
+    std::function<OptionsDialog*()> openOptions_;
 };
 
 } // namespace korvane

@@ -85,7 +85,7 @@ TimeSyncWindow::~TimeSyncWindow() {
 void TimeSyncWindow::moveTo(double leftTwips, double topTwips) {
     const QPoint stored(twipsToPixelsX(leftTwips, *this), twipsToPixelsY(topTwips, *this));
     const QMargins frame = windowFrame(*this);
-    move(keepOnScreen(QRect(stored, size().grownBy(frame))));
+    moveFrameTo(*this, keepOnScreen(QRect(stored, size().grownBy(frame))));
 }
 
 // The status line lies along the bottom of the client area, whose height follows the

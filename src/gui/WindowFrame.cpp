@@ -1,5 +1,6 @@
 #include "gui/WindowFrame.h"
 
+#include "gui/ScreenPlacement.h"
 #include "gui/Twips.h"
 
 #include <QEvent>
@@ -43,6 +44,34 @@ private:
     QWidget& window_;
     double width_, height_;
 };
+// Moves the frame to its place again once the window manager has framed the window.
+class FramePlacer : public QObject {
+public:
+    static constexpr const char* kName = "korvane-frame-placer";
+
+    FramePlacer(QWidget& window, QPoint outer) : QObject(&window), window_(window), outer_(outer) {
+        setObjectName(kName);
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool mayBeFramed = event->type() == QEvent::Move || event->type() == QEvent::Show ||
+                                 event->type() == QEvent::WindowActivate;
+        if (watched == &window_ && mayBeFramed && window_.isVisible() &&
+            window_.frameGeometry() != window_.geometry()) {
+            // The real frame may be larger than the estimate the place was found with.
+            const QPoint place = keepOnScreen(QRect(outer_, window_.frameGeometry().size()));
+            if (window_.frameGeometry().topLeft() != place)
+                window_.move(place);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    QPoint outer_;
+};
 } // namespace
 
 QMargins windowFrame(const QWidget& window) {
@@ -62,6 +91,14 @@ QSize clientSizeForOuter(const QWidget& window, double widthTwips, double height
 
 void keepOuterSize(QWidget& window, double widthTwips, double heightTwips) {
     new OuterSizeKeeper(window, widthTwips, heightTwips);
+}
+
+void moveFrameTo(QWidget& window, QPoint outer) {
+    // Only the latest place counts.
+    delete window.findChild<QObject*>(FramePlacer::kName, Qt::FindDirectChildrenOnly);
+    window.move(outer);
+    if (window.frameGeometry() == window.geometry())
+        new FramePlacer(window, outer);
 }
 
 } // namespace korvane

@@ -7,6 +7,7 @@
 // the same figures from windowFrame.
 
 #include <QMargins>
+#include <QPoint>
 #include <QSize>
 
 class QWidget;
@@ -21,5 +22,9 @@ QSize clientSizeForOuter(const QWidget& window, double widthTwips, double height
 // Fixes the window's outer size in twips: its client size is set now and again whenever
 // the frame turns out different (when the window manager frames the shown window).
 void keepOuterSize(QWidget& window, double widthTwips, double heightTwips);
+// Moves the window's frame to `outer` (pixels). A window manager may place a window that
+// is not framed yet by its client area; the frame is moved there again once it is known,
+// kept on a screen with its real size.
+void moveFrameTo(QWidget& window, QPoint outer);
 
 } // namespace korvane

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The options dialog: a first run opens it by itself and the user's OK finishes the
 # first run; Apply stays disabled until something changes and then writes the change;
-# "Select Time Server" opens the dialog on its time-server tab with the tree in hand.
+# "Synchronize Now" opens the synchronisation window below the button; "Select Time
+# Server" opens the dialog on its time-server tab with the tree in hand.
 set -uo pipefail
 korvane=$1
 source "$(dirname "$0")/desktop.sh"
@@ -75,4 +76,37 @@ wait_for 10 bash -c "! kill -0 $main" || fail "SIGTERM did not end the program"
 wait $main
 status=$?
 [ $status -eq 0 ] || fail "exit status $status"
+
+write_settings "Defined=Yes" "ShowSplash=0" "VersionCheck=False" "ShowStatsAtStartup=0" \
+    "TimeServer=127.0.0.1:10123"
+start_korvane
+open_menu
+xdotool key Up Up Up Up Up Up Return
+wait_for 10 dialog_window || fail "Select Time Server did not open the dialog"
+sleep 1
+# "Synchronize Now" (the loopback host chosen) opens the synchronisation window just
+# below the button; the button waits disabled until that window is gone.
+client_origin() { # the client area's top left corner on screen
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+        END {print x, y}'
+}
+read -r X Y <<<"$(client_origin "$(dialog_window)")"
+button_bottom=$((Y + 185)) # the button spans 161 to 184 in the client area
+xdotool mousemove $((X + 550)) $((Y + 172)) click 1
+sync_window() { window_named "^Korvane - Time Synchronization$"; }
+wait_for 10 sync_window || fail "Synchronize Now opened no synchronisation window"
+sleep 1
+shot options-sync-now
+frame_top() { # the window's top edge with its title bar
+    xwininfo -id "$1" | awk '/Absolute upper-left Y/ {a = $NF} /Relative upper-left Y/ {r = $NF}
+        END {print a - r}'
+}
+top=$(frame_top "$(sync_window)")
+((top >= button_bottom - 3 && top <= button_bottom + 3)) ||
+    fail "the synchronisation window stands at $top, not below the button at $button_bottom"
+xdotool windowactivate --sync "$(sync_window)" key Escape
+wait_for 10 bash -c "! xdotool search --onlyvisible --name '^Korvane - Time Synchronization$'" ||
+    fail "Escape did not close the synchronisation window"
+kill -TERM $main
+wait_for 10 bash -c "! kill -0 $main" || fail "SIGTERM did not end the program"
 exit 0

@@ -1,10 +1,13 @@
 #include "gui/OptionsDialog.h"
+#include "gui/QtTimeSyncHost.h"
 #include "gui/StatBar.h"
+#include "gui/Twips.h"
 #include "platform/fake/FakeClipboard.h"
 #include "platform/fake/FakePlatformValues.h"
 #include "platform/fake/FakeSystemReadings.h"
 #include "platform/fake/MemorySettingsStore.h"
 #include "platform/fake/VirtualScheduler.h"
+#include "timesync/TimeSyncPlacement.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -121,6 +124,27 @@ TEST_F(OptionsDialogTest, EscapeClosesWithoutAsking) {
     QTest::keyClick(dialog, Qt::Key_Escape);
     EXPECT_TRUE(entries.enabled(MenuEntry::mnuOptions));
     EXPECT_FALSE(dialog->isVisible());
+}
+
+// The synchronisation window started by "Synchronize Now" opens just below the button,
+// which waits disabled until the window is gone.
+TEST_F(OptionsDialogTest, TheSyncWindowOpensBelowSynchronizeNowWhileTheButtonWaits) {
+    dialog->options().SelectTab(3);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    QtTimeSyncHost host(entries, windows, [this] { return dialog.data(); });
+    const auto layout = host.optionsDialog();
+    ASSERT_TRUE(layout);
+    const QPushButton& button = dialog->syncNowButton();
+    const double buttonBottom =
+        button.mapToGlobal(QPoint(0, button.height())).y() * twipsPerPixelY(*dialog);
+    EXPECT_NEAR(DefaultTimeSyncPosition({1e6, 1e6}, layout).top, buttonBottom,
+                twipsPerPixelY(*dialog));
+
+    host.setSyncNowButtonEnabled(false);
+    EXPECT_FALSE(button.isEnabled());
+    host.setSyncNowButtonEnabled(true);
+    EXPECT_TRUE(button.isEnabled());
+    EXPECT_FALSE(QtTimeSyncHost(entries, windows, [] { return nullptr; }).optionsDialog());
 }
 
 } // namespace

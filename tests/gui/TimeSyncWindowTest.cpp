@@ -37,7 +37,7 @@ TEST(TimeSyncWindow, ShowsTheRunAndClosesOnEscape) {
     FakeClockSetter clockSetter(scheduler);
     MenuEntries entries;
     NoWindows windows;
-    QtTimeSyncHost host(entries, windows);
+    QtTimeSyncHost host(entries, windows, [] { return nullptr; });
 
     QPointer<TimeSyncWindow> window =
         new TimeSyncWindow(host,

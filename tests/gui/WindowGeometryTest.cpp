@@ -44,7 +44,7 @@ protected:
     FakeClockSetter clockSetter{scheduler};
     MenuEntries entries;
     NoWindows windows;
-    QtTimeSyncHost host{entries, windows};
+    QtTimeSyncHost host{entries, windows, [] { return nullptr; }};
 
     std::unique_ptr<TimeSyncWindow> makeWindow() {
         directory.LoadServers();
