@@ -3,10 +3,9 @@
 #include "gui/StatBar.h"
 #include "gui/Twips.h"
 #include "platform/fake/FakeClipboard.h"
-#include "platform/fake/FakePlatformValues.h"
-#include "platform/fake/FakeSystemReadings.h"
 #include "platform/fake/MemorySettingsStore.h"
 #include "platform/fake/VirtualScheduler.h"
+#include "support/FakeReadings.h"
 #include "timesync/TimeSyncPlacement.h"
 
 #include <QCheckBox>
@@ -26,7 +25,7 @@ public:
     int messageBox(const std::string&, int, const std::string&) override { return 2; }
 };
 
-class OptionsDialogTest : public testing::Test {
+class OptionsDialogTest : public testing::Test, protected test::FakeReadings {
 protected:
     MemorySettingsStore store;
     Settings settings{store};
@@ -36,29 +35,10 @@ protected:
     std::unique_ptr<Timer> thresholdTimer = scheduler.createTimer();
     SilentWindows windows;
     DesktopServices desktop;
-    FakeCpuCounters counters;
-    FakeCpuStatistic statistic;
-    FakeMemoryStatus memory;
-    FakePowerStatus power;
-    FakeDiskSpace disks;
-    FakeMountTable mounts;
-    FakeMountChanges mountChanges;
-    FakeResourceMeter resources;
-    FakePlatformValues values;
     TimeSync directory;
     FakeClipboard clipboard;
-    OptionsSystem system{CpuSources{counters, statistic},
-                         memory,
-                         power,
-                         disks,
-                         mounts,
-                         mountChanges,
-                         resources,
-                         values,
-                         nullptr,
-                         VersionRecord{kPlatformNtFamily, 10, 0, 0, "Debian GNU/Linux 12", "6.1.0"},
-                         2,
-                         directory};
+    OptionsSystem system = optionsSystem(
+        VersionRecord{kPlatformNtFamily, 10, 0, 0, "Debian GNU/Linux 12", "6.1.0"}, 2, directory);
     QPointer<OptionsDialog> dialog;
 
     void SetUp() override {

@@ -3,10 +3,9 @@
 #include "monitor/MonitoredItems.h"
 #include "monitor/RecordingBalloonView.h"
 #include "platform/ProcessorValueNames.h"
-#include "platform/fake/FakePlatformValues.h"
-#include "platform/fake/FakeSystemReadings.h"
 #include "platform/fake/MemorySettingsStore.h"
 #include "platform/fake/VirtualScheduler.h"
+#include "support/FakeReadings.h"
 
 #include <gtest/gtest.h>
 
@@ -16,33 +15,14 @@ namespace {
 constexpr std::uint64_t kGiB = 1073741824;
 constexpr std::int16_t N = Display::kNoRow;
 
-class DisplayTest : public testing::Test {
+class DisplayTest : public testing::Test, protected test::FakeReadings {
 protected:
     MemorySettingsStore store;
     Settings settings{store};
     VirtualScheduler scheduler;
     MenuEntries entries;
     SharedValues shared;
-    FakeCpuCounters counters;
-    FakeCpuStatistic statistic;
-    FakeMemoryStatus memory;
-    FakePowerStatus power;
-    FakeDiskSpace disks;
-    FakeMountTable mounts;
-    FakeMountChanges mountChanges;
-    FakeProcessTable processes;
-    FakeResourceMeter resources;
-    FakePlatformValues values;
-    DisplaySystem system{CpuSources{counters, statistic},
-                         memory,
-                         power,
-                         disks,
-                         mounts,
-                         mountChanges,
-                         processes,
-                         resources,
-                         values,
-                         nullptr};
+    DisplaySystem system = displaySystem();
     FakeDisplayView view;
     RecordingBalloonView balloons;
     std::unique_ptr<Display> display;

@@ -2,9 +2,8 @@
 #include "options/FakeOptionsView.h"
 #include "options/SmallDirectory.h"
 #include "options/SystemPageText.h"
-#include "platform/fake/FakePlatformValues.h"
-#include "platform/fake/FakeSystemReadings.h"
 #include "platform/fake/MemorySettingsStore.h"
+#include "support/FakeReadings.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +47,7 @@ public:
     void setHotkeyEnabled(bool on) override { calls.push_back(on ? "hotkey on" : "hotkey off"); }
 };
 
-class OptionsTest : public testing::Test {
+class OptionsTest : public testing::Test, protected test::FakeReadings {
 protected:
     RecordingStore store;
     Settings settings{store};
@@ -58,28 +57,9 @@ protected:
     std::unique_ptr<Timer> thresholdTimer = scheduler.createTimer();
     RecordingWindows windows;
     RecordingDesktop desktop;
-    FakeCpuCounters counters;
-    FakeCpuStatistic statistic;
-    FakeMemoryStatus memory;
-    FakePowerStatus power;
-    FakeDiskSpace disks;
-    FakeMountTable mounts;
-    FakeMountChanges mountChanges;
-    FakeResourceMeter resources;
-    FakePlatformValues values;
     TimeSync directory;
-    OptionsSystem system{CpuSources{counters, statistic},
-                         memory,
-                         power,
-                         disks,
-                         mounts,
-                         mountChanges,
-                         resources,
-                         values,
-                         nullptr,
-                         VersionRecord{kPlatformNtFamily, 10, 0, 0, "Debian GNU/Linux 12", "6.1.0"},
-                         4,
-                         directory};
+    OptionsSystem system = optionsSystem(
+        VersionRecord{kPlatformNtFamily, 10, 0, 0, "Debian GNU/Linux 12", "6.1.0"}, 4, directory);
     FakeOptionsView view{scheduler};
     std::unique_ptr<Options> options;
 
