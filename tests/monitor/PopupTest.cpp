@@ -45,7 +45,7 @@ protected:
         settings.writeBoolean(keys::ShowQuickDisplay, true);
         settings.writeFlag(keys::ShowCPU, true);
         settings.writeFlag(keys::ShowPhysMem, true);
-        counters.percent = 7;
+        steadyCounters.percent = 7;
         memory.wide->memoryLoad = 100;
         windows.showQuickPopup = [this] {
             if (!popup || popup->unloaded()) {
@@ -125,7 +125,7 @@ TEST_F(PopupTest, TheBatteryLineNeedsABatteryNowAndNamesItsState) {
 
 TEST_F(PopupTest, TheTextFollowsTheFiguresAndThePanelItsSize) {
     hover();
-    counters.percent = 42;
+    steadyCounters.percent = 42;
     menu.shared().showFlags[kCDrive] = true;
     scheduler.advance(900);
     EXPECT_EQ(view.text,

@@ -12,7 +12,7 @@ protected:
     ThresholdAlertsTest() {
         settings.writeBoolean(keys::MonitorLevels, true);
         settings.writeInteger(keys::LevelCPU, 50);
-        counters.percent = 73;
+        steadyCounters.percent = 73;
     }
     void load() {
         alerts = std::make_unique<ThresholdAlerts>(balloons, context());
@@ -51,7 +51,7 @@ TEST_F(ThresholdAlertsTest, FirstCheckAfterFiveSecondsShowsOneLineAtTheIcon) {
 TEST_F(ThresholdAlertsTest, TheSameViolationChangesItsFigureInPlace) {
     start();
     const std::int16_t id = alerts->balloonId();
-    counters.percent = 75;
+    steadyCounters.percent = 75;
     scheduler.advance(1000);
     EXPECT_EQ(alerts->balloonId(), id);
     EXPECT_EQ(message(), "CPU activity ............. 75%");
@@ -73,11 +73,11 @@ TEST_F(ThresholdAlertsTest, ASecondViolationReplacesTheBalloonAtOnce) {
 
 TEST_F(ThresholdAlertsTest, NothingViolatingClosesTheBalloonWithinASecondAndAReturnOpensOne) {
     start();
-    counters.percent = 50;
+    steadyCounters.percent = 50;
     scheduler.advance(1000);
     EXPECT_EQ(balloon(), nullptr);
     EXPECT_EQ(alerts->balloonId(), -1);
-    counters.percent = 81;
+    steadyCounters.percent = 81;
     scheduler.advance(1000);
     EXPECT_EQ(message(), "CPU activity ............. 81%");
 }
@@ -95,7 +95,7 @@ TEST_F(ThresholdAlertsTest, ClosingTheBalloonPausesTheChecksForAMinute) {
 
 TEST_F(ThresholdAlertsTest, ABatteryMissingAtStartUpIsNeverReported) {
     settings.writeInteger(keys::LevelBattery, 30);
-    counters.percent = 10;
+    steadyCounters.percent = 10;
     start();
     withBattery(5);
     scheduler.advance(3000);
@@ -104,7 +104,7 @@ TEST_F(ThresholdAlertsTest, ABatteryMissingAtStartUpIsNeverReported) {
 
 TEST_F(ThresholdAlertsTest, ABatteryBelowItsLevelIsReported) {
     settings.writeInteger(keys::LevelBattery, 30);
-    counters.percent = 10;
+    steadyCounters.percent = 10;
     withBattery(20);
     start();
     EXPECT_EQ(message(), "Battery status ........... 20%");

@@ -6,10 +6,9 @@
 #include "monitor/RecordingBalloonView.h"
 #include "monitor/TrayContext.h"
 #include "platform/fake/FakeClock.h"
-#include "platform/fake/FakePlatformValues.h"
-#include "platform/fake/FakeSystemReadings.h"
 #include "platform/fake/MemorySettingsStore.h"
 #include "platform/fake/VirtualScheduler.h"
+#include "support/FakeReadings.h"
 #include "tray/FakeTrayHost.h"
 #include "tray/Menu.h"
 
@@ -64,7 +63,7 @@ private:
     }
 };
 
-class TrayWindowsTest : public testing::Test {
+class TrayWindowsTest : public testing::Test, protected test::FakeReadings {
 protected:
     static constexpr std::uint64_t kGiB = 1073741824;
 
@@ -77,33 +76,15 @@ protected:
     FakeTrayScreen screen;
     HookedWindows windows;
     DesktopServices desktop;
-    SteadyCpuCounters counters;
-    FakeCpuStatistic statistic;
-    FakeMemoryStatus memory;
-    FakePowerStatus power;
-    FakeDiskSpace disks;
-    FakeMountTable mounts;
-    FakeMountChanges mountChanges;
-    FakeProcessTable processes;
-    FakeResourceMeter resources;
-    FakePlatformValues values;
+    SteadyCpuCounters steadyCounters;
     TimeSync directory;
     MenuSystem menuSystem{VersionRecord{kPlatformNtFamily, 6, 1, 7601, "Linux", "6.1"},
                           memory,
                           power,
-                          CpuSources{counters, statistic},
+                          CpuSources{steadyCounters, statistic},
                           mounts,
                           directory};
-    DisplaySystem system{CpuSources{counters, statistic},
-                         memory,
-                         power,
-                         disks,
-                         mounts,
-                         mountChanges,
-                         processes,
-                         resources,
-                         values,
-                         nullptr};
+    DisplaySystem system = displaySystem(&steadyCounters);
     Menu menu{settings, scheduler, clock, tray, locator, windows, desktop, menuSystem};
     RecordingBalloonView balloons;
 

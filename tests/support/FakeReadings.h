@@ -22,8 +22,9 @@ struct FakeReadings {
     FakeResourceMeter resources;
     FakePlatformValues values;
 
-    DisplaySystem displaySystem() {
-        return {CpuSources{counters, statistic},
+    // `cpu` stands in for `counters` where a test wants counters of its own.
+    DisplaySystem displaySystem(CpuCounters* cpu = nullptr) {
+        return {CpuSources{cpu ? *cpu : counters, statistic},
                 memory,
                 power,
                 disks,
