@@ -4,7 +4,8 @@
 
 #include "desktop/StartupShortcut.h"
 #include "desktop/VBHotKey.h"
-#include "tray/MenuHost.h"
+#include "state/DesktopServices.h"
+#include "state/ProgramWindows.h"
 #include "update/InternetUpdate.h"
 
 namespace korvane {

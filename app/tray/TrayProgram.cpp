@@ -4,24 +4,17 @@
 #include "core/Log.h"
 #include "gui/AboutWindow.h"
 #include "gui/DisplayWindow.h"
-#include "gui/InstanceRequestServer.h"
 #include "gui/OptionsDialog.h"
 #include "gui/PopupWindow.h"
 #include "gui/ProgramIcon.h"
 #include "gui/QtBalloonView.h"
-#include "gui/QtClipboard.h"
-#include "gui/QtHttpClient.h"
 #include "gui/QtProgramWindows.h"
-#include "gui/QtScheduler.h"
 #include "gui/QtTimeSyncHost.h"
 #include "gui/QtTrayScreen.h"
 #include "gui/QtUpdateHost.h"
-#include "gui/QtUrlOpener.h"
-#include "gui/SignalBridge.h"
 #include "gui/SplashWindow.h"
 #include "gui/TimeSyncWindow.h"
 #include "gui/TrayIconView.h"
-#include "gui/X11HotkeyGrab.h"
 #include "monitor/ThresholdAlerts.h"
 #include "platform/linux/IniSettingsFile.h"
 #include "platform/linux/InstanceLock.h"
@@ -45,6 +38,13 @@
 #include "platform/linux/PosixTimeZone.h"
 #include "platform/linux/RandomNonce.h"
 #include "platform/linux/UnavailableReadings.h"
+#include "platform/qt/InstanceRequestServer.h"
+#include "platform/qt/QtClipboard.h"
+#include "platform/qt/QtHttpClient.h"
+#include "platform/qt/QtScheduler.h"
+#include "platform/qt/QtUrlOpener.h"
+#include "platform/qt/SignalBridge.h"
+#include "platform/x11/X11HotkeyGrab.h"
 #include "timezone/TimeZone.h"
 #include "tray/Menu.h"
 
@@ -139,8 +139,8 @@ int runTrayProgram(QApplication& application, const CommandLine& command) {
 
     // The windows at the tray icon: the threshold alert balloon and the quick popup.
     QtTrayScreen trayScreen;
-    const TrayContext trayContext{settings, scheduler, menu,       windows,
-                                  tray,     tray,      trayScreen, monitorSystem};
+    const TrayContext trayContext{settings, scheduler, menu.state(), windows,
+                                  tray,     tray,      trayScreen,   monitorSystem};
     QtBalloonView alertBalloons(ThresholdAlerts::balloonLook());
     ThresholdAlerts alerts(alertBalloons, trayContext);
     windows.alerts = &alerts;

@@ -3,7 +3,6 @@
 // painted afresh, on Qt's offscreen platform.
 
 #include "gui/DisplayWindow.h"
-#include "gui/QtScheduler.h"
 #include "platform/fake/MemorySettingsStore.h"
 #include "platform/linux/LinuxClock.h"
 #include "platform/linux/LinuxCpuCounters.h"
@@ -15,6 +14,7 @@
 #include "platform/linux/LinuxPowerStatus.h"
 #include "platform/linux/LinuxProcessTable.h"
 #include "platform/linux/UnavailableReadings.h"
+#include "platform/qt/QtScheduler.h"
 
 #include <benchmark/benchmark.h>
 

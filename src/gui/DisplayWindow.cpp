@@ -1,11 +1,11 @@
 #include "gui/DisplayWindow.h"
 
 #include "gui/Fonts.h"
-#include "gui/OnTop.h"
 #include "gui/ScreenPlacement.h"
 #include "gui/StatBar.h"
 #include "gui/Twips.h"
 #include "gui/WindowFrame.h"
+#include "platform/x11/OnTop.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>

@@ -4,8 +4,8 @@
 #include "gui/Fonts.h"
 #include "gui/QtTextMetrics.h"
 #include "gui/Twips.h"
-#include "gui/WindowDecorations.h"
 #include "gui/WindowFrame.h"
+#include "platform/x11/WindowDecorations.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -2,10 +2,10 @@
 
 #include "gui/DisplayWindow.h"
 #include "gui/MessageBoxDialog.h"
-#include "gui/OnTop.h"
 #include "gui/OptionsDialog.h"
 #include "gui/PopupWindow.h"
 #include "monitor/ThresholdAlerts.h"
+#include "platform/x11/OnTop.h"
 
 #include <QApplication>
 #include <memory>

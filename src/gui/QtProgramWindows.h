@@ -1,7 +1,7 @@
 #pragma once
 // The program's windows on Qt, as the main form reaches them.
 
-#include "tray/MenuHost.h"
+#include "state/ProgramWindows.h"
 
 #include <QDialog>
 #include <QMenu>

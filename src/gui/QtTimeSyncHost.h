@@ -2,9 +2,9 @@
 // What the synchronisation window reaches of the rest of the program on Qt: the tray
 // menu's entry, the open options dialog's "Synchronize Now" and the desktop's work area.
 
+#include "state/ProgramWindows.h"
+#include "state/TrayMenu.h"
 #include "timesync/TimeSyncHost.h"
-#include "tray/MenuHost.h"
-#include "tray/TrayMenu.h"
 
 #include <functional>
 

@@ -3,7 +3,7 @@
 // download notice, and the composition root, which hears its events.
 
 #include "gui/UpdateStatusWindow.h"
-#include "tray/MenuHost.h"
+#include "state/ProgramWindows.h"
 #include "update/UpdateHost.h"
 
 #include <QPointer>

@@ -3,8 +3,8 @@
 #include "gui/Fonts.h"
 #include "gui/ScreenPlacement.h"
 #include "gui/Twips.h"
-#include "gui/WindowDecorations.h"
 #include "gui/WindowFrame.h"
+#include "platform/x11/WindowDecorations.h"
 
 #include <QApplication>
 #include <QCloseEvent>

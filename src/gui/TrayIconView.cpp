@@ -1,13 +1,11 @@
 #include "gui/TrayIconView.h"
 
 #include "gui/ProgramIcon.h"
-#include "gui/X11TrayWatch.h"
+#include "platform/x11/TrayPresence.h"
 #include "tray/Menu.h"
 
 #include <QApplication>
 #include <QCursor>
-#include <QDBusConnection>
-#include <QDBusServiceWatcher>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
@@ -80,20 +78,8 @@ void TrayIconView::addTrayIcon(const std::string& tooltip) {
     QTimer::singleShot(1500, this, &TrayIconView::checkTray);
 }
 
-// Both tray protocols announce a tray's coming and going: an XEmbed tray on the X11
-// connection, a StatusNotifierItem panel through its watcher's name on the session bus.
-// Either news makes the icon ask Qt again, so the answer follows whichever protocol Qt
-// chose, and an idle program is never woken to look.
 void TrayIconView::watchTray() {
-    connect(new X11TrayWatch(this), &X11TrayWatch::trayMayHaveChanged, this,
-            &TrayIconView::checkTray);
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected()) {
-        auto* watcher =
-            new QDBusServiceWatcher(QStringLiteral("org.kde.StatusNotifierWatcher"), bus,
-                                    QDBusServiceWatcher::WatchForOwnerChange, this);
-        connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, &TrayIconView::checkTray);
-    }
+    connect(new TrayPresence(this), &TrayPresence::mayHaveChanged, this, &TrayIconView::checkTray);
 }
 
 void TrayIconView::checkTray() {

@@ -4,8 +4,8 @@
 // seen and its place on screen is known; a StatusNotifierItem host tells neither,
 // and the icon then counts as not locatable.
 
-#include "tray/IconLocator.h"
-#include "tray/MenuHost.h"
+#include "state/IconLocator.h"
+#include "state/TrayView.h"
 
 #include <QMenu>
 #include <QObject>

@@ -2,8 +2,8 @@
 
 #include "gui/Fonts.h"
 #include "gui/Twips.h"
-#include "gui/WindowDecorations.h"
 #include "gui/WindowFrame.h"
+#include "platform/x11/WindowDecorations.h"
 #include "update/UpdateMessages.h"
 
 #include <QGuiApplication>

@@ -4,7 +4,7 @@
 #include "metrics/BatteryReading.h"
 #include "metrics/ProcessorDescription.h"
 #include "monitor/ItemFigures.h"
-#include "monitor/MonitoredItems.h"
+#include "state/MonitoredItems.h"
 
 #include <algorithm>
 

@@ -22,8 +22,8 @@
 #include "platform/ResourceMeter.h"
 #include "platform/Scheduler.h"
 #include "settings/Settings.h"
-#include "tray/Menu.h"
-#include "tray/TrayMenu.h"
+#include "state/SharedValues.h"
+#include "state/TrayMenu.h"
 
 #include <cstdint>
 #include <memory>

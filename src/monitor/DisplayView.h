@@ -4,17 +4,12 @@
 // client area. The window forwards its user events to Display.
 
 #include "core/Geometry.h"
+#include "state/BarColours.h"
 
 #include <cstdint>
 #include <string>
 
 namespace korvane {
-
-// Colours as the classic 0x00BBGGRR numbers.
-struct BarColours {
-    std::uint32_t start = 0;
-    std::uint32_t end = 0;
-};
 
 // The window manager's frame around the client area.
 struct WindowFrame {

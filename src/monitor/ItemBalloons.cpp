@@ -1,7 +1,7 @@
 #include "monitor/ItemBalloons.h"
 
 #include "core/NumberFormat.h"
-#include "monitor/MonitoredItems.h"
+#include "state/MonitoredItems.h"
 
 namespace korvane {
 

@@ -1,7 +1,7 @@
 #include "monitor/ItemFigures.h"
 
 #include "metrics/BatteryReading.h"
-#include "monitor/MonitoredItems.h"
+#include "state/MonitoredItems.h"
 
 #include <algorithm>
 

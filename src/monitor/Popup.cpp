@@ -3,8 +3,8 @@
 #include "metrics/BatteryReading.h"
 #include "metrics/CpuSamplerFactory.h"
 #include "monitor/ItemFigures.h"
-#include "monitor/MonitoredItems.h"
 #include "monitor/TrayPlacement.h"
+#include "state/MonitoredItems.h"
 
 #include <cmath>
 
@@ -28,7 +28,7 @@ Popup::Popup(PopupView& view, TrayContext context)
 Popup::~Popup() = default;
 
 void Popup::Load() {
-    cpu_ = createCpuSampler(context_.menu.shared().ntFamily, context_.system.cpu);
+    cpu_ = createCpuSampler(context_.state.shared.ntFamily, context_.system.cpu);
     drives_ = listFixedDrives(context_.system.mounts, context_.settings.store())
                   .value_or(std::vector<FixedDrive>{});
     figures_.assign(kFirstFurtherDrive + drives_.size(), std::nullopt);
@@ -51,7 +51,7 @@ void Popup::Show() {
 
 std::string Popup::buildText() {
     DisplaySystem& system = context_.system;
-    const SharedValues& shared = context_.menu.shared();
+    const SharedValues& shared = context_.state.shared;
     refreshSnapshot(snapshot_, system.memory, system.power);
     const BatteryReading battery = readBattery(snapshot_.power);
     const FigureSources sources{cpu_.get(), snapshot_, system.disks, system.resources};
@@ -111,8 +111,8 @@ void Popup::closeCheck() {
     IconLocator& locator = context_.locator;
     if (locator.iconLocatable() && locator.LocateIcon().contains(context_.tray.cursorPos()))
         return;
-    context_.menu.Timer2().setEnabled(false);
-    context_.menu.Timer3().setEnabled(false);
+    context_.state.popupDelayTimer->setEnabled(false);
+    context_.state.pointerTimer->setEnabled(false);
     Unload();
 }
 

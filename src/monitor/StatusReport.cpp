@@ -1,7 +1,7 @@
 #include "monitor/StatusReport.h"
 
 #include "metrics/BatteryReading.h"
-#include "monitor/MonitoredItems.h"
+#include "state/MonitoredItems.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,8 +2,8 @@
 
 #include "metrics/FixedDrives.h"
 #include "monitor/ItemFigures.h"
-#include "monitor/MonitoredItems.h"
 #include "monitor/TrayPlacement.h"
+#include "state/MonitoredItems.h"
 
 namespace korvane {
 
@@ -19,8 +19,8 @@ ThresholdAlerts::ThresholdAlerts(BalloonView& view, TrayContext context)
 }
 
 void ThresholdAlerts::Check() {
-    MenuEntries& entries = context_.menu.entries();
-    Timer& timer = context_.menu.Timer1();
+    MenuEntries& entries = context_.state.entries;
+    Timer& timer = *context_.state.thresholdTimer;
     if (!entries.checked(MenuEntry::mnuMonitor)) {
         timer.setEnabled(false);
         return;
@@ -51,9 +51,9 @@ void ThresholdAlerts::buildAlertText() {
     alertText_.clear();
     violationCount_ = 0;
     DisplaySystem& system = context_.system;
-    SharedValues& shared = context_.menu.shared();
+    SharedValues& shared = context_.state.shared;
     refreshSnapshot(snapshot_, system.memory, system.power);
-    const FigureSources sources{context_.menu.cpuSampler(), snapshot_, system.disks,
+    const FigureSources sources{context_.state.cpu.get(), snapshot_, system.disks,
                                 system.resources};
     const auto items = fixedItems();
     for (int index = 0; index < static_cast<int>(items.size()); ++index) {
@@ -82,7 +82,7 @@ void ThresholdAlerts::buildAlertText() {
 // place would raise a false alert.
 void ThresholdAlerts::addIfViolating(int index, std::string_view caption, Figure figure,
                                      int level) {
-    if (!figure || !violatesLevel(index, *figure, level, context_.menu.shared().batteryAvailable))
+    if (!figure || !violatesLevel(index, *figure, level, context_.state.shared.batteryAvailable))
         return;
     ++violationCount_;
     if (!alertText_.empty())
@@ -110,10 +110,10 @@ void ThresholdAlerts::HideBalloon() {
 
 void ThresholdAlerts::afterHide() {
     if (!suppressed_) {
-        Timer& timer = context_.menu.Timer1();
+        Timer& timer = *context_.state.thresholdTimer;
         timer.setEnabled(false);
         timer.setInterval(kPauseAfterClose);
-        if (context_.menu.entries().checked(MenuEntry::mnuMonitor))
+        if (context_.state.entries.checked(MenuEntry::mnuMonitor))
             timer.setEnabled(true);
     }
     balloonId_ = -1;

@@ -1,18 +1,20 @@
 #pragma once
 // What the windows at the tray icon (the threshold alert balloon and the quick popup)
-// share with the hidden main form and reach outside it.
+// share with the tray controller and reach outside it.
 
 #include "monitor/Display.h"
 #include "monitor/TrayScreen.h"
-#include "tray/IconLocator.h"
-#include "tray/Menu.h"
+#include "state/IconLocator.h"
+#include "state/ProgramWindows.h"
+#include "state/TrayState.h"
+#include "state/TrayView.h"
 
 namespace korvane {
 
 struct TrayContext {
     Settings& settings;
     Scheduler& scheduler;
-    Menu& menu;
+    TrayState& state;
     ProgramWindows& windows;
     TrayView& tray;
     IconLocator& locator;

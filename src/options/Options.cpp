@@ -6,9 +6,9 @@
 #include "metrics/BatteryReading.h"
 #include "metrics/MetricFigures.h"
 #include "metrics/ProcessorDescription.h"
-#include "monitor/MonitoredItems.h"
 #include "options/SystemPageText.h"
 #include "options/ThresholdStep.h"
+#include "state/MonitoredItems.h"
 
 #include <algorithm>
 #include <functional>

@@ -20,8 +20,10 @@
 #include "platform/Scheduler.h"
 #include "platform/VersionRecord.h"
 #include "settings/Settings.h"
-#include "tray/Menu.h"
-#include "tray/MenuHost.h"
+#include "state/DesktopServices.h"
+#include "state/ProgramWindows.h"
+#include "state/SharedValues.h"
+#include "state/TrayMenu.h"
 
 #include <array>
 #include <functional>

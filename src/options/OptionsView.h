@@ -4,10 +4,11 @@
 // at the tops the dialog gives, inside their tab. The view forwards the user's events
 // to Options; nothing the dialog sets here is reported back as an event.
 
-#include "monitor/DisplayView.h"
+#include "core/Geometry.h"
 #include "options/NumberBox.h"
 #include "options/ServerTree.h"
 #include "options/TimeServerTab.h"
+#include "state/BarColours.h"
 
 #include <string>
 #include <vector>

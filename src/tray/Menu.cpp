@@ -6,7 +6,7 @@
 #include "metrics/BatteryReading.h"
 #include "metrics/FixedDrives.h"
 #include "metrics/SystemVersion.h"
-#include "monitor/MonitoredItems.h"
+#include "state/MonitoredItems.h"
 #include "tray/ScheduledTasks.h"
 
 namespace korvane {
@@ -52,14 +52,13 @@ Menu::Menu(Settings& settings, Scheduler& scheduler, const Clock& clock, TrayVie
            IconLocator& locator, ProgramWindows& windows, DesktopServices& desktop,
            MenuSystem& system)
     : settings_(settings), scheduler_(scheduler), clock_(clock), tray_(tray), locator_(locator),
-      windows_(windows), desktop_(desktop), system_(system), timer1_(scheduler.createTimer()),
-      timer2_(scheduler.createTimer()), timer3_(scheduler.createTimer()) {
-    timer1_->setInterval(5000);
-    timer2_->setInterval(1000);
-    timer3_->setInterval(200);
-    timer1_->onTick([this] { windows_.thresholdCheck(); });
-    timer2_->onTick([this] { popupDelayElapsed(); });
-    timer3_->onTick([this] { trackPointer(); });
+      windows_(windows), desktop_(desktop), system_(system), state_(scheduler) {
+    timer1_.setInterval(5000);
+    timer2_.setInterval(1000);
+    timer3_.setInterval(200);
+    timer1_.onTick([this] { windows_.thresholdCheck(); });
+    timer2_.onTick([this] { popupDelayElapsed(); });
+    timer3_.onTick([this] { trackPointer(); });
     entries_.changed = [this](MenuEntry entry, const EntryState& state) {
         tray_.entryChanged(entry, state);
     };
@@ -89,8 +88,6 @@ void Menu::Load(bool syncRequested) {
     loadStep("system probe", [&] {
         shared_.ntFamily = isNtFamily(system_.version);
         shared_.windowsVersionIndex = windowsVersionIndex(system_.version);
-        shared_.windowsFamilyCode =
-            shared_.windowsVersionIndex == 3 || shared_.windowsVersionIndex == 4 ? 95 : 2000;
         shared_.lateSystem = !locator_.iconLocatable();
     });
     loadStep("start-up shortcut",
@@ -105,7 +102,7 @@ void Menu::Load(bool syncRequested) {
         entries_.setChecked(MenuEntry::mnuSyncAtStart, syncAtStart);
         settings_.assignInt16(keys::AutoSyncDays, shared_.syncDays);
     });
-    loadStep("CPU sampler", [&] { cpu_ = createCpuSampler(shared_.ntFamily, system_.cpu); });
+    loadStep("CPU sampler", [&] { state_.cpu = createCpuSampler(shared_.ntFamily, system_.cpu); });
     loadStep("power status", [&] {
         const BatteryReading battery = readBattery(system_.power.read());
         shared_.batteryAvailable = battery.present;
@@ -129,7 +126,7 @@ void Menu::Load(bool syncRequested) {
             settings_.assignBoolean(keys::MonitorLevels, monitor);
             entries_.setChecked(MenuEntry::mnuMonitor, monitor);
         }
-        timer1_->setEnabled(entries_.checked(MenuEntry::mnuMonitor));
+        timer1_.setEnabled(entries_.checked(MenuEntry::mnuMonitor));
     });
     loadStep("transparency", [&] {
         shared_.transparent = entries_.checked(MenuEntry::mnuTransparent);
@@ -243,7 +240,7 @@ bool Menu::mayPopup() const {
 }
 
 void Menu::stopHover() {
-    timer2_->setEnabled(false);
+    timer2_.setEnabled(false);
     windows_.unloadPopup();
 }
 
@@ -273,9 +270,9 @@ void Menu::trayMessage(int code) {
             if (windows_.popupVisible())
                 windows_.restartPopupCloseTimer();
             else
-                timer2_->setEnabled(mayPopup());
+                timer2_.setEnabled(mayPopup());
         } else {
-            timer3_->setEnabled(mayPopup());
+            timer3_.setEnabled(mayPopup());
         }
     });
 }
@@ -284,19 +281,19 @@ void Menu::trackPointer() {
     runStep("pointer tracking", [&] {
         const Point pointer = tray_.cursorPos();
         if (!locator_.LocateIcon().contains(pointer)) {
-            timer2_->setEnabled(false);
-            timer3_->setEnabled(false);
+            timer2_.setEnabled(false);
+            timer3_.setEnabled(false);
             if (windows_.popupVisible())
                 windows_.unloadPopup();
             return;
         }
-        timer2_->setEnabled(mayPopup());
+        timer2_.setEnabled(mayPopup());
     });
 }
 
 void Menu::popupDelayElapsed() {
-    timer2_->setEnabled(false);
-    timer3_->setEnabled(false);
+    timer2_.setEnabled(false);
+    timer3_.setEnabled(false);
     windows_.showPopup();
 }
 
@@ -305,8 +302,8 @@ void Menu::toggleOption(MenuEntry entry) {
     const bool wasChecked = entries_.checked(entry);
     const bool now = !wasChecked;
     if (entry == MenuEntry::mnuQuickDisplay && !now) {
-        timer2_->setEnabled(false);
-        timer3_->setEnabled(false);
+        timer2_.setEnabled(false);
+        timer3_.setEnabled(false);
         windows_.unloadPopup();
     }
     entries_.setChecked(entry, now);
@@ -356,10 +353,10 @@ void Menu::menuCommand(MenuEntry entry) {
     case MenuEntry::mnuMonitor: {
         const bool now = !entries_.checked(MenuEntry::mnuMonitor);
         if (now) {
-            timer1_->setInterval(5000);
-            timer1_->setEnabled(true);
+            timer1_.setInterval(5000);
+            timer1_.setEnabled(true);
         } else {
-            timer1_->setEnabled(false);
+            timer1_.setEnabled(false);
             windows_.hideAlertBalloon();
         }
         entries_.setChecked(MenuEntry::mnuMonitor, now);
@@ -432,9 +429,9 @@ void Menu::Unload() {
         desktop_.setHotkeyEnabled(false);
         desktop_.stopHotkey();
     });
-    timer1_->setEnabled(false);
-    timer2_->setEnabled(false);
-    timer3_->setEnabled(false);
+    timer1_.setEnabled(false);
+    timer2_.setEnabled(false);
+    timer3_.setEnabled(false);
     runStep("tray icon", [&] { tray_.removeTrayIcon(); });
     if (ended)
         ended();

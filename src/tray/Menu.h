@@ -3,8 +3,6 @@
 // menu's shared state, decodes the icon's mouse events (with the hover timing of
 // the quick popup), and ends the program through the exit command.
 
-#include "metrics/CMemState.h"
-#include "metrics/CpuSampler.h"
 #include "metrics/CpuSamplerFactory.h"
 #include "platform/Clock.h"
 #include "platform/MountTable.h"
@@ -12,12 +10,14 @@
 #include "platform/Scheduler.h"
 #include "platform/VersionRecord.h"
 #include "settings/Settings.h"
+#include "state/DesktopServices.h"
+#include "state/IconLocator.h"
+#include "state/ProgramWindows.h"
+#include "state/TrayMenu.h"
+#include "state/TrayState.h"
+#include "state/TrayView.h"
 #include "timesync/TimeSync.h"
-#include "tray/IconLocator.h"
-#include "tray/MenuHost.h"
-#include "tray/TrayMenu.h"
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,27 +33,6 @@ struct MenuSystem {
     CpuSources cpu;
     MountTable& mounts;
     TimeSync& directory;
-};
-
-// Values the start-up establishes for the other windows.
-struct SharedValues {
-    bool ntFamily = false;
-    std::int16_t windowsVersionIndex = 0;
-    int windowsFamilyCode = 2000;
-    // On Linux: the tray cannot tell where the icon is, so hovering is not tracked.
-    bool lateSystem = false;
-    std::unique_ptr<CMemState> memState;
-    std::array<bool, 8> showFlags{};
-    std::array<std::int16_t, 8> levels{};
-    // Further drives D to Z (D is 0).
-    std::array<bool, 23> driveShowFlags{};
-    std::array<std::int16_t, 23> driveLevels{};
-    std::int16_t syncDays = 0;
-    bool transparent = false;
-    std::int16_t transparentLevel = 0;
-    int previousLayoutRows = 0;
-    bool batteryAvailable = false;
-    std::uint8_t batteryPercent = 0;
 };
 
 class Menu {
@@ -86,12 +65,13 @@ public:
     // first), else closes it.
     void toggleMonitor();
 
-    MenuEntries& entries() { return entries_; }
-    SharedValues& shared() { return shared_; }
-    CpuSampler* cpuSampler() { return cpu_.get(); }
-    Timer& Timer1() { return *timer1_; }
-    Timer& Timer2() { return *timer2_; }
-    Timer& Timer3() { return *timer3_; }
+    TrayState& state() { return state_; }
+    MenuEntries& entries() { return state_.entries; }
+    SharedValues& shared() { return state_.shared; }
+    CpuSampler* cpuSampler() { return state_.cpu.get(); }
+    Timer& Timer1() { return *state_.thresholdTimer; }
+    Timer& Timer2() { return *state_.popupDelayTimer; }
+    Timer& Timer3() { return *state_.pointerTimer; }
     bool unloaded() const { return unloaded_; }
 
     std::function<void()> ended;
@@ -116,12 +96,12 @@ private:
     DesktopServices& desktop_;
     MenuSystem& system_;
 
-    MenuEntries entries_;
-    SharedValues shared_;
-    std::unique_ptr<CpuSampler> cpu_;
-    std::unique_ptr<Timer> timer1_;
-    std::unique_ptr<Timer> timer2_;
-    std::unique_ptr<Timer> timer3_;
+    TrayState state_;
+    MenuEntries& entries_ = state_.entries;
+    SharedValues& shared_ = state_.shared;
+    Timer& timer1_ = *state_.thresholdTimer;
+    Timer& timer2_ = *state_.popupDelayTimer;
+    Timer& timer3_ = *state_.pointerTimer;
     bool unloaded_ = false;
 };
 

@@ -1,6 +1,6 @@
 #include "gui/NumberBoxWidget.h"
-#include "gui/QtClipboard.h"
-#include "gui/QtScheduler.h"
+#include "platform/qt/QtClipboard.h"
+#include "platform/qt/QtScheduler.h"
 
 #include <QApplication>
 #include <QTest>

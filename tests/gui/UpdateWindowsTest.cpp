@@ -1,11 +1,11 @@
 // The download notice, the update check's Qt host, and the HTTPS client's refusals.
 
 #include "gui/Fonts.h"
-#include "gui/QtHttpClient.h"
 #include "gui/QtUpdateHost.h"
 #include "gui/Twips.h"
 #include "gui/UpdateStatusWindow.h"
 #include "gui/WindowFrame.h"
+#include "platform/qt/QtHttpClient.h"
 
 #include <QApplication>
 #include <QLabel>

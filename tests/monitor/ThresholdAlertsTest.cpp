@@ -1,6 +1,6 @@
 #include "monitor/ThresholdAlerts.h"
-#include "monitor/MonitoredItems.h"
 #include "monitor/TrayWindowsFixture.h"
+#include "state/MonitoredItems.h"
 
 namespace korvane {
 namespace {

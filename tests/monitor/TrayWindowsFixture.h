@@ -97,7 +97,7 @@ protected:
         locator.icon = {1200, 1002, 1221, 1023};
     }
     TrayContext context() {
-        return {settings, scheduler, menu, windows, tray, locator, screen, system};
+        return {settings, scheduler, menu.state(), windows, tray, locator, screen, system};
     }
     void addDrive(std::string mountPoint) {
         mounts.filesystems->push_back({mountPoint + "-id", mountPoint});

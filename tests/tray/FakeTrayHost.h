@@ -1,8 +1,8 @@
 #pragma once
 // The tray icon and its locator as tests of the main form and its windows set them.
 
-#include "tray/IconLocator.h"
-#include "tray/MenuHost.h"
+#include "state/IconLocator.h"
+#include "state/TrayView.h"
 
 #include <map>
 

@@ -1,4 +1,4 @@
-#include "gui/InstanceRequestServer.h"
+#include "platform/qt/InstanceRequestServer.h"
 
 #include <QLocalSocket>
 

@@ -1,4 +1,4 @@
-#include "gui/QtHttpClient.h"
+#include "platform/qt/QtHttpClient.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

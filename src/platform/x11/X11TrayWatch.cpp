@@ -1,6 +1,6 @@
-#include "gui/X11TrayWatch.h"
+#include "platform/x11/X11TrayWatch.h"
 
-#include "gui/X11Atom.h"
+#include "platform/x11/X11Atom.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

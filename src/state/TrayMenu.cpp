@@ -1,4 +1,4 @@
-#include "tray/TrayMenu.h"
+#include "state/TrayMenu.h"
 
 namespace korvane {
 

@@ -1,4 +1,4 @@
-#include "gui/QtUrlOpener.h"
+#include "platform/qt/QtUrlOpener.h"
 
 #include <QDesktopServices>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "gui/SignalBridge.h"
+#include "platform/qt/SignalBridge.h"
 
 #include <cerrno>
 #include <csignal>

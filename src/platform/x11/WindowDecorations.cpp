@@ -1,6 +1,6 @@
-#include "gui/WindowDecorations.h"
+#include "platform/x11/WindowDecorations.h"
 
-#include "gui/X11Atom.h"
+#include "platform/x11/X11Atom.h"
 
 #include <QEvent>
 #include <QGuiApplication>

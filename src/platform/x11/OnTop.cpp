@@ -1,4 +1,4 @@
-#include "gui/OnTop.h"
+#include "platform/x11/OnTop.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "gui/X11Atom.h"
+#include "platform/x11/X11Atom.h"
 
 #include <xcb/xcb.h>
 

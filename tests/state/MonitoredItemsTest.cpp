@@ -1,4 +1,4 @@
-#include "monitor/MonitoredItems.h"
+#include "state/MonitoredItems.h"
 
 #include <gtest/gtest.h>
 

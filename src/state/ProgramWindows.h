@@ -1,26 +1,11 @@
 #pragma once
-// What the hidden main form reaches outside itself: the tray icon and menu it
-// presents, the other windows of the program, and desktop services. Windows and
-// services that the program does not have yet keep the do-nothing defaults, so
-// their menu entries are inert rather than failing.
-
-#include "core/Geometry.h"
-#include "tray/TrayMenu.h"
+// The program's windows as the tray controller and the other windows open and close
+// them. Windows the program does not have yet keep the do-nothing defaults, so their
+// menu entries are inert rather than failing.
 
 #include <string>
 
 namespace korvane {
-
-class TrayView {
-public:
-    virtual ~TrayView() = default;
-    virtual void addTrayIcon(const std::string& tooltip) = 0;
-    virtual void removeTrayIcon() = 0;
-    // Brings the program to the foreground and opens the tray menu at the pointer.
-    virtual void openMenuAtPointer() = 0;
-    virtual void entryChanged(MenuEntry entry, const EntryState& state) = 0;
-    virtual Point cursorPos() = 0;
-};
 
 class ProgramWindows {
 public:
@@ -57,17 +42,6 @@ public:
     virtual void showAbout() {}
     virtual void unloadAbout() {}
     virtual void unloadMessageBox() {}
-};
-
-class DesktopServices {
-public:
-    virtual ~DesktopServices() = default;
-    virtual bool startupShortcutExists() { return false; }
-    virtual void createStartupShortcut() {}
-    virtual void removeStartupShortcut() {}
-    virtual void setHotkeyEnabled(bool) {}
-    virtual void stopHotkey() {}
-    virtual void testAndUpdate(bool, bool) {}
 };
 
 } // namespace korvane

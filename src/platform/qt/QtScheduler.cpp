@@ -1,4 +1,4 @@
-#include "gui/QtScheduler.h"
+#include "platform/qt/QtScheduler.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

@@ -1,4 +1,4 @@
-#include "gui/X11HotkeyGrab.h"
+#include "platform/x11/X11HotkeyGrab.h"
 
 #include <QGuiApplication>
 #include <cstdlib>

@@ -1,0 +1,33 @@
+#pragma once
+// Values the tray controller's start-up establishes and the windows read and change:
+// the system's family, the monitored items' show flags and levels, the translucency and
+// the synchronisation interval.
+
+#include "metrics/CMemState.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace korvane {
+
+struct SharedValues {
+    bool ntFamily = false;
+    std::int16_t windowsVersionIndex = 0;
+    // On Linux: the tray cannot tell where the icon is, so hovering is not tracked.
+    bool lateSystem = false;
+    std::unique_ptr<CMemState> memState;
+    std::array<bool, 8> showFlags{};
+    std::array<std::int16_t, 8> levels{};
+    // Further drives D to Z (D is 0).
+    std::array<bool, 23> driveShowFlags{};
+    std::array<std::int16_t, 23> driveLevels{};
+    std::int16_t syncDays = 0;
+    bool transparent = false;
+    std::int16_t transparentLevel = 0;
+    int previousLayoutRows = 0;
+    bool batteryAvailable = false;
+    std::uint8_t batteryPercent = 0;
+};
+
+} // namespace korvane

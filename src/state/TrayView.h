@@ -1,0 +1,22 @@
+#pragma once
+// The tray icon and its menu as the tray controller presents them.
+
+#include "core/Geometry.h"
+#include "state/TrayMenu.h"
+
+#include <string>
+
+namespace korvane {
+
+class TrayView {
+public:
+    virtual ~TrayView() = default;
+    virtual void addTrayIcon(const std::string& tooltip) = 0;
+    virtual void removeTrayIcon() = 0;
+    // Brings the program to the foreground and opens the tray menu at the pointer.
+    virtual void openMenuAtPointer() = 0;
+    virtual void entryChanged(MenuEntry entry, const EntryState& state) = 0;
+    virtual Point cursorPos() = 0;
+};
+
+} // namespace korvane
