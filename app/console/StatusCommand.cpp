@@ -6,45 +6,35 @@
 #include "monitor/StatusReport.h"
 #include "platform/linux/IniSettingsFile.h"
 #include "platform/linux/LinuxClock.h"
-#include "platform/linux/LinuxCpuCounters.h"
-#include "platform/linux/LinuxDiskSpace.h"
-#include "platform/linux/LinuxMemoryStatus.h"
-#include "platform/linux/LinuxMountTable.h"
-#include "platform/linux/LinuxPowerStatus.h"
-#include "platform/linux/LinuxVersion.h"
-#include "platform/linux/UnavailableReadings.h"
+#include "platform/linux/LinuxSystemReadings.h"
+#include "platform/linux/PollScheduler.h"
 
 #include <chrono>
 #include <thread>
-#include <unistd.h>
 
 namespace korvane {
 
 int runStatusCommand(const CommandLine& command, std::ostream& out) {
-    const std::filesystem::path root = "/";
-    const auto version = readLinuxVersion(root);
     LinuxClock clock;
-    LinuxCpuCounters counters(root, clock, ::sysconf(_SC_CLK_TCK));
-    LinuxCpuStatistic statistic;
+    PollScheduler loop;
+    LinuxSystemReadings machine("/", clock, loop);
+    SystemReadings& system = machine.readings();
     std::unique_ptr<CpuSampler> cpu;
     if (command.statusIntervalMs > 0) {
-        cpu = createCpuSampler(isNtFamily(version), {counters, statistic});
+        cpu = createCpuSampler(system.counters);
         std::this_thread::sleep_for(std::chrono::milliseconds(command.statusIntervalMs));
     } else {
         // Never primed, its previous counters are those of the system's start: the
         // figure covers the whole time since.
-        cpu = std::make_unique<clsCPUUsageNT>(counters);
+        cpu = std::make_unique<clsCPUUsageNT>(system.counters);
     }
 
     IniSettingsFile settings(IniSettingsFile::defaultFolder());
-    LinuxMountTable mounts(root);
-    const auto drives = listFixedDrives(mounts, settings).value_or(std::vector<FixedDrive>{});
-    LinuxMemoryStatus memory(root);
-    LinuxPowerStatus power(root);
-    LinuxDiskSpace disks;
-    LinuxResourceMeter resources;
-    const auto figures = statusFigures(*cpu, {memory, power, disks, resources},
-                                       windowsVersionIndex(version), drives);
+    const auto drives =
+        listFixedDrives(system.mounts, settings).value_or(std::vector<FixedDrive>{});
+    const auto figures =
+        statusFigures(*cpu, {system.memory, system.power, system.disks, system.resources},
+                      windowsVersionIndex(system.version), drives);
     if (command.statusJson) {
         out << statusJson(figures) << '\n';
     } else {

@@ -1,59 +1,138 @@
 #include "TrayProgram.h"
 
-#include "ProgramDesktopServices.h"
 #include "core/Log.h"
 #include "gui/AboutWindow.h"
 #include "gui/DisplayWindow.h"
 #include "gui/OptionsDialog.h"
 #include "gui/PopupWindow.h"
 #include "gui/ProgramIcon.h"
-#include "gui/QtBalloonView.h"
-#include "gui/QtProgramWindows.h"
-#include "gui/QtTimeSyncHost.h"
-#include "gui/QtTrayScreen.h"
-#include "gui/QtUpdateHost.h"
 #include "gui/SplashWindow.h"
-#include "gui/TimeSyncWindow.h"
-#include "gui/TrayIconView.h"
-#include "monitor/ThresholdAlerts.h"
-#include "platform/linux/IniSettingsFile.h"
 #include "platform/linux/InstanceLock.h"
 #include "platform/linux/InstanceSocket.h"
-#include "platform/linux/LinuxAutostartFolders.h"
-#include "platform/linux/LinuxClock.h"
-#include "platform/linux/LinuxClockSetter.h"
-#include "platform/linux/LinuxCpuCounters.h"
-#include "platform/linux/LinuxDiskSpace.h"
-#include "platform/linux/LinuxInstallerFiles.h"
-#include "platform/linux/LinuxMemoryStatus.h"
-#include "platform/linux/LinuxMountChanges.h"
-#include "platform/linux/LinuxMountTable.h"
-#include "platform/linux/LinuxNameResolver.h"
-#include "platform/linux/LinuxPlatformValues.h"
-#include "platform/linux/LinuxPowerStatus.h"
-#include "platform/linux/LinuxProcessTable.h"
-#include "platform/linux/LinuxUdpNetwork.h"
-#include "platform/linux/LinuxVersion.h"
-#include "platform/linux/MinisignVerifier.h"
-#include "platform/linux/PosixTimeZone.h"
 #include "platform/linux/RandomNonce.h"
-#include "platform/linux/UnavailableReadings.h"
-#include "platform/qt/InstanceRequestServer.h"
-#include "platform/qt/QtClipboard.h"
-#include "platform/qt/QtHttpClient.h"
-#include "platform/qt/QtScheduler.h"
-#include "platform/qt/QtUrlOpener.h"
-#include "platform/qt/SignalBridge.h"
-#include "platform/x11/X11HotkeyGrab.h"
-#include "timezone/TimeZone.h"
-#include "tray/Menu.h"
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QPointer>
-#include <unistd.h>
 
 namespace korvane {
+
+TrayProgram::TrayProgram(QApplication& application, const CommandLine& command)
+    : application_(application), command_(command), store_(IniSettingsFile::defaultFolder()),
+      settings_(store_), machine_("/", clock_, scheduler_), updateHost_(windows_),
+      update_(
+          UpdateServices{scheduler_, http_, installerFiles_, signatures_, settings_, updateHost_}),
+      hotkey_(keyGrab_, atoms_, kMonitorHotkey),
+      autostart_(LinuxAutostartFolders::fromEnvironment()),
+      shortcut_(autostart_, korvaneCommandPath()),
+      desktop_(DesktopParts{update_, hotkey_, shortcut_, windows_}),
+      menu_(settings_, scheduler_, clock_, tray_, tray_, windows_, desktop_, machine_.readings(),
+            directory_),
+      trayContext_{settings_, scheduler_, menu_.state(), windows_,
+                   tray_,     tray_,      trayScreen_,   machine_.readings()},
+      alertBalloons_(ThresholdAlerts::balloonLook()), alerts_(alertBalloons_, trayContext_),
+      resolver_(scheduler_), network_(scheduler_), clockSetter_(scheduler_),
+      zoneSource_(LinuxTimeZoneSource::fromEnvironment()),
+      zoneEnvironment_{clock_, machine_.readings().platformValues, zoneSource_},
+      syncHost_(menu_.entries(), windows_, [this] { return windows_.options(); }),
+      syncServices_{
+          scheduler_,   clock_,      settings_,
+          directory_,   resolver_,   network_,
+          clockSetter_, RandomNonce, [this](const std::string& host) { rememberSntpServer(host); }},
+      shutdownOnSignal_([this] { menu_.Unload(); }) {
+    application_.setQuitOnLastWindowClosed(false);
+    application_.setWindowIcon(programIcon());
+    connectTray();
+    connectWindows();
+    QObject::connect(&application_, &QApplication::aboutToQuit, [this] { menu_.Unload(); });
+}
+
+// Its run refers to the services above.
+TrayProgram::~TrayProgram() {
+    delete syncWindow_;
+}
+
+void TrayProgram::connectTray() {
+    hotkey_.Error = [](const std::string& source, const std::string& description) {
+        logWarning("hotkey Ctrl+Shift+C not available (" + source + "): " + description);
+    };
+    hotkey_.HotkeyPressed = [this] { scheduler_.post([this] { menu_.HotkeyPressed(); }); };
+    hotkey_.Load();
+    updateHost_.onEvent = [this](UpdateEvent event) {
+        if (event == UpdateEvent::UpdateStarted)
+            menu_.exitCommand();
+    };
+    tray_.trayMessage = [this](int code) { menu_.trayMessage(code); };
+    tray_.menuCommand = [this](MenuEntry entry) { menu_.menuCommand(entry); };
+    tray_.trayAvailabilityChanged = [this](bool available) {
+        menu_.trayAvailabilityChanged(available);
+    };
+    menu_.ended = [] { QApplication::quit(); };
+}
+
+void TrayProgram::connectWindows() {
+    windows_.trayMenu = &tray_.menu();
+    windows_.standInClosed = [this] {
+        // Answered No at the exit prompt: the window comes back.
+        if (!menu_.exitCommand())
+            windows_.showMonitor();
+    };
+    windows_.loadMonitor = [this] {
+        return new DisplayWindow(DisplayContext{settings_, scheduler_, menu_.entries(),
+                                                menu_.shared(), machine_.readings()});
+    };
+    windows_.alerts = &alerts_;
+    windows_.loadPopup = [this] { return new PopupWindow(trayContext_); };
+    windows_.loadOptions = [this] {
+        return new OptionsDialog(OptionsContext{settings_, scheduler_, menu_.entries(),
+                                                menu_.shared(), menu_.Timer1(), windows_, desktop_,
+                                                machine_.readings(), directory_},
+                                 clipboard_);
+    };
+    windows_.loadSplash = [this] { return new SplashWindow(scheduler_); };
+    windows_.loadAbout = [this] {
+        return new AboutWindow(
+            urlOpener_,
+            About::Host{[this](const std::string& text, int style, const std::string& title) {
+                            return windows_.messageBox(text, style, title);
+                        },
+                        [this] { menu_.menuCommand(MenuEntry::mnuVersion); },
+                        {}});
+    };
+    windows_.openSyncWindow = [this] { openSyncWindow(); };
+}
+
+void TrayProgram::openSyncWindow() {
+    if (!syncWindow_)
+        syncWindow_ = new TimeSyncWindow(syncHost_, syncServices_,
+                                         command_.setClock ? kSyncRunFlags : kQueryRunFlags);
+    syncWindow_->show();
+    syncWindow_->raise();
+}
+
+void TrayProgram::rememberSntpServer(const std::string& host) {
+    if (!programZone_)
+        programZone_ = std::make_unique<TimeZone>(zoneEnvironment_);
+    programZone_->SetSntpServer(host);
+}
+
+void TrayProgram::answerRequest(InstanceRequest request) {
+    if (request == InstanceRequest::ToggleMonitor)
+        menu_.toggleMonitor();
+    else
+        menu_.menuCommand(MenuEntry::mnuOptions);
+}
+
+int TrayProgram::run() {
+    menu_.Load(command_.syncRequested);
+    requests_ = std::make_unique<InstanceRequestServer>(
+        QString::fromStdString(instanceSocketPath().string()),
+        [this](InstanceRequest request) { answerRequest(request); });
+    if (!requests_->listening())
+        logWarning("cannot listen for --toggle-monitor and --show-options: " +
+                   requests_->problem().toStdString());
+    // A signal during the start-up has already shut the program down.
+    return menu_.unloaded() ? 0 : application_.exec();
+}
 
 int runTrayProgram(QApplication& application, const CommandLine& command) {
     InstanceLock instance(InstanceLock::defaultPath());
@@ -63,171 +142,8 @@ int runTrayProgram(QApplication& application, const CommandLine& command) {
         message.exec();
         return 0;
     }
-    application.setQuitOnLastWindowClosed(false);
-    application.setWindowIcon(programIcon());
-
-    IniSettingsFile store(IniSettingsFile::defaultFolder());
-    Settings settings(store);
-    QtScheduler scheduler;
-    LinuxClock clock;
-    const std::filesystem::path root = "/";
-    LinuxMemoryStatus memory(root);
-    LinuxPowerStatus power(root);
-    LinuxCpuCounters counters(root, clock, ::sysconf(_SC_CLK_TCK));
-    LinuxCpuStatistic statistic;
-    LinuxMountTable mounts(root);
-    TimeSync directory;
-    MenuSystem system{readLinuxVersion(root),          memory, power,
-                      CpuSources{counters, statistic}, mounts, directory};
-
-    TrayIconView tray;
-    QtProgramWindows windows;
-    // The update check ends the program once the installer it verified runs.
-    QtHttpClient http;
-    LinuxInstallerFiles installerFiles;
-    MinisignVerifier signatures;
-    QtUpdateHost updateHost(windows);
-    InternetUpdate update(
-        UpdateServices{scheduler, http, installerFiles, signatures, settings, updateHost});
-    // Ctrl+Shift+C; a key another program holds is reported once and left to it.
-    X11HotkeyGrab keyGrab;
-    GlobalAtoms atoms;
-    VBHotKey hotkey(keyGrab, atoms, kMonitorHotkey);
-    LinuxAutostartFolders autostart = LinuxAutostartFolders::fromEnvironment();
-    StartupShortcut shortcut(autostart, korvaneCommandPath());
-    ProgramDesktopServices desktop(DesktopParts{update, hotkey, shortcut, windows});
-    Menu menu(settings, scheduler, clock, tray, tray, windows, desktop, system);
-    hotkey.Error = [](const std::string& source, const std::string& description) {
-        logWarning("hotkey Ctrl+Shift+C not available (" + source + "): " + description);
-    };
-    hotkey.HotkeyPressed = [&] { scheduler.post([&] { menu.HotkeyPressed(); }); };
-    hotkey.Load();
-    updateHost.onEvent = [&](UpdateEvent event) {
-        if (event == UpdateEvent::UpdateStarted)
-            menu.exitCommand();
-    };
-    tray.trayMessage = [&](int code) { menu.trayMessage(code); };
-    tray.menuCommand = [&](MenuEntry entry) { menu.menuCommand(entry); };
-    tray.trayAvailabilityChanged = [&](bool available) { menu.trayAvailabilityChanged(available); };
-    windows.trayMenu = &tray.menu();
-    windows.standInClosed = [&] {
-        // Answered No at the exit prompt: the window comes back.
-        if (!menu.exitCommand())
-            windows.showMonitor();
-    };
-    menu.ended = [&] { QApplication::quit(); };
-
-    LinuxPlatformValues platformValues;
-    LinuxDiskSpace disks;
-    LinuxMountChanges mountChanges(root, scheduler);
-    LinuxProcessTable processes(root);
-    LinuxResourceMeter resources;
-    DisplaySystem monitorSystem{CpuSources{counters, statistic},
-                                memory,
-                                power,
-                                disks,
-                                mounts,
-                                mountChanges,
-                                processes,
-                                resources,
-                                platformValues,
-                                nullptr};
-    windows.loadMonitor = [&] {
-        return new DisplayWindow(
-            DisplayContext{settings, scheduler, menu.entries(), menu.shared(), monitorSystem});
-    };
-
-    // The windows at the tray icon: the threshold alert balloon and the quick popup.
-    QtTrayScreen trayScreen;
-    const TrayContext trayContext{settings, scheduler, menu.state(), windows,
-                                  tray,     tray,      trayScreen,   monitorSystem};
-    QtBalloonView alertBalloons(ThresholdAlerts::balloonLook());
-    ThresholdAlerts alerts(alertBalloons, trayContext);
-    windows.alerts = &alerts;
-    windows.loadPopup = [&] { return new PopupWindow(trayContext); };
-    QtClipboard clipboard;
-    OptionsSystem optionsSystem{CpuSources{counters, statistic},
-                                memory,
-                                power,
-                                disks,
-                                mounts,
-                                mountChanges,
-                                resources,
-                                platformValues,
-                                nullptr,
-                                system.version,
-                                static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN)),
-                                directory};
-    windows.loadOptions = [&] {
-        return new OptionsDialog(OptionsContext{settings, scheduler, menu.entries(), menu.shared(),
-                                                menu.Timer1(), windows, desktop, optionsSystem},
-                                 clipboard);
-    };
-
-    windows.loadSplash = [&] { return new SplashWindow(scheduler); };
-    QtUrlOpener urlOpener;
-    windows.loadAbout = [&] {
-        return new AboutWindow(
-            urlOpener,
-            About::Host{[&](const std::string& text, int style, const std::string& title) {
-                            return windows.messageBox(text, style, title);
-                        },
-                        [&] { menu.menuCommand(MenuEntry::mnuVersion); },
-                        {}});
-    };
-
-    // The synchronisation run: one window at a time, recording each server it asks
-    // to set the clock in the program's own time zone, created on first use.
-    LinuxNameResolver resolver(scheduler);
-    LinuxUdpNetwork network(scheduler);
-    LinuxClockSetter clockSetter(scheduler);
-    LinuxTimeZoneSource zoneSource = LinuxTimeZoneSource::fromEnvironment();
-    const ZoneEnvironment zoneEnvironment{clock, platformValues, zoneSource};
-    std::unique_ptr<TimeZone> programZone;
-    QtTimeSyncHost syncHost(menu.entries(), windows, [&] { return windows.options(); });
-    const TimeSyncServices syncServices{scheduler,
-                                        clock,
-                                        settings,
-                                        directory,
-                                        resolver,
-                                        network,
-                                        clockSetter,
-                                        RandomNonce,
-                                        [&](const std::string& host) {
-                                            if (!programZone)
-                                                programZone =
-                                                    std::make_unique<TimeZone>(zoneEnvironment);
-                                            programZone->SetSntpServer(host);
-                                        }};
-    QPointer<TimeSyncWindow> syncWindow;
-    windows.openSyncWindow = [&] {
-        if (!syncWindow)
-            syncWindow = new TimeSyncWindow(syncHost, syncServices,
-                                            command.setClock ? kSyncRunFlags : kQueryRunFlags);
-        syncWindow->show();
-        syncWindow->raise();
-    };
-    SignalBridge shutdownOnSignal([&] { menu.Unload(); });
-    QObject::connect(&application, &QApplication::aboutToQuit, [&] { menu.Unload(); });
-
-    menu.Load(command.syncRequested);
-    // Where no key can be grabbed, `korvane --toggle-monitor` bound in the desktop's
-    // shortcut settings does the hotkey's work through this socket, opened once the
-    // start-up is done.
-    InstanceRequestServer requests(QString::fromStdString(instanceSocketPath().string()),
-                                   [&](InstanceRequest request) {
-                                       if (request == InstanceRequest::ToggleMonitor)
-                                           menu.toggleMonitor();
-                                       else
-                                           menu.menuCommand(MenuEntry::mnuOptions);
-                                   });
-    if (!requests.listening())
-        logWarning("cannot listen for --toggle-monitor and --show-options: " +
-                   requests.problem().toStdString());
-    // A signal during the start-up has already shut the program down.
-    const int status = menu.unloaded() ? 0 : application.exec();
-    delete syncWindow; // its run refers to the services above
-    return status;
+    TrayProgram program(application, command);
+    return program.run();
 }
 
 } // namespace korvane

@@ -1,16 +1,11 @@
 #include "metrics/CpuSamplerFactory.h"
 
-#include "metrics/CpuUsage.h"
 #include "metrics/CpuUsageNT.h"
 
 namespace korvane {
 
-std::unique_ptr<CpuSampler> createCpuSampler(bool ntFamily, CpuSources sources) {
-    std::unique_ptr<CpuSampler> sampler;
-    if (ntFamily)
-        sampler = std::make_unique<clsCPUUsageNT>(sources.counters);
-    else
-        sampler = std::make_unique<clsCPUUsage>(sources.statistic);
+std::unique_ptr<CpuSampler> createCpuSampler(CpuCounters& counters) {
+    auto sampler = std::make_unique<clsCPUUsageNT>(counters);
     sampler->Initialize();
     return sampler;
 }

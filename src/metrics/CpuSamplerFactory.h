@@ -1,20 +1,13 @@
 #pragma once
-// The creation rule every consumer follows: the counter-based sampler on the NT
-// family, the statistic-based one elsewhere; either comes back initialized.
+// The program's CPU sampler: the activity from the kernel's CPU time counters, primed.
 
 #include "metrics/CpuSampler.h"
 #include "platform/CpuCounters.h"
-#include "platform/CpuStatistic.h"
 
 #include <memory>
 
 namespace korvane {
 
-struct CpuSources {
-    CpuCounters& counters;
-    CpuStatistic& statistic;
-};
-
-std::unique_ptr<CpuSampler> createCpuSampler(bool ntFamily, CpuSources sources);
+std::unique_ptr<CpuSampler> createCpuSampler(CpuCounters& counters);
 
 } // namespace korvane

@@ -56,41 +56,6 @@ std::string collapseSpaces(std::string_view text) {
     return collapsed;
 }
 
-std::string cutAtNul(std::string text) {
-    return text.substr(0, text.find('\0'));
-}
-
-// "2394MHz" gives 2.40 GHz, "733M" 740 MHz, "2.4GHz" 2.40 GHz; empty without a unit.
-std::string librarySpeed(std::string_view raw) {
-    if (const auto m = raw.find('M'); m != std::string_view::npos)
-        return megahertzText(
-            roundUpToTen(static_cast<int>(roundHalfEven(leadingNumber(raw.substr(0, m))))));
-    if (const auto g = raw.find('G'); g != std::string_view::npos) {
-        const int hundredths =
-            roundUpToTen(static_cast<int>(roundHalfEven(leadingNumber(raw.substr(0, g)) * 100)));
-        return formatNumber(hundredths / 100.0, "#0.00") + " GHz";
-    }
-    return {};
-}
-
-std::string libraryDescription(PlatformValues& values, ProcessorLibrary& library) {
-    auto name = cutAtNul(library.processorName());
-    auto raw = cutAtNul(library.rawSpeed());
-    if (raw.empty()) {
-        // A name such as "... CPU 2.40GHz" carries the speed after "CPU" and a space.
-        const auto registryName = readText(values, kProcessorNameValue);
-        const auto cpu = registryName.find("CPU");
-        raw = cpu == std::string::npos
-                  ? std::string()
-                  : registryName.substr(std::min(cpu + 4, registryName.size()));
-    }
-    if (const auto quote = name.find('"'); quote != std::string::npos)
-        name.erase(quote == 0 ? 0 : quote - 1);
-    const auto speed = librarySpeed(raw);
-    if (name.empty() || speed.empty())
-        return name + speed;
-    return name + " (" + speed + ")";
-}
 } // namespace
 
 std::string cleanProcessorText(std::string_view text) {
@@ -124,10 +89,8 @@ std::string registryNameText(PlatformValues& values, std::string_view valueName)
     return cleaned + registrySpeedText(values);
 }
 
-std::string processorDescription(PlatformValues& values, ProcessorLibrary* library) {
+std::string processorDescription(PlatformValues& values) {
     auto description = collapseSpaces(registryNameText(values, kProcessorNameValue));
-    if (description.empty() && library)
-        description = libraryDescription(values, *library);
     if (description.empty())
         description = registryNameText(values, kVendorValue);
     return description.empty() ? "Unknown processor type" : description;

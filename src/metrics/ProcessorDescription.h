@@ -1,10 +1,8 @@
 #pragma once
 // A one-line description of the processor with its speed, from the processor values
-// the system keeps, then an identification library where one is installed, then the
-// vendor. Never empty: the last resort is "Unknown processor type".
+// the system keeps, then the vendor. Never empty: the last resort is "Unknown processor type".
 
 #include "platform/PlatformValues.h"
-#include "platform/ProcessorLibrary.h"
 
 #include <string>
 #include <string_view>
@@ -17,7 +15,6 @@ std::string cleanProcessorText(std::string_view text);
 std::string registrySpeedText(PlatformValues& values);
 // The cleaned value, followed by the speed text unless it names a speed itself.
 std::string registryNameText(PlatformValues& values, std::string_view valueName);
-// `library` is null where no identification library is installed.
-std::string processorDescription(PlatformValues& values, ProcessorLibrary* library);
+std::string processorDescription(PlatformValues& values);
 
 } // namespace korvane

@@ -48,7 +48,7 @@ Display::~Display() = default;
 
 void Display::Load() {
     context_.entries.setEnabled(MenuEntry::mnuDisplay, false);
-    cpu_ = createCpuSampler(context_.shared.ntFamily, context_.system.cpu);
+    cpu_ = createCpuSampler(context_.system.counters);
     drives_ = listFixedDrives(context_.system.mounts, context_.settings.store())
                   .value_or(std::vector<FixedDrive>{});
     rowMap_.assign(kFixedItemCount, kNoRow);
@@ -161,7 +161,7 @@ void Display::Unload() {
 }
 
 void Display::Refresh() {
-    DisplaySystem& system = context_.system;
+    SystemReadings& system = context_.system;
     const auto shown = [this](int index) { return rowMap_[index] != kNoRow; };
     refreshSnapshot(snapshot_, system.memory, system.power,
                     {shown(kPhysicalMemory) || shown(kVirtualMemory), shown(kBatteryStatus)});
@@ -296,11 +296,10 @@ int Display::itemAtRow(int row) const {
 }
 
 std::optional<BalloonText> Display::balloonFor(int index, int row) {
-    DisplaySystem& system = context_.system;
+    SystemReadings& system = context_.system;
     switch (index) {
     case kCpuActivity:
-        return cpuBalloon(processorDescription(system.platformValues, system.processorLibrary),
-                          system.processes.count());
+        return cpuBalloon(processorDescription(system.platformValues), system.processes.count());
     case kPhysicalMemory:
         return memoryBalloon("Physical Memory", barValues_[row],
                              context_.shared.memState->TotalPhysical());

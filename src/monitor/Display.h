@@ -10,6 +10,7 @@
 #include "metrics/CpuSamplerFactory.h"
 #include "metrics/FixedDrives.h"
 #include "metrics/MetricFigures.h"
+#include "metrics/SystemReadings.h"
 #include "metrics/SystemSnapshot.h"
 #include "monitor/Balloon.h"
 #include "monitor/DisplayView.h"
@@ -18,7 +19,6 @@
 #include "platform/MountChanges.h"
 #include "platform/PlatformValues.h"
 #include "platform/ProcessTable.h"
-#include "platform/ProcessorLibrary.h"
 #include "platform/ResourceMeter.h"
 #include "platform/Scheduler.h"
 #include "settings/Settings.h"
@@ -32,19 +32,6 @@
 namespace korvane {
 
 // The readings the window shows.
-struct DisplaySystem {
-    CpuSources cpu;
-    MemoryStatusSource& memory;
-    PowerStatusSource& power;
-    DiskSpace& disks;
-    MountTable& mounts;
-    MountChanges& mountChanges;
-    ProcessTable& processes;
-    ResourceMeter& resources;
-    PlatformValues& platformValues;
-    ProcessorLibrary* processorLibrary; // null where none is installed
-};
-
 // What the window shares with the rest of the program; the start-up has created the
 // memory state.
 struct DisplayContext {
@@ -52,7 +39,7 @@ struct DisplayContext {
     Scheduler& scheduler;
     MenuEntries& entries;
     SharedValues& shared;
-    DisplaySystem& system;
+    SystemReadings& system;
 };
 
 class Display {

@@ -28,7 +28,7 @@ Popup::Popup(PopupView& view, TrayContext context)
 Popup::~Popup() = default;
 
 void Popup::Load() {
-    cpu_ = createCpuSampler(context_.state.shared.ntFamily, context_.system.cpu);
+    cpu_ = createCpuSampler(context_.system.counters);
     drives_ = listFixedDrives(context_.system.mounts, context_.settings.store())
                   .value_or(std::vector<FixedDrive>{});
     figures_.assign(kFirstFurtherDrive + drives_.size(), std::nullopt);
@@ -50,7 +50,7 @@ void Popup::Show() {
 }
 
 std::string Popup::buildText() {
-    DisplaySystem& system = context_.system;
+    SystemReadings& system = context_.system;
     const SharedValues& shared = context_.state.shared;
     refreshSnapshot(snapshot_, system.memory, system.power);
     const BatteryReading battery = readBattery(snapshot_.power);

@@ -50,7 +50,7 @@ void ThresholdAlerts::Check() {
 void ThresholdAlerts::buildAlertText() {
     alertText_.clear();
     violationCount_ = 0;
-    DisplaySystem& system = context_.system;
+    SystemReadings& system = context_.system;
     SharedValues& shared = context_.state.shared;
     refreshSnapshot(snapshot_, system.memory, system.power);
     const FigureSources sources{context_.state.cpu.get(), snapshot_, system.disks,

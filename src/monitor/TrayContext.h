@@ -19,7 +19,7 @@ struct TrayContext {
     TrayView& tray;
     IconLocator& locator;
     const TrayScreen& screen;
-    DisplaySystem& system; // the readings
+    SystemReadings& system; // the readings
 };
 
 } // namespace korvane

@@ -87,7 +87,7 @@ OptionsLayout Options::layoutFor(int furtherDrives) {
 }
 
 Options::Options(OptionsView& view, OptionsContext context)
-    : view_(view), context_(context), servers_(context.system.directory),
+    : view_(view), context_(context), servers_(context.directory),
       timer1_(context.scheduler.createTimer()) {
     timer1_->setInterval(900);
     timer1_->onTick([this] {
@@ -116,8 +116,8 @@ bool Options::resourceItemsExist() const {
 
 void Options::Load() {
     context_.entries.setEnabled(MenuEntry::mnuOptions, false);
-    OptionsSystem& system = context_.system;
-    quietly("CPU sampler", [&] { cpu_ = createCpuSampler(context_.shared.ntFamily, system.cpu); });
+    SystemReadings& system = context_.system;
+    quietly("CPU sampler", [&] { cpu_ = createCpuSampler(system.counters); });
     quietly("system page", [&] { fillSystemPage(); });
     quietly("general options", [&] {
         setUpField(view_.transLevel(), "#0", kLowestLevel, kHighestLevel);
@@ -195,11 +195,10 @@ void Options::centre() {
 }
 
 void Options::fillSystemPage() {
-    OptionsSystem& system = context_.system;
+    SystemReadings& system = context_.system;
     const Point screen = view_.screenPixels();
     systemRows_ = {
-        {"Processor type:",
-         processorText(processorDescription(system.platformValues, system.processorLibrary))},
+        {"Processor type:", processorText(processorDescription(system.platformValues))},
         {"Number of processors:", std::to_string(system.processorCount)},
         {"Screen resolution:", screenText(screen.x, screen.y)},
         {"System version:", systemText(system.version)},
@@ -376,7 +375,7 @@ void Options::tabChanged(int tab) {
 }
 
 void Options::RefreshBars() {
-    OptionsSystem& system = context_.system;
+    SystemReadings& system = context_.system;
     quietly("snapshot", [&] { refreshSnapshot(snapshot_, system.memory, system.power); });
     quietly("CPU", [&] {
         if (cpu_)
@@ -624,7 +623,7 @@ void Options::saveTimeServer() {
     Settings& settings = context_.settings;
     // The saved host is the one closing returns to, so the program and the setting agree.
     quietly("time server", [&] {
-        settings.writeText(keys::TimeServer, context_.system.directory.ChosenHost());
+        settings.writeText(keys::TimeServer, context_.directory.ChosenHost());
         servers_.rememberChosenHost();
     });
     quietly("synchronisation at start", [&] {

@@ -9,13 +9,13 @@
 #include "metrics/CpuSamplerFactory.h"
 #include "metrics/FixedDrives.h"
 #include "metrics/MetricFigures.h"
+#include "metrics/SystemReadings.h"
 #include "metrics/SystemSnapshot.h"
 #include "options/OptionsView.h"
 #include "options/TimeServerTab.h"
 #include "platform/DiskSpace.h"
 #include "platform/MountChanges.h"
 #include "platform/PlatformValues.h"
-#include "platform/ProcessorLibrary.h"
 #include "platform/ResourceMeter.h"
 #include "platform/Scheduler.h"
 #include "platform/VersionRecord.h"
@@ -34,21 +34,6 @@
 namespace korvane {
 
 // The readings the dialog shows.
-struct OptionsSystem {
-    CpuSources cpu;
-    MemoryStatusSource& memory;
-    PowerStatusSource& power;
-    DiskSpace& disks;
-    MountTable& mounts;
-    MountChanges& mountChanges;
-    ResourceMeter& resources;
-    PlatformValues& platformValues;
-    ProcessorLibrary* processorLibrary; // null where none is installed
-    std::optional<VersionRecord> version;
-    int processorCount = 0;
-    TimeSync& directory;
-};
-
 // What the dialog shares with the rest of the program.
 struct OptionsContext {
     Settings& settings;
@@ -58,7 +43,8 @@ struct OptionsContext {
     Timer& thresholdTimer;
     ProgramWindows& windows;
     DesktopServices& desktop;
-    OptionsSystem& system;
+    SystemReadings& system;
+    TimeSync& directory;
 };
 
 class Options {

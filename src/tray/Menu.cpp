@@ -50,9 +50,10 @@ constexpr int kYes = 6;
 
 Menu::Menu(Settings& settings, Scheduler& scheduler, const Clock& clock, TrayView& tray,
            IconLocator& locator, ProgramWindows& windows, DesktopServices& desktop,
-           MenuSystem& system)
+           SystemReadings& system, TimeSync& directory)
     : settings_(settings), scheduler_(scheduler), clock_(clock), tray_(tray), locator_(locator),
-      windows_(windows), desktop_(desktop), system_(system), state_(scheduler) {
+      windows_(windows), desktop_(desktop), system_(system), directory_(directory),
+      state_(scheduler) {
     timer1_.setInterval(5000);
     timer2_.setInterval(1000);
     timer3_.setInterval(200);
@@ -93,16 +94,15 @@ void Menu::Load(bool syncRequested) {
     loadStep("start-up shortcut",
              [&] { entries_.setChecked(MenuEntry::mnuStartup, desktop_.startupShortcutExists()); });
     loadStep("check marks", [&] { readCheckMarks(); });
-    loadStep("time-server directory", [&] { system_.directory.LoadServers(); });
-    loadStep("time server",
-             [&] { system_.directory.SetChosenHost(settings_.text(keys::TimeServer)); });
+    loadStep("time-server directory", [&] { directory_.LoadServers(); });
+    loadStep("time server", [&] { directory_.SetChosenHost(settings_.text(keys::TimeServer)); });
     loadStep("synchronisation schedule", [&] {
         bool syncAtStart = false;
         settings_.assignBoolean(keys::TimeSyncOnStart, syncAtStart);
         entries_.setChecked(MenuEntry::mnuSyncAtStart, syncAtStart);
         settings_.assignInt16(keys::AutoSyncDays, shared_.syncDays);
     });
-    loadStep("CPU sampler", [&] { state_.cpu = createCpuSampler(shared_.ntFamily, system_.cpu); });
+    loadStep("CPU sampler", [&] { state_.cpu = createCpuSampler(system_.counters); });
     loadStep("power status", [&] {
         const BatteryReading battery = readBattery(system_.power.read());
         shared_.batteryAvailable = battery.present;

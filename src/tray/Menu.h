@@ -4,11 +4,9 @@
 // the quick popup), and ends the program through the exit command.
 
 #include "metrics/CpuSamplerFactory.h"
+#include "metrics/SystemReadings.h"
 #include "platform/Clock.h"
-#include "platform/MountTable.h"
-#include "platform/PowerStatus.h"
 #include "platform/Scheduler.h"
-#include "platform/VersionRecord.h"
 #include "settings/Settings.h"
 #include "state/DesktopServices.h"
 #include "state/IconLocator.h"
@@ -25,16 +23,6 @@
 
 namespace korvane {
 
-// What the start-up probes of the system.
-struct MenuSystem {
-    std::optional<VersionRecord> version;
-    MemoryStatusSource& memory;
-    PowerStatusSource& power;
-    CpuSources cpu;
-    MountTable& mounts;
-    TimeSync& directory;
-};
-
 class Menu {
 public:
     // Mouse messages of the tray icon.
@@ -45,7 +33,7 @@ public:
 
     Menu(Settings& settings, Scheduler& scheduler, const Clock& clock, TrayView& tray,
          IconLocator& locator, ProgramWindows& windows, DesktopServices& desktop,
-         MenuSystem& system);
+         SystemReadings& system, TimeSync& directory);
 
     // The start-up. `syncRequested`: "/sync" was on the command line.
     void Load(bool syncRequested);
@@ -94,7 +82,8 @@ private:
     IconLocator& locator_;
     ProgramWindows& windows_;
     DesktopServices& desktop_;
-    MenuSystem& system_;
+    SystemReadings& system_;
+    TimeSync& directory_;
 
     TrayState state_;
     MenuEntries& entries_ = state_.entries;

@@ -37,8 +37,8 @@ protected:
     DesktopServices desktop;
     TimeSync directory;
     FakeClipboard clipboard;
-    OptionsSystem system = optionsSystem(
-        VersionRecord{kPlatformNtFamily, 10, 0, 0, "Debian GNU/Linux 12", "6.1.0"}, 2, directory);
+    SystemReadings system = readings(
+        nullptr, VersionRecord{kPlatformNtFamily, 10, 0, 0, "Debian GNU/Linux 12", "6.1.0"}, 2);
     QPointer<OptionsDialog> dialog;
 
     void SetUp() override {
@@ -50,9 +50,10 @@ protected:
         memory.wide = MemoryStatus{40, 1024ull << 20, 600ull << 20, 0, 0, 2048ull << 20, 0};
         directory.LoadServers("1;-1;Germany;;;ptbtime1.ptb.de\n");
         directory.SetChosenHost("ptbtime1.ptb.de");
-        dialog = new OptionsDialog(OptionsContext{settings, scheduler, entries, shared,
-                                                  *thresholdTimer, windows, desktop, system},
-                                   clipboard);
+        dialog =
+            new OptionsDialog(OptionsContext{settings, scheduler, entries, shared, *thresholdTimer,
+                                             windows, desktop, system, directory},
+                              clipboard);
         dialog->show();
     }
     void TearDown() override { delete dialog.data(); }

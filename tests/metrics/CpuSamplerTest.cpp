@@ -1,5 +1,4 @@
 #include "metrics/CpuSamplerFactory.h"
-#include "metrics/CpuUsage.h"
 #include "metrics/CpuUsageNT.h"
 #include "platform/fake/FakeSystemReadings.h"
 
@@ -87,42 +86,11 @@ TEST(CpuUsageNT, AFailedInitializeLeavesTheCountersAtZero) {
     EXPECT_EQ(sampler.Query(), 70);
 }
 
-TEST(CpuUsage, ReadsTheStatisticAndRepeatsTheLastValueWhenAReadFails) {
-    FakeCpuStatistic statistic;
-    clsCPUUsage sampler(statistic);
-    sampler.Initialize();
-    EXPECT_EQ(statistic.starts, 1);
-    EXPECT_EQ(sampler.Query(), 0);
-    statistic.value = 42;
-    EXPECT_EQ(sampler.Query(), 42);
-    statistic.value.reset();
-    EXPECT_EQ(sampler.Query(), 42);
-    sampler.Terminate();
-    EXPECT_EQ(statistic.stops, 1);
-}
-
-TEST(CpuUsage, WithoutTheStatisticReadsZeroEveryTimeAndStillStopsIt) {
-    FakeCpuStatistic statistic;
-    statistic.available = false;
-    statistic.value = 42;
-    clsCPUUsage sampler(statistic);
-    sampler.Initialize();
-    EXPECT_EQ(sampler.Query(), 0);
-    EXPECT_EQ(sampler.Query(), 0);
-    EXPECT_EQ(statistic.reads, 0);
-    sampler.Terminate();
-    EXPECT_EQ(statistic.stops, 1);
-}
-
-TEST(CpuSamplerFactory, CreatesTheKindOfThePlatformFamilyInitialized) {
+TEST(CpuSamplerFactory, CreatesAPrimedCounterSampler) {
     FakeCpuCounters counters;
-    FakeCpuStatistic statistic;
-    const auto nt = createCpuSampler(true, {counters, statistic});
-    EXPECT_NE(dynamic_cast<clsCPUUsageNT*>(nt.get()), nullptr);
+    const auto sampler = createCpuSampler(counters);
+    EXPECT_NE(dynamic_cast<clsCPUUsageNT*>(sampler.get()), nullptr);
     EXPECT_EQ(counters.reads, 1);
-    const auto classic = createCpuSampler(false, {counters, statistic});
-    EXPECT_NE(dynamic_cast<clsCPUUsage*>(classic.get()), nullptr);
-    EXPECT_EQ(statistic.starts, 1);
 }
 
 } // namespace

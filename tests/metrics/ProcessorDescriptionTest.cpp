@@ -12,30 +12,19 @@ struct DescriptionCase {
     const char* name;   // nullptr: value missing
     const char* vendor; // nullptr: value missing
     std::optional<std::uint32_t> megahertz;
-    const char* libraryName; // nullptr: no library installed
-    const char* librarySpeed;
     const char* expected;
 };
 
 TEST(ProcessorDescription, FollowsTheSourcesInOrder) {
     const DescriptionCase cases[] = {
-        {"Intel(R) Pentium(R) 4 CPU 2.40GHz", "GenuineIntel", 2394, nullptr, "",
-         "Intel Pentium 4 CPU 2.40GHz"},
-        {"AMD Athlon(tm) XP 2000+", "AuthenticAMD", 1667, nullptr, "",
-         "AMD Athlon XP 2000+ (1.67 GHz)"},
-        {"  AMD   EPYC  ", "AuthenticAMD", 2096, nullptr, "", "AMD EPYC (2.10 GHz)"},
-        {"Pentium III", nullptr, 733, nullptr, "", "Pentium III (740 MHz)"},
-        {"Celeron (TM)", nullptr, 1000, nullptr, "", "Celeron (1.00 GHz)"},
-        {nullptr, "GenuineIntel", 2394, nullptr, "", "GenuineIntel (2.40 GHz)"},
-        {"", "GenuineIntel", std::nullopt, nullptr, "", "GenuineIntel"},
-        {nullptr, nullptr, 2394, nullptr, "", "Unknown processor type"},
-        {nullptr, "GenuineIntel", 2394, "Pentium 4 \"Northwood\"", "2394MHz",
-         "Pentium 4 (2.40 GHz)"},
-        {nullptr, nullptr, std::nullopt, "Athlon", "733M", "Athlon (740 MHz)"},
-        {nullptr, nullptr, std::nullopt, "Athlon", "1.667G", "Athlon (1.70 GHz)"},
-        {nullptr, nullptr, std::nullopt, "", "2.4GHz", "2.40 GHz"},
-        {nullptr, nullptr, std::nullopt, "Athlon", "fast", "Athlon"},
-        {nullptr, "AuthenticAMD", std::nullopt, "", "", "AuthenticAMD"},
+        {"Intel(R) Pentium(R) 4 CPU 2.40GHz", "GenuineIntel", 2394, "Intel Pentium 4 CPU 2.40GHz"},
+        {"AMD Athlon(tm) XP 2000+", "AuthenticAMD", 1667, "AMD Athlon XP 2000+ (1.67 GHz)"},
+        {"  AMD   EPYC  ", "AuthenticAMD", 2096, "AMD EPYC (2.10 GHz)"},
+        {"Pentium III", nullptr, 733, "Pentium III (740 MHz)"},
+        {"Celeron (TM)", nullptr, 1000, "Celeron (1.00 GHz)"},
+        {nullptr, "GenuineIntel", 2394, "GenuineIntel (2.40 GHz)"},
+        {"", "GenuineIntel", std::nullopt, "GenuineIntel"},
+        {nullptr, nullptr, 2394, "Unknown processor type"},
     };
     for (const auto& c : cases) {
         FakePlatformValues values;
@@ -48,11 +37,7 @@ TEST(ProcessorDescription, FollowsTheSourcesInOrder) {
         if (c.megahertz)
             values.set(hklm, kCentralProcessorKey, kMegahertzValue,
                        RegistryValue::ofNumber(*c.megahertz));
-        FakeProcessorLibrary library;
-        library.name = c.libraryName ? c.libraryName : "";
-        library.speed = c.librarySpeed;
-        EXPECT_EQ(processorDescription(values, c.libraryName ? &library : nullptr), c.expected)
-            << c.expected;
+        EXPECT_EQ(processorDescription(values), c.expected) << c.expected;
     }
 }
 

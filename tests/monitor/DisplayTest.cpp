@@ -22,7 +22,7 @@ protected:
     VirtualScheduler scheduler;
     MenuEntries entries;
     SharedValues shared;
-    DisplaySystem system = displaySystem();
+    SystemReadings system = readings();
     FakeDisplayView view;
     RecordingBalloonView balloons;
     std::unique_ptr<Display> display;

@@ -78,14 +78,9 @@ protected:
     DesktopServices desktop;
     SteadyCpuCounters steadyCounters;
     TimeSync directory;
-    MenuSystem menuSystem{VersionRecord{kPlatformNtFamily, 6, 1, 7601, "Linux", "6.1"},
-                          memory,
-                          power,
-                          CpuSources{steadyCounters, statistic},
-                          mounts,
-                          directory};
-    DisplaySystem system = displaySystem(&steadyCounters);
-    Menu menu{settings, scheduler, clock, tray, locator, windows, desktop, menuSystem};
+    SystemReadings system =
+        readings(&steadyCounters, VersionRecord{kPlatformNtFamily, 6, 1, 7601, "Linux", "6.1"});
+    Menu menu{settings, scheduler, clock, tray, locator, windows, desktop, system, directory};
     RecordingBalloonView balloons;
 
     TrayWindowsTest() {

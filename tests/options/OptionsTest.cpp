@@ -58,8 +58,8 @@ protected:
     RecordingWindows windows;
     RecordingDesktop desktop;
     TimeSync directory;
-    OptionsSystem system = optionsSystem(
-        VersionRecord{kPlatformNtFamily, 10, 0, 0, "Debian GNU/Linux 12", "6.1.0"}, 4, directory);
+    SystemReadings system = readings(
+        nullptr, VersionRecord{kPlatformNtFamily, 10, 0, 0, "Debian GNU/Linux 12", "6.1.0"}, 4);
     FakeOptionsView view{scheduler};
     std::unique_ptr<Options> options;
 
@@ -85,7 +85,7 @@ protected:
         options.reset();
         options = std::make_unique<Options>(view, OptionsContext{settings, scheduler, entries,
                                                                  shared, *thresholdTimer, windows,
-                                                                 desktop, system});
+                                                                 desktop, system, directory});
         options->Load();
         options->Activate();
         store.written.clear();

@@ -1,10 +1,9 @@
 #pragma once
-// Every system reading a window takes, faked, and the window's system built from them.
+// Every system reading a window takes, faked, and the set of readings built from them.
 // A fixture derives from it, so its tests set `memory.wide`, `power.status` and the rest
 // by their plain names.
 
-#include "monitor/Display.h"
-#include "options/Options.h"
+#include "metrics/SystemReadings.h"
 #include "platform/fake/FakePlatformValues.h"
 #include "platform/fake/FakeSystemReadings.h"
 
@@ -12,7 +11,6 @@ namespace korvane::test {
 
 struct FakeReadings {
     FakeCpuCounters counters;
-    FakeCpuStatistic statistic;
     FakeMemoryStatus memory;
     FakePowerStatus power;
     FakeDiskSpace disks;
@@ -23,31 +21,12 @@ struct FakeReadings {
     FakePlatformValues values;
 
     // `cpu` stands in for `counters` where a test wants counters of its own.
-    DisplaySystem displaySystem(CpuCounters* cpu = nullptr) {
-        return {CpuSources{cpu ? *cpu : counters, statistic},
-                memory,
-                power,
-                disks,
-                mounts,
-                mountChanges,
-                processes,
-                resources,
-                values,
-                nullptr};
-    }
-    OptionsSystem optionsSystem(VersionRecord version, int processorCount, TimeSync& directory) {
-        return {CpuSources{counters, statistic},
-                memory,
-                power,
-                disks,
-                mounts,
-                mountChanges,
-                resources,
-                values,
-                nullptr,
-                std::move(version),
-                processorCount,
-                directory};
+    SystemReadings readings(CpuCounters* cpu = nullptr,
+                            std::optional<VersionRecord> version = std::nullopt,
+                            int processorCount = 0) {
+        return {cpu ? *cpu : counters, memory,    power,     disks,  mounts,
+                mountChanges,          processes, resources, values, std::move(version),
+                processorCount};
     }
 };
 

@@ -2,6 +2,7 @@
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeSystemReadings.h"
 #include "platform/fake/MemorySettingsStore.h"
+#include "support/FakeReadings.h"
 #include "tray/FakeTrayHost.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +66,7 @@ public:
     void testAndUpdate(bool, bool) override { ++updateChecks; }
 };
 
-class MenuTest : public testing::Test {
+class MenuTest : public testing::Test, protected test::FakeReadings {
 protected:
     MemorySettingsStore store;
     Settings settings{store};
@@ -75,19 +76,10 @@ protected:
     FakeLocator locator;
     RecordingWindows windows;
     RecordingDesktop desktop;
-    FakeMemoryStatus memory;
-    FakePowerStatus power;
-    FakeCpuCounters counters;
-    FakeCpuStatistic statistic;
-    FakeMountTable mounts;
     TimeSync directory;
-    MenuSystem system{VersionRecord{kPlatformNtFamily, 6, 1, 7601, "Linux", "6.1"},
-                      memory,
-                      power,
-                      CpuSources{counters, statistic},
-                      mounts,
-                      directory};
-    Menu menu{settings, scheduler, clock, tray, locator, windows, desktop, system};
+    SystemReadings system =
+        readings(nullptr, VersionRecord{kPlatformNtFamily, 6, 1, 7601, "Linux", "6.1"});
+    Menu menu{settings, scheduler, clock, tray, locator, windows, desktop, system, directory};
     bool ended = false;
 
     void SetUp() override {
@@ -151,7 +143,8 @@ TEST_F(MenuTest, WithoutATrayTheMonitorWindowOrTheOptionsDialogStandsIn) {
         fresh.writeFlag(keys::ShowCPU, c.itemShown);
         fresh.writeText(keys::ShowStatsAtStartup, "0");
         RecordingWindows freshWindows;
-        Menu freshMenu(fresh, scheduler, clock, tray, locator, freshWindows, desktop, system);
+        Menu freshMenu(fresh, scheduler, clock, tray, locator, freshWindows, desktop, system,
+                       directory);
         freshMenu.Load(false);
         freshWindows.monitorIsOpen = c.monitorOpen;
         if (c.monitorOpen)
@@ -204,7 +197,8 @@ TEST_F(MenuTest, SplashFlagIsTestedAsANumberButCheckedAsABoolean) {
         Settings fresh(freshStore);
         fresh.writeText(keys::ShowSplash, c.stored);
         RecordingWindows freshWindows;
-        Menu freshMenu(fresh, scheduler, clock, tray, locator, freshWindows, desktop, system);
+        Menu freshMenu(fresh, scheduler, clock, tray, locator, freshWindows, desktop, system,
+                       directory);
         freshMenu.Load(false);
         EXPECT_EQ(freshWindows.count("splash"), c.splash ? 1 : 0) << c.stored;
         EXPECT_EQ(freshMenu.entries().checked(MenuEntry::mnuSplash), c.checked) << c.stored;
@@ -226,7 +220,7 @@ TEST_F(MenuTest, SyncAtStartFollowsItsOptionAndTheCommandLine) {
 
     settings.writeBoolean(keys::TimeSyncOnStart, true);
     RecordingWindows again;
-    Menu second(settings, scheduler, clock, tray, locator, again, desktop, system);
+    Menu second(settings, scheduler, clock, tray, locator, again, desktop, system, directory);
     second.Load(true);
     EXPECT_EQ(again.count("sync"), 1);
 }

@@ -2,14 +2,12 @@
 // System readings set by a test, each counting how it was used.
 
 #include "platform/CpuCounters.h"
-#include "platform/CpuStatistic.h"
 #include "platform/DiskSpace.h"
 #include "platform/MemoryStatus.h"
 #include "platform/MountChanges.h"
 #include "platform/MountTable.h"
 #include "platform/PowerStatus.h"
 #include "platform/ProcessTable.h"
-#include "platform/ProcessorLibrary.h"
 #include "platform/ResourceMeter.h"
 
 #include <map>
@@ -24,22 +22,6 @@ public:
         ++reads;
         return next;
     }
-};
-
-class FakeCpuStatistic : public CpuStatistic {
-public:
-    bool available = true;
-    std::optional<std::uint32_t> value;
-    int starts = 0, reads = 0, stops = 0;
-    bool start() override {
-        ++starts;
-        return available;
-    }
-    std::optional<std::uint32_t> read() override {
-        ++reads;
-        return value;
-    }
-    void stop() override { ++stops; }
 };
 
 class FakeMemoryStatus : public MemoryStatusSource {
@@ -111,14 +93,6 @@ class FakeResourceMeter : public ResourceMeter {
 public:
     std::optional<int> levels[3];
     std::optional<int> level(ResourceHeap heap) override { return levels[static_cast<int>(heap)]; }
-};
-
-class FakeProcessorLibrary : public ProcessorLibrary {
-public:
-    std::string name;
-    std::string speed;
-    std::string processorName() override { return name; }
-    std::string rawSpeed() override { return speed; }
 };
 
 } // namespace korvane

@@ -122,12 +122,40 @@ int PollScheduler::millisecondsToNextTimer() const {
     return wait < 0 ? 0 : static_cast<int>(wait);
 }
 
+class PollWatch : public Watch {
+public:
+    PollWatch(PollScheduler& scheduler, int id) : scheduler_(scheduler), id_(id) {}
+    ~PollWatch() override { scheduler_.watches_.erase(id_); }
+
+private:
+    PollScheduler& scheduler_;
+    int id_;
+};
+
+std::unique_ptr<Watch> PollScheduler::watchExceptional(int fd, std::function<void()> signalled) {
+    const int id = nextWatchId_++;
+    watches_[id] = {fd, std::move(signalled)};
+    return std::make_unique<PollWatch>(*this, id);
+}
+
 int PollScheduler::run() {
     exitCode_.reset();
     while (!exitCode_) {
-        pollfd wake{wakeFd_, POLLIN, 0};
-        if (::poll(&wake, 1, millisecondsToNextTimer()) < 0 && errno != EINTR)
+        std::vector<pollfd> descriptors{{wakeFd_, POLLIN, 0}};
+        std::vector<int> watchIds;
+        for (const auto& [id, watch] : watches_) {
+            descriptors.push_back({watch.first, POLLPRI, 0});
+            watchIds.push_back(id);
+        }
+        if (::poll(descriptors.data(), descriptors.size(), millisecondsToNextTimer()) < 0 &&
+            errno != EINTR)
             throw std::system_error(errno, std::generic_category(), "poll");
+        for (std::size_t i = 1; i < descriptors.size(); ++i) {
+            // A handler may end other watches (or its own).
+            const auto watch = watches_.find(watchIds[i - 1]);
+            if (watch != watches_.end() && (descriptors[i].revents & (POLLPRI | POLLERR)))
+                watch->second.second();
+        }
         doEvents();
     }
     return *exitCode_;

@@ -1,8 +1,10 @@
 #pragma once
 // The scheduler of the console commands: timers and posted work on a poll() loop, so a
 // command that runs one synchronisation needs no graphical toolkit. Work may be posted
-// from any thread; it wakes the loop through an eventfd.
+// from any thread; it wakes the loop through an eventfd. Descriptors are watched in
+// the same poll().
 
+#include "platform/DescriptorWatcher.h"
 #include "platform/Scheduler.h"
 
 #include <chrono>
@@ -14,8 +16,9 @@
 namespace korvane {
 
 class PollTimer;
+class PollWatch;
 
-class PollScheduler : public Scheduler {
+class PollScheduler : public Scheduler, public DescriptorWatcher {
 public:
     PollScheduler();
     ~PollScheduler() override;
@@ -25,6 +28,7 @@ public:
     std::unique_ptr<Timer> createTimer() override;
     void doEvents() override;
     void post(std::function<void()> work) override;
+    std::unique_ptr<Watch> watchExceptional(int fd, std::function<void()> signalled) override;
 
     // Runs the loop until quit() and returns its code.
     int run();
@@ -34,6 +38,7 @@ public:
 
 private:
     friend class PollTimer;
+    friend class PollWatch;
     struct TimerEntry {
         Clock::time_point due;
         bool firing = false;
@@ -52,6 +57,8 @@ private:
     int nextTimerId_ = 0;
     std::map<int, PollTimer*> timers_;
     std::map<int, TimerEntry> due_;
+    std::map<int, std::pair<int, std::function<void()>>> watches_; // id: descriptor, handler
+    int nextWatchId_ = 0;
     std::optional<int> exitCode_;
 };
 

@@ -21,15 +21,14 @@ TEST(ProcessorValues, ServeCpuinfoAndTheHighestCpufreqMaximum) {
               "Intel(R) Core(TM) i5-8250U CPU @ 1.60GHz");
     EXPECT_EQ(processorValue(values, "VendorIdentifier").asText(), "GenuineIntel");
     EXPECT_EQ(processorValue(values, "~MHz").number, 3600u);
-    EXPECT_EQ(processorDescription(values, nullptr), "Intel Core i5-8250U CPU @ 1.60GHz");
+    EXPECT_EQ(processorDescription(values), "Intel Core i5-8250U CPU @ 1.60GHz");
 }
 
 TEST(ProcessorValues, WithoutCpufreqTakeTheHighestCurrentSpeed) {
     LinuxPlatformValues values;
     provideProcessorValues(values, test::metricsFixture("cpu"));
     EXPECT_EQ(processorValue(values, "~MHz").number, 3800u);
-    EXPECT_EQ(processorDescription(values, nullptr),
-              "AMD Ryzen 7 5800X 8-Core Processor (3.80 GHz)");
+    EXPECT_EQ(processorDescription(values), "AMD Ryzen 7 5800X 8-Core Processor (3.80 GHz)");
 }
 
 TEST(ProcessorValues, AreMissingWithoutCpuinfo) {
@@ -37,7 +36,7 @@ TEST(ProcessorValues, AreMissingWithoutCpuinfo) {
     provideProcessorValues(values, test::metricsFixture("memory"));
     EXPECT_TRUE(processorValue(values, "ProcessorNameString").isError());
     EXPECT_TRUE(processorValue(values, "~MHz").isError());
-    EXPECT_EQ(processorDescription(values, nullptr), "Unknown processor type");
+    EXPECT_EQ(processorDescription(values), "Unknown processor type");
 }
 
 TEST(LinuxVersion, IsACurrentNtFamilyWhateverTheKernelAndNamesTheDistribution) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <unistd.h>
 
 namespace korvane {
 namespace {
@@ -70,6 +71,29 @@ TEST(PollScheduler, ATimerDestroyedByAnotherHandlerNeverTicks) {
     std::this_thread::sleep_for(std::chrono::milliseconds(3)); // both due in the same pass
     loop.run();
     EXPECT_FALSE(secondTicked);
+}
+
+// A pipe whose reading end is closed reports an error condition on its writing end, as
+// /proc/self/mountinfo does on a mount change.
+TEST(PollScheduler, AWatchedDescriptorsConditionRunsItsHandlerWhileTheWatchLives) {
+    PollScheduler loop;
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]);
+    int signalled = 0;
+    auto watch = loop.watchExceptional(ends[1], [&] {
+        if (++signalled == 2)
+            loop.quit(3);
+    });
+    EXPECT_EQ(loop.run(), 3);
+    watch.reset();
+    auto timer = loop.createTimer();
+    timer->setInterval(5);
+    timer->onTick([&] { loop.quit(4); });
+    timer->setEnabled(true);
+    EXPECT_EQ(loop.run(), 4);
+    EXPECT_EQ(signalled, 2) << "an ended watch runs nothing";
+    ::close(ends[1]);
 }
 
 } // namespace

@@ -1,0 +1,25 @@
+#include "platform/linux/LinuxSystemReadings.h"
+
+#include "platform/linux/LinuxVersion.h"
+
+#include <unistd.h>
+
+namespace korvane {
+
+LinuxSystemReadings::LinuxSystemReadings(const std::filesystem::path& root, const Clock& clock,
+                                         DescriptorWatcher& watcher)
+    : counters_(root, clock, ::sysconf(_SC_CLK_TCK)), memory_(root), power_(root), mounts_(root),
+      mountChanges_(root, watcher),
+      processes_(root), readings_{counters_,
+                                  memory_,
+                                  power_,
+                                  disks_,
+                                  mounts_,
+                                  mountChanges_,
+                                  processes_,
+                                  resources_,
+                                  platformValues_,
+                                  readLinuxVersion(root),
+                                  static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN))} {}
+
+} // namespace korvane
