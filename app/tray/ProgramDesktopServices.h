@@ -25,7 +25,7 @@ public:
     void createStartupShortcut() override {
         const std::string problem = parts_.shortcut.create();
         if (!problem.empty())
-            parts_.windows.messageBox(problem, kInformation, "Korvane");
+            parts_.windows.messageBox(problem, kOkInformation, "Korvane");
     }
     void removeStartupShortcut() override { parts_.shortcut.remove(); }
     void setHotkeyEnabled(bool enabled) override { parts_.hotkey.setEnabled(enabled); }
@@ -37,7 +37,6 @@ public:
     }
 
 private:
-    static constexpr int kInformation = 64; // OK button, information icon
     DesktopParts parts_;
 };
 

@@ -90,13 +90,13 @@ void TrayProgram::connectWindows() {
     };
     windows_.loadSplash = [this] { return new SplashWindow(scheduler_); };
     windows_.loadAbout = [this] {
-        return new AboutWindow(
-            urlOpener_,
-            About::Host{[this](const std::string& text, int style, const std::string& title) {
-                            return windows_.messageBox(text, style, title);
-                        },
-                        [this] { menu_.menuCommand(MenuEntry::mnuVersion); },
-                        {}});
+        return new AboutWindow(urlOpener_,
+                               About::Host{[this](const std::string& text, MessageStyle style,
+                                                  const std::string& title) {
+                                               return windows_.messageBox(text, style, title);
+                                           },
+                                           [this] { menu_.menuCommand(MenuEntry::mnuVersion); },
+                                           {}});
     };
     windows_.openSyncWindow = [this] { openSyncWindow(); };
 }

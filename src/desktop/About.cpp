@@ -39,7 +39,7 @@ About::About(UrlOpener& opener, Host host, const std::string& version)
 
 void About::EmailLinkClick() {
     if (!opener_.open(mailtoUrl(texts_.email, texts_.title + ", " + texts_.version)))
-        host_.messageBox(kMailProblem, 0, texts_.title);
+        host_.messageBox(kMailProblem, MessageStyle{}, texts_.title);
 }
 
 void About::WebLinkClick() {

@@ -3,6 +3,7 @@
 // the user's mail program with the recipient and subject filled in, a web link, and
 // the update check of the tray menu.
 
+#include "core/MessageStyle.h"
 #include "platform/UrlOpener.h"
 
 #include <functional>
@@ -26,7 +27,8 @@ class About {
 public:
     struct Host {
         // The program's message box (text, style, title).
-        std::function<int(const std::string&, int, const std::string&)> messageBox;
+        std::function<MessageAnswer(const std::string&, MessageStyle, const std::string&)>
+            messageBox;
         // The tray menu's "Check for new version".
         std::function<void()> updateCheck;
         std::function<void()> close;

@@ -12,8 +12,10 @@
 
 namespace korvane {
 
-int QtProgramWindows::messageBox(const std::string& text, int style, const std::string& title) {
-    return MessageBoxDialog::MessageBoxDisplay(text, style, title);
+MessageAnswer QtProgramWindows::messageBox(const std::string& text, MessageStyle style,
+                                           const std::string& title) {
+    return static_cast<MessageAnswer>(
+        MessageBoxDialog::MessageBoxDisplay(text, style.code(), title));
 }
 
 void QtProgramWindows::showSyncWindow() {

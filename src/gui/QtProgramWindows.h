@@ -17,7 +17,8 @@ class OptionsDialog;
 
 class QtProgramWindows : public ProgramWindows {
 public:
-    int messageBox(const std::string& text, int style, const std::string& title) override;
+    MessageAnswer messageBox(const std::string& text, MessageStyle style,
+                             const std::string& title) override;
     void showSyncWindow() override;
     void unloadMessageBox() override;
     void showMonitor() override;

@@ -41,8 +41,6 @@ constexpr GeneralOption kSavedOptions[] = {
 constexpr int kThresholdStep = 5;
 constexpr int kLowestLevel = 25; // translucency, per cent
 constexpr int kHighestLevel = 95;
-constexpr int kMessageExclamation = 48;
-constexpr int kMessageYesNoCancelQuestion = 35;
 constexpr const char* kNoStatisticsWarning = "Warning:  No statistics were selected for display";
 constexpr const char* kUnsavedQuestion =
     "Program options have changed.\r\nDo you wish to save the changes?\r\n";
@@ -448,7 +446,7 @@ bool Options::emptySelectionWarned() {
     view_.selectTab(1);
     tabChanged(1);
     view_.focus(OptionsFocus::FirstItemCheck);
-    context_.windows.messageBox(kNoStatisticsWarning, kMessageExclamation, "");
+    context_.windows.messageBox(kNoStatisticsWarning, kOkExclamation, "");
     return true;
 }
 
@@ -493,12 +491,12 @@ void Options::CancelClick() {
         Unload();
         return;
     }
-    const int answer = context_.windows.messageBox(kUnsavedQuestion, kMessageYesNoCancelQuestion,
-                                                   " Korvane Options");
-    if (answer == kYes) {
+    const MessageAnswer answer =
+        context_.windows.messageBox(kUnsavedQuestion, kYesNoCancelQuestion, " Korvane Options");
+    if (answer == MessageAnswer::Yes) {
         ApplyClick();
         Unload();
-    } else if (answer == kNo) {
+    } else if (answer == MessageAnswer::No) {
         Unload();
     }
 }

@@ -58,8 +58,6 @@ public:
     static constexpr double kDesignButtonTop = 3285;
     static constexpr double kDesignTabHeight = 3060;
     static constexpr double kRowPitch = 300;
-    static constexpr int kYes = 6;
-    static constexpr int kNo = 7;
 
     // Inside the statistics tab, below the column headings.
     static double itemRowTop(int row) { return kRowPitch * (row + 1); }

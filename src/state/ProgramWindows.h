@@ -3,6 +3,8 @@
 // them. Windows the program does not have yet keep the do-nothing defaults, so their
 // menu entries are inert rather than failing.
 
+#include "core/MessageStyle.h"
+
 #include <string>
 
 namespace korvane {
@@ -10,9 +12,9 @@ namespace korvane {
 class ProgramWindows {
 public:
     virtual ~ProgramWindows() = default;
-    // Message box with a style of button set + icon + default button; returns the
-    // code of the closing button (6 Yes, 7 No, 2 Cancel or Escape, 1 OK ...).
-    virtual int messageBox(const std::string& text, int style, const std::string& title) = 0;
+    // The program's message box; returns the button that closed it.
+    virtual MessageAnswer messageBox(const std::string& text, MessageStyle style,
+                                     const std::string& title) = 0;
     // Modal splash screen.
     virtual void showSplash() {}
     // Options dialog, not modal.

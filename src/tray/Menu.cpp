@@ -44,7 +44,6 @@ const OptionEntry* findOption(MenuEntry entry) {
 
 constexpr int kFirstDriveLetter = 'D';
 constexpr const char* kExitQuestion = "Are you sure you wish to exit the\r\nKorvane program?\r\n";
-constexpr int kYes = 6;
 
 } // namespace
 
@@ -409,7 +408,7 @@ void Menu::toggleMonitor() {
 
 bool Menu::exitCommand() {
     if (entries_.checked(MenuEntry::mnuExitPrompt) &&
-        windows_.messageBox(kExitQuestion, 36, " Exit") != kYes)
+        windows_.messageBox(kExitQuestion, kYesNoQuestion, " Exit") != MessageAnswer::Yes)
         return false;
     Unload();
     return true;

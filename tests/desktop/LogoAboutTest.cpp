@@ -51,14 +51,15 @@ class AboutTest : public testing::Test {
 protected:
     FakeUrlOpener opener;
     std::vector<std::string> calls;
-    About about{opener,
-                About::Host{[this](const std::string& text, int style, const std::string& title) {
-                                calls.push_back(title + " " + std::to_string(style) + ": " + text);
-                                return 1;
-                            },
-                            [this] { calls.push_back("update check"); },
-                            [this] { calls.push_back("close"); }},
-                "Version 3.3"};
+    About about{
+        opener,
+        About::Host{[this](const std::string& text, MessageStyle style, const std::string& title) {
+                        calls.push_back(title + " " + std::to_string(style.code()) + ": " + text);
+                        return MessageAnswer::Ok;
+                    },
+                    [this] { calls.push_back("update check"); },
+                    [this] { calls.push_back("close"); }},
+        "Version 3.3"};
 };
 
 TEST_F(AboutTest, Texts) {

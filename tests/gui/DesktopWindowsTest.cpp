@@ -38,7 +38,9 @@ TEST(AboutWindowTest, ShowsTheTextsAndClosesOnEscapeAndOk) {
     FakeUrlOpener opener;
     int updateChecks = 0;
     const About::Host host{
-        [](const std::string&, int, const std::string&) { return 1; }, [&] { ++updateChecks; }, {}};
+        [](const std::string&, MessageStyle, const std::string&) { return MessageAnswer::Ok; },
+        [&] { ++updateChecks; },
+        {}};
     for (const char* closing : {"Escape", "OK"}) {
         QPointer<AboutWindow> about = new AboutWindow(opener, host);
         about->show();

@@ -22,7 +22,9 @@ namespace {
 
 class SilentWindows : public ProgramWindows {
 public:
-    int messageBox(const std::string&, int, const std::string&) override { return 2; }
+    MessageAnswer messageBox(const std::string&, MessageStyle, const std::string&) override {
+        return MessageAnswer::Cancel;
+    }
 };
 
 class OptionsDialogTest : public testing::Test, protected test::FakeReadings {

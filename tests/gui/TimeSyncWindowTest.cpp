@@ -21,7 +21,9 @@ namespace {
 
 class NoWindows : public ProgramWindows {
 public:
-    int messageBox(const std::string&, int, const std::string&) override { return 0; }
+    MessageAnswer messageBox(const std::string&, MessageStyle, const std::string&) override {
+        return MessageAnswer::None;
+    }
 };
 
 TEST(TimeSyncWindow, ShowsTheRunAndClosesOnEscape) {

@@ -41,9 +41,10 @@ TEST(UpdateStatusWindow, ACentredNoticeWithoutCloseButtonOrTaskbarEntry) {
 
 class RecordingWindows : public ProgramWindows {
 public:
-    int messageBox(const std::string& text, int style, const std::string& title) override {
-        shown.push_back(title + "|" + std::to_string(style) + "|" + text);
-        return 6;
+    MessageAnswer messageBox(const std::string& text, MessageStyle style,
+                             const std::string& title) override {
+        shown.push_back(title + "|" + std::to_string(style.code()) + "|" + text);
+        return MessageAnswer::Yes;
     }
     std::vector<std::string> shown;
 };

@@ -28,7 +28,9 @@ namespace {
 
 class NoWindows : public ProgramWindows {
 public:
-    int messageBox(const std::string&, int, const std::string&) override { return 0; }
+    MessageAnswer messageBox(const std::string&, MessageStyle, const std::string&) override {
+        return MessageAnswer::None;
+    }
 };
 
 // A synchronisation window over fakes, with the settings it starts from.

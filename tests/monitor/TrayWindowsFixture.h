@@ -47,7 +47,9 @@ public:
     std::function<bool()> quickPopupVisible;
     int monitorOnTop = 0;
 
-    int messageBox(const std::string&, int, const std::string&) override { return 6; }
+    MessageAnswer messageBox(const std::string&, MessageStyle, const std::string&) override {
+        return MessageAnswer::Yes;
+    }
     void thresholdCheck() override { call(check); }
     void hideAlertBalloon() override { call(hideAlert); }
     void showPopup() override { call(showQuickPopup); }

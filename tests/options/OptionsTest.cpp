@@ -29,9 +29,10 @@ public:
 class RecordingWindows : public ProgramWindows {
 public:
     std::vector<std::string> calls;
-    int answer = Options::kYes;
-    int messageBox(const std::string& text, int style, const std::string& title) override {
-        calls.push_back("messageBox " + std::to_string(style) + " [" + title + "] " + text);
+    MessageAnswer answer = MessageAnswer::Yes;
+    MessageAnswer messageBox(const std::string& text, MessageStyle style,
+                             const std::string& title) override {
+        calls.push_back("messageBox " + std::to_string(style.code()) + " [" + title + "] " + text);
         return answer;
     }
     void showMonitor() override { calls.push_back("monitor"); }
@@ -230,10 +231,12 @@ TEST_F(OptionsTest, OkOpensTheMonitorWhenItIsToShowAfterStartUp) {
 
 TEST_F(OptionsTest, TheCancelPromptsThreeAnswers) {
     const struct {
-        int answer;
+        MessageAnswer answer;
         bool closed;
         bool saved;
-    } cases[] = {{2, false, false}, {Options::kNo, true, false}, {Options::kYes, true, true}};
+    } cases[] = {{MessageAnswer::Cancel, false, false},
+                 {MessageAnswer::No, true, false},
+                 {MessageAnswer::Yes, true, true}};
     for (const auto& c : cases) {
         store.written.clear();
         view.closed = false;
@@ -245,14 +248,15 @@ TEST_F(OptionsTest, TheCancelPromptsThreeAnswers) {
         options->CancelClick();
         EXPECT_EQ(windows.calls.at(0), "messageBox 35 [ Korvane Options] Program options have "
                                        "changed.\r\nDo you wish to save the changes?\r\n");
-        EXPECT_EQ(view.closed, c.closed) << c.answer;
+        EXPECT_EQ(view.closed, c.closed) << static_cast<int>(c.answer);
         EXPECT_EQ(settings.store().read(kApplicationName, kSettingsSection, "Defined").has_value(),
                   c.saved)
-            << c.answer;
-        EXPECT_EQ(view.apply, !c.saved) << c.answer;
-        EXPECT_EQ(directory.ChosenHost(),
-                  c.answer == 2 || c.saved ? "ptbtime1.ptb.de" : "time.nist.gov")
-            << c.answer;
+            << static_cast<int>(c.answer);
+        EXPECT_EQ(view.apply, !c.saved) << static_cast<int>(c.answer);
+        EXPECT_EQ(directory.ChosenHost(), c.answer == MessageAnswer::Cancel || c.saved
+                                              ? "ptbtime1.ptb.de"
+                                              : "time.nist.gov")
+            << static_cast<int>(c.answer);
         directory.SetChosenHost("time.nist.gov");
     }
 }

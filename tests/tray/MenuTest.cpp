@@ -16,13 +16,14 @@ namespace {
 class RecordingWindows : public ProgramWindows {
 public:
     std::vector<std::string> calls;
-    int answer = 6;
+    MessageAnswer answer = MessageAnswer::Yes;
     bool popupShown = false;
     int tab = 0;
     std::map<int, bool> optionsChecks;
 
-    int messageBox(const std::string& text, int style, const std::string& title) override {
-        calls.push_back("messageBox " + std::to_string(style) + title + ": " + text);
+    MessageAnswer messageBox(const std::string& text, MessageStyle style,
+                             const std::string& title) override {
+        calls.push_back("messageBox " + std::to_string(style.code()) + title + ": " + text);
         return answer;
     }
     void showSplash() override { calls.push_back("splash"); }
@@ -339,13 +340,13 @@ TEST_F(MenuTest, ClicksOnTheIcon) {
 
 TEST_F(MenuTest, ExitAsksFirstAndUnloadsOnYes) {
     menu.Load(false);
-    windows.answer = 7;
+    windows.answer = MessageAnswer::No;
     EXPECT_FALSE(menu.exitCommand());
     EXPECT_FALSE(ended);
     EXPECT_TRUE(tray.iconShown);
     EXPECT_EQ(windows.calls.back(),
               "messageBox 36 Exit: Are you sure you wish to exit the\r\nKorvane program?\r\n");
-    windows.answer = 6;
+    windows.answer = MessageAnswer::Yes;
     menu.menuCommand(MenuEntry::mnuExit);
     EXPECT_TRUE(ended);
     EXPECT_FALSE(tray.iconShown);
