@@ -14,19 +14,21 @@ constexpr int kHttpOk = 200;
 class QtTransfer : public HttpTransfer {
 public:
     QtTransfer(QNetworkReply* reply, HttpHandlers handlers) : reply_(reply) {
-        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+        QObject::connect(reply, &QNetworkReply::downloadProgress, &handlers_,
                          [progress = handlers.progress](qint64 received, qint64) {
                              progress(static_cast<std::uint64_t>(received));
                          });
-        QObject::connect(reply, &QNetworkReply::finished, reply,
+        QObject::connect(reply, &QNetworkReply::finished, &handlers_,
                          [reply, done = handlers.done] { done(responseOf(*reply)); });
     }
     ~QtTransfer() override {
         if (!reply_)
             return;
-        // The reply may be the one calling: it goes once its signal has returned.
-        reply_->disconnect();
+        // Only our own handlers are cut: Qt's links from the reply to its network thread
+        // must stay, or abort() leaves the connection open and reading.
+        QObject::disconnect(reply_, nullptr, &handlers_, nullptr);
         reply_->abort();
+        // The reply may be the one calling: it goes once its signal has returned.
         reply_->deleteLater();
     }
 
@@ -41,6 +43,8 @@ private:
     }
 
     QPointer<QNetworkReply> reply_;
+    // The receiver of the handlers' connections.
+    QObject handlers_;
 };
 
 // Refused without asking the network, answered from the event loop all the same.
