@@ -58,8 +58,15 @@ namespace korvane {
 int runTrayProgram(QApplication& application, const CommandLine& command) {
     InstanceLock instance(InstanceLock::defaultPath());
     if (!instance.acquire()) {
+        // Without the lock no second instance could be told apart: none starts.
+        const std::string problem = instance.problem();
+        if (!problem.empty())
+            logError(problem);
         QMessageBox message(QMessageBox::Warning, QStringLiteral(" Korvane"),
-                            QStringLiteral("The program is already running"), QMessageBox::Ok);
+                            problem.empty()
+                                ? QStringLiteral("The program is already running")
+                                : QString::fromStdString("Korvane cannot start: " + problem),
+                            QMessageBox::Ok);
         message.exec();
         return 0;
     }
