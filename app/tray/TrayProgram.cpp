@@ -110,8 +110,9 @@ int runTrayProgram(QApplication& application, const CommandLine& command) {
     hotkey.HotkeyPressed = [&] { scheduler.post([&] { menu.HotkeyPressed(); }); };
     hotkey.Load();
     updateHost.onEvent = [&](UpdateEvent event) {
+        // The installer runs and will replace the program: no exit prompt can keep it.
         if (event == UpdateEvent::UpdateStarted)
-            menu.exitCommand();
+            menu.Unload();
     };
     tray.trayMessage = [&](int code) { menu.trayMessage(code); };
     tray.menuCommand = [&](MenuEntry entry) { menu.menuCommand(entry); };

@@ -1,6 +1,7 @@
 #include "platform/linux/InstanceLock.h"
 
 #include "core/Log.h"
+#include "platform/linux/PrivateFiles.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -18,19 +19,6 @@ namespace {
 
 bool allDigits(std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-std::string privateFolderProblem(const fs::path& folder) {
-    struct stat info {};
-    if (::lstat(folder.c_str(), &info) != 0)
-        return folder.string() + ": " + std::strerror(errno);
-    if (!S_ISDIR(info.st_mode))
-        return folder.string() + " is not a folder";
-    if (info.st_uid != ::geteuid())
-        return folder.string() + " belongs to another user";
-    if (info.st_mode & (S_IWGRP | S_IWOTH))
-        return folder.string() + " may be written by others";
-    return "";
 }
 
 } // namespace
@@ -59,24 +47,6 @@ std::string canonicalDisplay(std::string_view wayland, std::string_view x11) {
         if (c == '/')
             c = '_';
     return name;
-}
-
-fs::path firstPrivateFolder(const std::vector<fs::path>& candidates, std::string& problem) {
-    problem.clear();
-    for (const fs::path& folder : candidates) {
-        if (folder.is_relative())
-            continue;
-        std::error_code ignored;
-        fs::create_directories(folder.parent_path(), ignored);
-        ::mkdir(folder.c_str(), 0700);
-        const std::string why = privateFolderProblem(folder);
-        if (why.empty())
-            return folder;
-        problem += (problem.empty() ? "" : "; ") + why;
-    }
-    if (problem.empty())
-        problem = "no folder for the lock";
-    return {};
 }
 
 std::vector<fs::path> InstanceLock::candidateFolders() {

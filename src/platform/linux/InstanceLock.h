@@ -15,11 +15,6 @@ namespace korvane {
 // is one; "none" without a display.
 std::string canonicalDisplay(std::string_view wayland, std::string_view x11);
 
-// The first of `candidates` that is, or is made, a real folder (no link) of the
-// effective user's that nobody else may write; empty with `problem` set when none is.
-std::filesystem::path firstPrivateFolder(const std::vector<std::filesystem::path>& candidates,
-                                         std::string& problem);
-
 class InstanceLock {
 public:
     // The folders tried for the lock, in order: $XDG_RUNTIME_DIR, /tmp/korvane-<uid>,

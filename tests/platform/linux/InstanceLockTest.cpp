@@ -3,6 +3,7 @@
 
 #include "platform/linux/InstanceLock.h"
 #include "platform/TempFolder.h"
+#include "platform/linux/PrivateFiles.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
