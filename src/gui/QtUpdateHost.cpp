@@ -10,10 +10,17 @@ int QtUpdateHost::messageBox(const std::string& text, int style, const std::stri
     return windows_.messageBox(text, style, title);
 }
 
-void QtUpdateHost::showStatus() {
+void QtUpdateHost::showStatus(std::function<void()> cancel) {
     if (!status_)
         status_ = new UpdateStatusWindow;
+    status_->setCancel(std::move(cancel));
+    status_->showProgress(0);
     status_->show();
+}
+
+void QtUpdateHost::showProgress(std::uint64_t received) {
+    if (status_)
+        status_->showProgress(received);
 }
 
 void QtUpdateHost::closeStatus() {

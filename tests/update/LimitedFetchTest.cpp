@@ -76,6 +76,40 @@ TEST_F(LimitedFetchTest, ProgressRestartsTheStallCountUntilTheLimitIsPassed) {
     EXPECT_EQ(http.openTransfers(), 0);
 }
 
+TEST_F(LimitedFetchTest, GivesUpAfterAnHourHoweverItProgresses) {
+    http.stall("https://h/slow");
+    start("https://h/slow", 1000);
+    for (std::uint64_t received = 1; received * 20000 < kFetchDeadlineMs; ++received) {
+        scheduler.advance(20000);
+        http.trickle("https://h/slow", received);
+    }
+    EXPECT_TRUE(results.empty());
+    scheduler.advance(20000); // an hour since the start
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0], std::nullopt);
+    EXPECT_EQ(http.openTransfers(), 0);
+}
+
+TEST_F(LimitedFetchTest, ALeastRateIsHeldOverEveryThirtySeconds) {
+    http.stall("https://h/rate");
+    std::vector<std::uint64_t> progress;
+    fetch.start(
+        "https://h/rate", 1'000'000,
+        [this](std::optional<std::string> body) { results.push_back(std::move(body)); },
+        [&](std::uint64_t received) { progress.push_back(received); }, 10);
+    // 300 bytes in each of the first two windows, then 299 in the third.
+    for (const std::uint64_t received : {300u, 600u, 899u}) {
+        scheduler.advance(kStallLimitMs - 1);
+        http.trickle("https://h/rate", received);
+        EXPECT_TRUE(results.empty()) << received;
+        scheduler.advance(1);
+    }
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0], std::nullopt);
+    EXPECT_EQ(progress, (std::vector<std::uint64_t>{300, 600, 899}));
+    EXPECT_EQ(http.openTransfers(), 0);
+}
+
 TEST_F(LimitedFetchTest, ADoneHandlerMayStartTheNextFetch) {
     http.serve("https://h/a", "a");
     http.serve("https://h/b", "b");
