@@ -213,7 +213,7 @@ TEST_F(InternetUpdateTest, AnInstallerThatCannotBeVouchedForIsDeletedAndNeverSta
         std::function<void(InternetUpdateTest&)> tamper;
         bool stored;
         // Below the message, when this computer is the cause.
-        std::string reason;
+        std::string reason = {};
     };
     const Case cases[] = {
         {"installer missing", [](auto& t) { t.http.withdraw(kBase + "korvaneinstall.run"); },

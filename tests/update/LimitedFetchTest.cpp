@@ -97,16 +97,20 @@ TEST_F(LimitedFetchTest, ALeastRateIsHeldOverEveryThirtySeconds) {
         "https://h/rate", 1'000'000,
         [this](std::optional<std::string> body) { results.push_back(std::move(body)); },
         [&](std::uint64_t received) { progress.push_back(received); }, 10);
-    // 300 bytes in each of the first two windows, then 299 in the third.
-    for (const std::uint64_t received : {300u, 600u, 899u}) {
-        scheduler.advance(kStallLimitMs - 1);
-        http.trickle("https://h/rate", received);
-        EXPECT_TRUE(results.empty()) << received;
+    // 300 bytes in each of the first two windows, then 299 in the third, in two parts
+    // each (10 and 25 seconds into the window), well within the stall limit.
+    for (const auto& [first, second] : {std::pair{150, 300}, {450, 600}, {750, 899}}) {
+        scheduler.advance(10000);
+        http.trickle("https://h/rate", first);
+        scheduler.advance(15000);
+        http.trickle("https://h/rate", second);
+        scheduler.advance(kStallLimitMs - 25000 - 1);
+        EXPECT_TRUE(results.empty()) << second;
         scheduler.advance(1);
     }
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0], std::nullopt);
-    EXPECT_EQ(progress, (std::vector<std::uint64_t>{300, 600, 899}));
+    EXPECT_EQ(progress, (std::vector<std::uint64_t>{150, 300, 450, 600, 750, 899}));
     EXPECT_EQ(http.openTransfers(), 0);
 }
 

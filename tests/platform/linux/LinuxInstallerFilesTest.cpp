@@ -155,8 +155,9 @@ TEST(LinuxInstallerFilesRoots, UsesOnlyAPrivateFolderWhereProgramsMayRun) {
     for (const char* why :
          {"belongs to another user", "is not a folder", "may be written by others"})
         EXPECT_NE(refused.problem.find(why), std::string::npos) << refused.problem;
-    if (mounted)
+    if (mounted) {
         EXPECT_NE(refused.problem.find("noexec"), std::string::npos) << refused.problem;
+    }
 
     LinuxInstallerFiles files({foreign, link, shared, noexec, own});
     const StoredInstaller stored = files.store("korvaneinstall.run", "x");
