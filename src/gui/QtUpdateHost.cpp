@@ -24,8 +24,10 @@ void QtUpdateHost::showProgress(std::uint64_t received) {
 }
 
 void QtUpdateHost::closeStatus() {
-    if (status_)
-        status_->close();
+    if (!status_)
+        return;
+    status_->setCancel({});
+    status_->close();
 }
 
 void QtUpdateHost::raised(UpdateEvent event) {

@@ -21,7 +21,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // Escape and Cancel stop the download; the window closes when told.
+    // Escape, Cancel and closing stop the download while there is one to stop; the
+    // window closes when the download has stopped.
     void reject() override;
 
 private:
