@@ -59,13 +59,10 @@ void UpdateStatusWindow::showProgress(std::uint64_t received) {
 }
 
 void UpdateStatusWindow::reject() {
-    if (!cancel_) {
-        QDialog::reject();
-        return;
-    }
     // A copy: the download it stops may close this window and drop the original.
-    const std::function<void()> cancel = cancel_;
-    cancel();
+    if (const std::function<void()> cancel = cancel_)
+        cancel();
+    QDialog::reject();
 }
 
 void UpdateStatusWindow::showEvent(QShowEvent* event) {

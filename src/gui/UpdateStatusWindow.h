@@ -21,8 +21,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // Escape, Cancel and closing stop the download while there is one to stop; the
-    // window closes when the download has stopped.
+    // Escape, Cancel and closing (also by the program's end) stop the download.
     void reject() override;
 
 private:

@@ -57,9 +57,12 @@ TEST(UpdateStatusWindow, ShowsWhatArrivedAndCancelsByButtonOrEscape) {
     EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
     EXPECT_TRUE(window.rect().contains(cancel->geometry())) << "inside the notice";
     cancel->click();
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_FALSE(window.isVisible());
+    window.show();
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_EQ(cancelled, 2);
-    EXPECT_TRUE(window.isVisible()) << "the download closes the notice once it has stopped";
+    EXPECT_FALSE(window.isVisible());
 }
 
 class RecordingWindows : public ProgramWindows {
