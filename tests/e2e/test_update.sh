@@ -28,7 +28,7 @@ printf '9.0' >"$site/korvane.ver"
 printf 'Faster start.\r\nA clearer monitor.' >"$site/korvane.9.0.msg"
 # The installer reports how it was started: its signals ignored and blocked, and the file
 # it runs from (a script started through its descriptor reads itself from /dev/fd).
-printf '#!/bin/sh\n{ grep -E "^Sig(Ign|Blk)" /proc/$$/status; readlink -f "$0"; } >"%s"\n' \
+printf '#!/bin/sh\n{ grep -E "^Sig(Ign|Blk)" /proc/self/status; readlink -f "$0"; } >"%s"\n' \
     "$marker" >"$site/korvaneinstall.run"
 minisign -S -s "$work/release.key" -m "$site/korvaneinstall.run" \
     -t "file:korvaneinstall.run version:9.0" >/dev/null || fail "signing failed"

@@ -110,7 +110,7 @@ TEST_F(LinuxInstallerFilesTest, StartsExactlyTheStoredFileWithEverySignalAtItsDe
     const std::string report = " >" + fifo.string() + "\n";
     const StoredInstaller stored = files.store(
         "korvaneinstall.run",
-        "#!/bin/sh\n{ echo stored; grep -E '^Sig(Blk|Ign)' /proc/$$/status; }" + report);
+        "#!/bin/sh\n{ echo stored; grep -E '^Sig(Blk|Ign)' /proc/self/status; }" + report);
     ASSERT_FALSE(stored.path.empty()) << stored.problem;
     // The name now leads elsewhere: through a link, then to another file.
     const fs::path other = root.path() / "other.run";
