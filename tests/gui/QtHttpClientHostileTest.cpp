@@ -6,6 +6,7 @@
 #include "gui/QtScheduler.h"
 #include "update/LimitedFetch.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -17,9 +18,11 @@ namespace {
 
 class QtHttpClientHostile : public testing::Test {
 protected:
+    static constexpr int kHeaderLimitMs = 1000;
+
     QtHttpClientHostile() {
         qputenv("SSL_CERT_FILE", server.certificateFile().toLocal8Bit());
-        client = std::make_unique<QtHttpClient>();
+        client = std::make_unique<QtHttpClient>(kHeaderLimitMs);
     }
     ~QtHttpClientHostile() override { qunsetenv("SSL_CERT_FILE"); }
 
@@ -46,6 +49,24 @@ TEST_F(QtHttpClientHostile, AFetchGivenUpDuringAFloodClosesItsConnectionAtOnce) 
             << path << ": the connection lives on";
         EXPECT_FALSE(answer) << path;
     }
+}
+
+TEST_F(QtHttpClientHostile, HeadersWithoutEndAreGivenUpAtTheirLimit) {
+    std::optional<HttpResponse> answer;
+    const auto transfer = get("/flood-headers", answer);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 5 * kHeaderLimitMs));
+    EXPECT_GE(elapsed.elapsed(), kHeaderLimitMs - 50);
+    EXPECT_FALSE(answer->ok);
+    EXPECT_EQ(answer->problem, "the answer's headers did not end in time");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.openConnections() == 0; }, 2000));
+
+    // A slow body after prompt headers is the stall limit's to judge, not this one's.
+    std::optional<HttpResponse> endless;
+    const auto body = get("/endless", endless);
+    QTest::qWait(2 * kHeaderLimitMs);
+    EXPECT_FALSE(endless.has_value());
 }
 
 TEST_F(QtHttpClientHostile, ABodyOverTheLimitEndsTheFetchAndItsConnection) {
