@@ -38,6 +38,8 @@ for file in cpu/proc/stat memory/proc/meminfo mounts/proc/self/mountinfo mounts/
     cat "$fixtures/$file" 2>/dev/null || true
     printf '\0'
 done | seed SystemReadersFuzz tree
+# Inputs that once failed, kept so that every run tries them again.
+cp -r fuzz/corpus/. "$seeds/"
 
 mkdir -p build-fuzz/findings
 status=0

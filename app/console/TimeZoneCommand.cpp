@@ -1,5 +1,6 @@
 #include "ConsoleCommands.h"
 
+#include "core/Conversions.h"
 #include "platform/linux/LinuxClock.h"
 #include "platform/linux/LinuxPlatformValues.h"
 #include "platform/linux/PosixTimeZone.h"
@@ -40,13 +41,14 @@ int runTimeZoneCommand(std::ostream& out, std::ostream& err) {
     const auto locale = userLocale();
     const std::locale* display = locale ? &*locale : nullptr;
 
-    out << "Name: " << zone.Name() << '\n'
+    // The name comes from TZ: its control characters are shown, not obeyed.
+    out << "Name: " << visibleText(zone.Name()) << '\n'
         << "Standard time: " << TimeZone::DispBias(zone.StdBiasGMT(), "GMT") << '\n'
         << "Daylight time: " << TimeZone::DispBias(zone.DstBiasGMT(), "GMT") << '\n'
         << "Daylight time begins: " << zone.DstBeg().Display(display) << '\n'
         << "Standard time begins: " << zone.StdBeg().Display(display) << '\n'
         << "Daylight time in effect: " << (zone.DstActive() ? "Yes" : "No") << '\n'
-        << "Serialized: " << zone.Serialize(1) << '\n';
+        << "Serialized: " << visibleText(zone.Serialize(1)) << '\n';
     return 0;
 }
 

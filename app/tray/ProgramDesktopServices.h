@@ -22,12 +22,8 @@ public:
     explicit ProgramDesktopServices(DesktopParts parts) : parts_(parts) {}
 
     bool startupShortcutExists() override { return parts_.shortcut.exists(); }
-    void createStartupShortcut() override {
-        const std::string problem = parts_.shortcut.create();
-        if (!problem.empty())
-            parts_.windows.messageBox(problem, kOkInformation, "Korvane");
-    }
-    void removeStartupShortcut() override { parts_.shortcut.remove(); }
+    void createStartupShortcut() override { report(parts_.shortcut.create()); }
+    void removeStartupShortcut() override { report(parts_.shortcut.remove()); }
     void setHotkeyEnabled(bool enabled) override { parts_.hotkey.setEnabled(enabled); }
     void stopHotkey() override { parts_.hotkey.StopHotkey(); }
     void testAndUpdate(bool showStatus, bool showMessage) override {
@@ -37,6 +33,10 @@ public:
     }
 
 private:
+    void report(const std::string& problem) {
+        if (!problem.empty())
+            parts_.windows.messageBox(problem, kOkInformation, "Korvane");
+    }
     DesktopParts parts_;
 };
 

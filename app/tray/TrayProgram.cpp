@@ -58,8 +58,9 @@ void TrayProgram::connectTray() {
     hotkey_.HotkeyPressed = [this] { scheduler_.post([this] { menu_.HotkeyPressed(); }); };
     hotkey_.Load();
     updateHost_.onEvent = [this](UpdateEvent event) {
+        // The installer runs and will replace the program: no exit prompt can keep it.
         if (event == UpdateEvent::UpdateStarted)
-            menu_.exitCommand();
+            menu_.Unload();
     };
     tray_.trayMessage = [this](int code) { menu_.trayMessage(code); };
     tray_.menuCommand = [this](MenuEntry entry) { menu_.menuCommand(entry); };
@@ -137,8 +138,15 @@ int TrayProgram::run() {
 int runTrayProgram(QApplication& application, const CommandLine& command) {
     InstanceLock instance(InstanceLock::defaultPath());
     if (!instance.acquire()) {
+        // Without the lock no second instance could be told apart: none starts.
+        const std::string problem = instance.problem();
+        if (!problem.empty())
+            logError(problem);
         QMessageBox message(QMessageBox::Warning, QStringLiteral(" Korvane"),
-                            QStringLiteral("The program is already running"), QMessageBox::Ok);
+                            problem.empty()
+                                ? QStringLiteral("The program is already running")
+                                : QString::fromStdString("Korvane cannot start: " + problem),
+                            QMessageBox::Ok);
         message.exec();
         return 0;
     }

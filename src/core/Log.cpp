@@ -1,5 +1,7 @@
 #include "core/Log.h"
 
+#include "core/Conversions.h"
+
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -30,9 +32,11 @@ void logLine(LogLevel level, std::string_view message) {
         sink()(level, message);
         return;
     }
-    // One write per line, so lines of concurrent writers do not interleave.
+    // One write per line, so lines of concurrent writers do not interleave. Messages
+    // carry outside text (server replies, file names): the terminal shows its control
+    // characters instead of obeying them.
     const std::string line =
-        std::string("Korvane: ") + levelWord(level) + std::string(message) + '\n';
+        std::string("Korvane: ") + levelWord(level) + visibleText(message) + '\n';
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 

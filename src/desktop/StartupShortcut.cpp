@@ -90,10 +90,15 @@ std::string StartupShortcut::create() {
     return "Unable to create shortcut for " + programPath_ + ".";
 }
 
-void StartupShortcut::remove() {
-    folders_.removeUserEntry(kAutostartFileName);
-    if (folders_.systemEntryExists(kAutostartFileName))
-        folders_.writeUserEntry(kAutostartFileName, autostartEntry(programPath_) + "Hidden=true\n");
+std::string StartupShortcut::remove() {
+    const bool removed =
+        folders_.systemEntryExists(kAutostartFileName)
+            ? folders_.writeUserEntry(kAutostartFileName,
+                                      autostartEntry(programPath_) + "Hidden=true\n")
+            : folders_.removeUserEntry(kAutostartFileName);
+    if (removed)
+        return {};
+    return "Unable to remove shortcut for " + programPath_ + ".";
 }
 
 } // namespace korvane

@@ -27,7 +27,9 @@ public:
     bool exists() const;
     // Writes the entry; on failure returns the message for the user, else "".
     std::string create();
-    void remove();
+    // Removes the entry (hiding a system-wide one); on failure returns the message for
+    // the user, else "".
+    std::string remove();
 
 private:
     AutostartFolders& folders_;

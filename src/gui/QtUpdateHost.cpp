@@ -10,15 +10,24 @@ int QtUpdateHost::messageBox(const std::string& text, int style, const std::stri
     return static_cast<int>(windows_.messageBox(text, MessageStyle::fromCode(style), title));
 }
 
-void QtUpdateHost::showStatus() {
+void QtUpdateHost::showStatus(std::function<void()> cancel) {
     if (!status_)
         status_ = new UpdateStatusWindow;
+    status_->setCancel(std::move(cancel));
+    status_->showProgress(0);
     status_->show();
 }
 
-void QtUpdateHost::closeStatus() {
+void QtUpdateHost::showProgress(std::uint64_t received) {
     if (status_)
-        status_->close();
+        status_->showProgress(received);
+}
+
+void QtUpdateHost::closeStatus() {
+    if (!status_)
+        return;
+    status_->setCancel({});
+    status_->close();
 }
 
 void QtUpdateHost::raised(UpdateEvent event) {

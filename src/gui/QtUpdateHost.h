@@ -17,7 +17,8 @@ public:
     ~QtUpdateHost() override;
 
     int messageBox(const std::string& text, int style, const std::string& title) override;
-    void showStatus() override;
+    void showStatus(std::function<void()> cancel) override;
+    void showProgress(std::uint64_t received) override;
     void closeStatus() override;
     void raised(UpdateEvent event) override;
 

@@ -14,12 +14,54 @@ std::string trimmedCaption(std::string_view caption) {
     return std::string(caption.ends_with(':') ? caption.substr(0, caption.size() - 1) : caption);
 }
 
-// A JSON string: quotes, backslashes and control characters escaped (mount points are
-// outside input and may hold any byte but NUL).
+// The length of the well-formed UTF-8 sequence at the start of `text` (no overlong
+// forms, no surrogates, nothing above U+10FFFF), or 0 when there is none.
+std::size_t utf8SequenceLength(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80)
+        return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xbf; // the range of the second byte
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        low = lead == 0xe0 ? 0xa0 : 0x80;
+        high = lead == 0xed ? 0x9f : 0xbf;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        low = lead == 0xf0 ? 0x90 : 0x80;
+        high = lead == 0xf4 ? 0x8f : 0xbf;
+    } else {
+        return 0;
+    }
+    if (text.size() < length || byte(1) < low || byte(1) > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (byte(i) < 0x80 || byte(i) > 0xbf)
+            return 0;
+    return length;
+}
+
+bool isUtf8(std::string_view text) {
+    for (std::size_t length = 0; !text.empty(); text.remove_prefix(length))
+        if ((length = utf8SequenceLength(text)) == 0)
+            return false;
+    return true;
+}
+
+// A JSON string: quotes, backslashes and control characters escaped, and every byte
+// that is not part of well-formed UTF-8 written as U+FFFD (mount points are outside
+// input and may hold any byte but NUL), so the output is always valid JSON.
 std::string jsonString(std::string_view text) {
     std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
+    while (!text.empty()) {
+        const std::size_t length = utf8SequenceLength(text);
+        const char c = text.front();
+        if (length == 0) {
+            quoted += "\\ufffd";
+        } else if (c == '"' || c == '\\') {
             quoted += '\\';
             quoted += c;
         } else if (static_cast<unsigned char>(c) < 0x20) {
@@ -27,10 +69,22 @@ std::string jsonString(std::string_view text) {
             std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
             quoted += escaped;
         } else {
-            quoted += c;
+            quoted += text.substr(0, length);
         }
+        text.remove_prefix(std::max<std::size_t>(length, 1));
     }
     return quoted + "\"";
+}
+
+// The bytes of `text` in hexadecimal, two lower-case digits each.
+std::string hexBytes(std::string_view text) {
+    std::string hex;
+    for (const char c : text) {
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned char>(c));
+        hex += digits;
+    }
+    return hex;
 }
 
 Figure resourceFigure(ResourceMeter& meter, ResourceHeap heap) {
@@ -93,6 +147,9 @@ std::string statusJson(const std::vector<StatusFigure>& figures) {
         if (figure.driveLetter) {
             json += ",\"letter\":" + jsonString(std::string(1, figure.driveLetter));
             json += ",\"mountPoint\":" + jsonString(figure.mountPoint);
+            // The exact name, for a mount point that U+FFFD stands in for.
+            if (!isUtf8(figure.mountPoint))
+                json += ",\"mountPointBytes\":\"" + hexBytes(figure.mountPoint) + "\"";
         }
         json += ",\"percent\":" + (figure.figure ? std::to_string(*figure.figure) : "null") + "}";
     }

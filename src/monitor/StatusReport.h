@@ -37,7 +37,9 @@ std::vector<StatusFigure> statusFigures(CpuSampler& cpu, StatusSources sources,
 // One popup line a figure ("CPU activity ....... 12%").
 std::vector<std::string> statusLines(const std::vector<StatusFigure>& figures);
 // One JSON object: {"items":[{"item":"CPU activity","percent":12}, ...]}, a figure
-// that cannot be read as null, drives with their letter and mount point.
+// that cannot be read as null, drives with their letter and mount point. Bytes of a
+// mount point that are not UTF-8 show as U+FFFD, and its exact bytes follow in hex
+// ("mountPointBytes").
 std::string statusJson(const std::vector<StatusFigure>& figures);
 
 } // namespace korvane

@@ -15,8 +15,8 @@ public:
     virtual bool systemEntryExists(const std::string& fileName) const = 0;
     // Replaces the user's entry as a whole, creating the folder; false on failure.
     virtual bool writeUserEntry(const std::string& fileName, const std::string& text) = 0;
-    // A missing entry is no failure.
-    virtual void removeUserEntry(const std::string& fileName) = 0;
+    // False when the entry is still there; a missing entry is no failure.
+    virtual bool removeUserEntry(const std::string& fileName) = 0;
 };
 
 } // namespace korvane

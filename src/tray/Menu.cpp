@@ -318,6 +318,8 @@ void Menu::toggleOption(MenuEntry entry) {
             desktop_.removeStartupShortcut();
         else
             desktop_.createStartupShortcut();
+        // A failed change is reported by the desktop; the mark shows what is.
+        entries_.setChecked(entry, desktop_.startupShortcutExists());
         break;
     case MenuEntry::mnuOnTop:
         if (monitorOpen)

@@ -30,6 +30,26 @@ void InternetUpdate::Update() {
     download();
 }
 
+void InternetUpdate::cancelDownload() {
+    if (!downloading_)
+        return;
+    logInfo("update: the download was cancelled");
+    fetch_.cancel();
+    discardStored();
+    downloading_ = false;
+    busy_ = false;
+    if (ShowStatus)
+        services_.host.closeStatus();
+    services_.host.raised(UpdateEvent::UpdateCanceled);
+}
+
+void InternetUpdate::discardStored() {
+    installer_.clear();
+    const std::string path = std::exchange(storedPath_, {});
+    if (!path.empty())
+        services_.files.discard(path);
+}
+
 std::string InternetUpdate::folder() {
     return services_.settings.text(keys::UpdateURL);
 }
@@ -39,6 +59,8 @@ std::string InternetUpdate::installerName() const {
 }
 
 void InternetUpdate::check(bool offer) {
+    if (downloading_ && ShowMessage)
+        message(kDownloadUnderwayMessage, kInformationStyle);
     if (busy_)
         return;
     busy_ = true;
@@ -93,8 +115,9 @@ void InternetUpdate::testEnded(bool offer) {
 }
 
 void InternetUpdate::download() {
+    downloading_ = true;
     if (ShowStatus)
-        services_.host.showStatus();
+        services_.host.showStatus([this] { cancelDownload(); });
     services_.host.raised(UpdateEvent::DownloadStarted);
     if (fetchedVersion_.empty()) {
         // No version was found that the installer's signature could vouch for.
@@ -104,7 +127,12 @@ void InternetUpdate::download() {
     }
     fetch_.start(
         updateFileUrl(folder(), installerName()), kInstallerLimit,
-        [this](std::optional<std::string> installer) { installerFetched(std::move(installer)); });
+        [this](std::optional<std::string> installer) { installerFetched(std::move(installer)); },
+        [this](std::uint64_t received) {
+            if (ShowStatus)
+                services_.host.showProgress(received);
+        },
+        kLeastDownloadRate);
 }
 
 void InternetUpdate::installerFetched(std::optional<std::string> installer) {
@@ -115,20 +143,22 @@ void InternetUpdate::installerFetched(std::optional<std::string> installer) {
     const StoredInstaller stored = services_.files.store(installerName(), *installer);
     if (stored.path.empty()) {
         logWarning("update: the installer cannot be stored: " + stored.problem);
-        downloadFailed();
+        downloadFailed("The installer cannot be stored: " + stored.problem);
         return;
     }
     storedPath_ = stored.path;
     installer_ = std::move(*installer);
     fetch_.start(
         updateFileUrl(folder(), installerName() + std::string(kSignatureSuffix)), kSignatureLimit,
-        [this](std::optional<std::string> signature) { signatureFetched(std::move(signature)); });
+        [this](std::optional<std::string> signature) { signatureFetched(std::move(signature)); },
+        {}, kLeastDownloadRate);
 }
 
 void InternetUpdate::signatureFetched(std::optional<std::string> signature) {
     const std::string path = std::exchange(storedPath_, {});
     const std::string installer = std::exchange(installer_, {});
     std::string problem;
+    std::string reason; // for the user, when this computer is the cause
     if (!signature) {
         problem = "its signature cannot be fetched";
     } else {
@@ -138,26 +168,28 @@ void InternetUpdate::signatureFetched(std::optional<std::string> signature) {
             problem = verdict.problem;
         else if (!trustedCommentNames(verdict.trustedComment, installerName(), fetchedVersion_))
             problem = "its signature is for another file or version: " + verdict.trustedComment;
-        else
-            problem = services_.files.start(path);
+        else if (const std::string notStarted = services_.files.start(path); !notStarted.empty())
+            problem = notStarted, reason = "The installer cannot be started: " + notStarted;
     }
     if (!problem.empty()) {
         logWarning("update: the installer is not started: " + problem);
         services_.files.discard(path);
-        downloadFailed();
+        downloadFailed(reason);
         return;
     }
+    downloading_ = false;
     busy_ = false;
     services_.host.raised(UpdateEvent::UpdateStarted);
     if (ShowStatus)
         services_.host.closeStatus();
 }
 
-void InternetUpdate::downloadFailed() {
+void InternetUpdate::downloadFailed(std::string_view reason) {
+    downloading_ = false;
     if (ShowStatus)
         services_.host.closeStatus();
     services_.host.raised(UpdateEvent::DownloadFailed);
-    message(updateFailedMessage(manualDownloadSite(folder())), kErrorStyle);
+    message(updateFailedMessage(manualDownloadSite(folder()), reason), kErrorStyle);
     busy_ = false;
 }
 

@@ -28,6 +28,8 @@ inline constexpr std::uint64_t kVersionLimit = 64;
 inline constexpr std::uint64_t kNotesLimit = 64 * 1024;
 inline constexpr std::uint64_t kInstallerLimit = 256 * 1024 * 1024;
 inline constexpr std::uint64_t kSignatureLimit = 4096;
+// The installer's download is given up below this rate (bytes a second over 30 s).
+inline constexpr std::uint64_t kLeastDownloadRate = 16 * 1024;
 
 struct UpdateServices {
     Scheduler& scheduler;
@@ -51,13 +53,15 @@ public:
     // The installer's name in the release folder.
     std::string UpdateFile{kInstallerFile};
 
-    // Check, describe and offer the update. Does nothing while a check or a download
-    // is under way.
+    // Check, describe and offer the update. Does nothing while a check is under way;
+    // during a download says so (when ShowMessage is set).
     void TestAndUpdate();
     // Check and describe only; raises TestCompleted at the end of every path.
     void Test();
     // Download, check and start the installer of the version found by the last check.
     void Update();
+    // Stops a download under way (the notice's Cancel) and raises UpdateCanceled.
+    void cancelDownload();
     bool busy() const { return busy_; }
 
 private:
@@ -70,13 +74,15 @@ private:
     void installerFetched(std::optional<std::string> installer);
     void signatureFetched(std::optional<std::string> signature);
     void testEnded(bool offer);
-    void downloadFailed();
+    void downloadFailed(std::string_view reason = {});
+    void discardStored();
     void message(std::string_view text, int style);
 
     UpdateServices services_;
     const std::string running_;
     LimitedFetch fetch_;
     bool busy_ = false;
+    bool downloading_ = false;
     std::string fetchedVersion_;
     std::string installer_;
     std::string storedPath_;

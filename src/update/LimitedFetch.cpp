@@ -6,20 +6,29 @@
 namespace korvane {
 
 LimitedFetch::LimitedFetch(HttpClient& http, Scheduler& scheduler)
-    : http_(http), scheduler_(scheduler), stallTimer_(scheduler.createTimer()) {
+    : http_(http), scheduler_(scheduler), stallTimer_(scheduler.createTimer()),
+      rateTimer_(scheduler.createTimer()), deadlineTimer_(scheduler.createTimer()) {
     stallTimer_->setInterval(kStallLimitMs);
     stallTimer_->onTick([this] { finish(std::nullopt, "no progress for 30 seconds"); });
+    rateTimer_->setInterval(kStallLimitMs);
+    rateTimer_->onTick([this] { rateChecked(); });
+    deadlineTimer_->setInterval(kFetchDeadlineMs);
+    deadlineTimer_->onTick([this] { finish(std::nullopt, "not done within an hour"); });
 }
 
 LimitedFetch::~LimitedFetch() {
     *alive_ = false;
 }
 
-void LimitedFetch::start(const std::string& url, std::uint64_t maxBytes, Done done) {
+void LimitedFetch::start(const std::string& url, std::uint64_t maxBytes, Done done,
+                         Progress progress, std::uint64_t leastRate) {
     cancel();
     url_ = url;
     maxBytes_ = maxBytes;
+    leastRate_ = leastRate;
+    received_ = receivedAtCheck_ = 0;
     done_ = std::move(done);
+    progress_ = std::move(progress);
     if (!isHttpsUrl(url)) {
         // Answered from the event loop like any other failure.
         scheduler_.post([this, alive = alive_, generation = generation_] {
@@ -29,6 +38,8 @@ void LimitedFetch::start(const std::string& url, std::uint64_t maxBytes, Done do
         return;
     }
     stallTimer_->setEnabled(true);
+    rateTimer_->setEnabled(leastRate_ > 0);
+    deadlineTimer_->setEnabled(true);
     transfer_ =
         http_.get(url, HttpHandlers{[this](std::uint64_t received) { progressed(received); },
                                     [this](HttpResponse response) {
@@ -44,8 +55,11 @@ void LimitedFetch::start(const std::string& url, std::uint64_t maxBytes, Done do
 void LimitedFetch::cancel() {
     ++generation_;
     stallTimer_->setEnabled(false);
+    rateTimer_->setEnabled(false);
+    deadlineTimer_->setEnabled(false);
     transfer_.reset();
     done_ = nullptr;
+    progress_ = nullptr;
 }
 
 void LimitedFetch::progressed(std::uint64_t received) {
@@ -55,6 +69,18 @@ void LimitedFetch::progressed(std::uint64_t received) {
     }
     stallTimer_->setEnabled(false);
     stallTimer_->setEnabled(true);
+    received_ = received;
+    if (progress_)
+        progress_(received);
+}
+
+void LimitedFetch::rateChecked() {
+    const std::uint64_t least = leastRate_ * (kStallLimitMs / 1000);
+    if (received_ - receivedAtCheck_ < least) {
+        finish(std::nullopt, "less than " + std::to_string(least) + " bytes in 30 seconds");
+        return;
+    }
+    receivedAtCheck_ = received_;
 }
 
 void LimitedFetch::finish(std::optional<std::string> body, const std::string& problem) {

@@ -2,6 +2,8 @@
 // What the update check reaches outside itself: the program's message box, the
 // download notice, and the host that hears its events.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace korvane {
@@ -22,8 +24,10 @@ public:
     virtual ~UpdateHost() = default;
     // The program's message box; returns the code of the closing button (6 Yes).
     virtual int messageBox(const std::string& text, int style, const std::string& title) = 0;
-    // The download notice, not modal.
-    virtual void showStatus() = 0;
+    // The download notice, not modal; its Cancel button calls `cancel`.
+    virtual void showStatus(std::function<void()> cancel) = 0;
+    // The bytes of the installer received so far, shown on the notice.
+    virtual void showProgress(std::uint64_t received) = 0;
     virtual void closeStatus() = 0;
     // The host ends the program on UpdateStarted, so the installer can replace it.
     virtual void raised(UpdateEvent event) = 0;

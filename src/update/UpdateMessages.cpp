@@ -17,10 +17,13 @@ std::string askToUpdate(std::string_view description) {
     return std::string(description) + "\r\n\r\n\r\n" + std::string(kUpdateQuestion);
 }
 
-std::string updateFailedMessage(std::string_view site) {
-    return "An error has occurred and the update has failed.\r\nDownload the new version of "
-           "this application manually at \r\n" +
-           std::string(site);
+std::string updateFailedMessage(std::string_view site, std::string_view reason) {
+    std::string text = "An error has occurred and the update has failed.\r\nDownload the new "
+                       "version of this application manually at \r\n" +
+                       std::string(site);
+    if (!reason.empty())
+        text += "\r\n\r\n" + std::string(reason);
+    return text;
 }
 
 } // namespace korvane

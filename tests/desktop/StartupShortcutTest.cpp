@@ -85,5 +85,18 @@ TEST_F(StartupShortcutFolders, AFailedWriteNamesTheProgram) {
     EXPECT_FALSE(shortcut.exists());
 }
 
+TEST_F(StartupShortcutFolders, AFailedRemovalNamesTheProgramAndTheEntryStaysOn) {
+    for (const bool systemWide : {false, true}) {
+        folders.system.clear();
+        if (systemWide)
+            folders.system.insert("korvane.desktop");
+        folders.writable = true;
+        shortcut.create();
+        folders.writable = false;
+        EXPECT_EQ(shortcut.remove(), "Unable to remove shortcut for /home/ann/my $apps/korvane.");
+        EXPECT_TRUE(shortcut.exists());
+    }
+}
+
 } // namespace
 } // namespace korvane

@@ -21,6 +21,10 @@ out=$(TZ="<+0530>-5:30" LANG=C "$korvane" --timezone)
 expect_line "$out" "Standard time: GMT+05:30"
 expect_line "$out" "Daylight time begins: "
 expect_line "$out" "Daylight time in effect: No"
+# A control character in the zone's name is shown escaped, never sent to the terminal.
+out=$(TZ=$'<\e[31m>5' LANG=C "$korvane" --timezone)
+expect_line "$out" 'Name: \x1b[31m Time'
+! grep -q $'\e' <<<"$out" || { echo "an escape character reached the terminal"; exit 1; }
 # Daylight time switching at 24:00 is kept.
 out=$(TZ=America/Santiago LANG=C "$korvane" --timezone)
 expect_line "$out" "Daylight time begins: First Saturday of September at 12:00:00 AM (+1 day)"

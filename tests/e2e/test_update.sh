@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The update check against a release folder on a loopback HTTPS server whose test
 # certificate is trusted through SSL_CERT_FILE: a newer version is described with its
-# notes, Yes starts the signed installer from a private folder and the program ends; a
+# notes, Yes starts the signed installer from a private folder and the program ends
+# (without its exit prompt); a
 # tampered installer is never started and the failure is told; a plain-http folder is
 # refused without a request, and so is a redirect to plain http; the daily check at
 # start-up offers the update by itself.
@@ -15,7 +16,8 @@ start_desktop
 
 # The release folder, signed with a key pair made now.
 site=$work/site/downloads
-mkdir -p "$site" "$work/tmp"
+mkdir -p "$site" "$work/tmp" "$work/runtime"
+chmod 700 "$work/runtime"
 openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 \
     -addext subjectAltName=IP:127.0.0.1 -keyout "$work/key.pem" -out "$work/cert.pem" \
     2>/dev/null || fail "no test certificate"
@@ -24,7 +26,10 @@ public_key=$(sed -n 2p "$work/release.pub")
 marker=$work/installer-ran
 printf '9.0' >"$site/korvane.ver"
 printf 'Faster start.\r\nA clearer monitor.' >"$site/korvane.9.0.msg"
-printf '#!/bin/sh\necho "$0" >"%s"\n' "$marker" >"$site/korvaneinstall.run"
+# The installer reports how it was started: its signals ignored and blocked, and the file
+# it runs from (a script started through its descriptor reads itself from /dev/fd).
+printf '#!/bin/sh\n{ grep -E "^Sig(Ign|Blk)" /proc/self/status; readlink -f "$0"; } >"%s"\n' \
+    "$marker" >"$site/korvaneinstall.run"
 minisign -S -s "$work/release.key" -m "$site/korvaneinstall.run" \
     -t "file:korvaneinstall.run version:9.0" >/dev/null || fail "signing failed"
 
@@ -33,24 +38,26 @@ python3 "$(dirname "$0")/https_server.py" "$work/site" "$work/cert.pem" "$work/k
 pids+=($!)
 wait_for 10 test -s "$work/port" || fail "the HTTPS server did not start"
 port=$(cat "$work/port")
-export SSL_CERT_FILE=$work/cert.pem TMPDIR=$work/tmp
+# A shared TMPDIR is never used for the installer: the private runtime folder is.
+export SSL_CERT_FILE=$work/cert.pem TMPDIR=$work/tmp XDG_RUNTIME_DIR=$work/runtime
 
 # The message box's title, with the space the box adds.
 box() { window_named "^ Korvane Update $"; }
 
-# start NAME FOLDER [SETTING...]: starts the program with that release folder.
+# start NAME FOLDER [SETTING...]: starts the program with that release folder; the
+# settings given come first, so they win over the usual ones.
 start() {
-    write_settings "Defined=Yes" "ShowSplash=0" "ShowExitPrompt=False" "UpdateURL=$2" \
-        "UpdatePublicKey=$public_key" "${@:3}"
+    write_settings "${@:3}" "Defined=Yes" "ShowSplash=0" "ShowExitPrompt=False" "UpdateURL=$2" \
+        "UpdatePublicKey=$public_key"
     "$korvane" >"$work/$1.log" 2>&1 &
     main=$!
     pids+=($main)
 }
 
-# check NAME FOLDER: starts the program and picks "Check for new version"; waits for
-# the first message.
+# check NAME FOLDER [SETTING...]: starts the program and picks "Check for new version";
+# waits for the first message.
 check() {
-    start "$1" "$2" "VersionCheck=False"
+    start "$1" "$2" "VersionCheck=False" "${@:3}"
     wait_for 15 icon_window || fail "$1: the icon did not dock"
     open_menu
     xdotool key Up Up Up Return
@@ -66,20 +73,22 @@ close_and_stop() {
 }
 
 # A newer version: its description with the notes; Yes runs the installer, and the
-# program ends.
-check genuine "https://127.0.0.1:$port/Downloads"
+# program ends, its exit prompt on.
+check genuine "https://127.0.0.1:$port/Downloads" "ShowExitPrompt=True"
 shot update-description
 xdotool windowfocus --sync "$(box)" key alt+y
 wait_for 15 test -s "$marker" || fail "the installer did not run: $(cat "$work/genuine.log")"
-installer=$(cat "$marker")
-[[ $installer == "$work/tmp/korvane-update-"*/korvaneinstall.run ]] ||
+installer=$(sed -n 3p "$marker")
+[[ $installer == "$work/runtime/korvane-update-"*/korvaneinstall.run ]] ||
     fail "the installer ran from $installer"
 [ "$(stat -c %a "${installer%/*}")" = 700 ] || fail "the installer's folder is not private"
+[ "$(sed -n 1,2p "$marker" | tr -d '\t')" = $'SigBlk:0000000000000000\nSigIgn:0000000000000000' ] ||
+    fail "the installer started with signals ignored or blocked: $(cat "$marker")"
 wait_for 10 bash -c "! kill -0 $main" || fail "the program did not end for the installer"
 
 # A tampered installer: never started, deleted, and the failure is told.
 rm -f "$marker"
-kept=$(find "$work/tmp" -name korvaneinstall.run)
+kept=$(find "$work/runtime" -name korvaneinstall.run)
 printf '# changed\n' >>"$site/korvaneinstall.run"
 check tampered "https://127.0.0.1:$port/downloads"
 xdotool windowfocus --sync "$(box)" key alt+y
@@ -89,7 +98,7 @@ wait_for 10 box || fail "no failure message"
 sleep 0.5 # painted for the screenshot
 shot update-failed
 [ ! -e "$marker" ] || fail "the tampered installer ran"
-[ "$(find "$work/tmp" -name korvaneinstall.run)" = "$kept" ] || fail "the tampered installer was kept"
+[ "$(find "$work/runtime" -name korvaneinstall.run)" = "$kept" ] || fail "the tampered installer was kept"
 kill -0 $main || fail "the program ended without an installer"
 close_and_stop
 

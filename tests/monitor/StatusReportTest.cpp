@@ -72,5 +72,30 @@ TEST(StatusReport, JsonNamesEachItemWithDrivesByLetterAndMountPoint) {
               "\"percent\":null}]}");
 }
 
+TEST(StatusReport, JsonShowsBytesThatAreNotUtf8AsReplacementsWithTheExactBytesBeside) {
+    StatusFixture fixture;
+    fixture.power.status.batteryFlag = battery_flag::kNoBattery;
+    FixedSampler cpu(12);
+    struct Case {
+        std::string mountPoint;
+        std::string shown;
+        std::string bytes; // empty: well-formed, no bytes given
+    };
+    // A stray byte, a cut sequence, an overlong "/", a surrogate, and well-formed two-
+    // and four-byte characters.
+    for (const Case& c :
+         {Case{"/mnt/\xff", "/mnt/\\ufffd", "2f6d6e742fff"}, Case{"/m\xc3", "/m\\ufffd", "2f6dc3"},
+          Case{"/\xc0\xaf", "/\\ufffd\\ufffd", "2fc0af"},
+          Case{"/\xed\xa0\x80", "/\\ufffd\\ufffd\\ufffd", "2feda080"},
+          Case{"/caf\xc3\xa9/\xf0\x9f\x98\x80", "/caf\xc3\xa9/\xf0\x9f\x98\x80", ""}}) {
+        const std::string json =
+            statusJson(statusFigures(cpu, fixture.sources(), 0, {{'D', c.mountPoint}}));
+        const std::string expected =
+            "\"mountPoint\":\"" + c.shown + "\"" +
+            (c.bytes.empty() ? "" : ",\"mountPointBytes\":\"" + c.bytes + "\"") + ",\"percent\":";
+        EXPECT_NE(json.find(expected), std::string::npos) << json;
+    }
+}
+
 } // namespace
 } // namespace korvane

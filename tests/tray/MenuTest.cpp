@@ -63,6 +63,11 @@ class RecordingDesktop : public DesktopServices {
 public:
     bool hotkey = false;
     int updateChecks = 0;
+    bool startupEntry = false;
+    bool startupFolderWritable = true;
+    bool startupShortcutExists() override { return startupEntry; }
+    void createStartupShortcut() override { startupEntry |= startupFolderWritable; }
+    void removeStartupShortcut() override { startupEntry &= !startupFolderWritable; }
     void setHotkeyEnabled(bool enabled) override { hotkey = enabled; }
     void testAndUpdate(bool, bool) override { ++updateChecks; }
 };
@@ -268,6 +273,22 @@ TEST_F(MenuTest, OptionEntriesToggleAndWriteTheirSetting) {
     EXPECT_TRUE(menu.Timer1().enabled());
     menu.menuCommand(MenuEntry::mnuMonitor);
     EXPECT_FALSE(menu.Timer1().enabled());
+}
+
+TEST_F(MenuTest, TheStartupMarkShowsWhetherTheEntryTrulyChanged) {
+    defined();
+    menu.Load(false);
+    for (const bool writable : {true, false}) {
+        desktop.startupFolderWritable = writable;
+        desktop.startupEntry = true;
+        menu.entries().setChecked(MenuEntry::mnuStartup, true);
+        menu.menuCommand(MenuEntry::mnuStartup);
+        EXPECT_EQ(checked(MenuEntry::mnuStartup), !writable);
+        desktop.startupEntry = false;
+        menu.entries().setChecked(MenuEntry::mnuStartup, false);
+        menu.menuCommand(MenuEntry::mnuStartup);
+        EXPECT_EQ(checked(MenuEntry::mnuStartup), writable);
+    }
 }
 
 TEST_F(MenuTest, HoveringOpensThePopupAfterTheDelay) {

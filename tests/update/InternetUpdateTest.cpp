@@ -44,14 +44,24 @@ struct RecordingHost : UpdateHost {
     Timeline timeline;
     int answer = kYesAnswer;
     std::vector<std::string> titles;
+    // The notice's Cancel button while it is shown, and the progress it showed.
+    std::function<void()> cancel;
+    std::vector<std::uint64_t> progress;
 
     int messageBox(const std::string& text, int style, const std::string& title) override {
         timeline.push_back("box " + std::to_string(style) + ": " + text);
         titles.push_back(title);
         return style == kQuestionYesNoStyle ? answer : 1;
     }
-    void showStatus() override { timeline.push_back("status shown"); }
-    void closeStatus() override { timeline.push_back("status closed"); }
+    void showStatus(std::function<void()> cancelled) override {
+        timeline.push_back("status shown");
+        cancel = std::move(cancelled);
+    }
+    void showProgress(std::uint64_t received) override { progress.push_back(received); }
+    void closeStatus() override {
+        timeline.push_back("status closed");
+        cancel = nullptr;
+    }
     void raised(UpdateEvent event) override { timeline.push_back(eventName(event)); }
 };
 
@@ -202,13 +212,16 @@ TEST_F(InternetUpdateTest, AnInstallerThatCannotBeVouchedForIsDeletedAndNeverSta
         const char* name;
         std::function<void(InternetUpdateTest&)> tamper;
         bool stored;
+        // Below the message, when this computer is the cause.
+        std::string reason = {};
     };
     const Case cases[] = {
         {"installer missing", [](auto& t) { t.http.withdraw(kBase + "korvaneinstall.run"); },
          false},
         {"installer oversized",
          [](auto& t) { t.http.stall(kBase + "korvaneinstall.run", kInstallerLimit + 1); }, false},
-        {"folder not writable", [](auto& t) { t.files.storeProblem = "read-only"; }, false},
+        {"folder not writable", [](auto& t) { t.files.storeProblem = "read-only"; }, false,
+         "The installer cannot be stored: read-only"},
         {"signature missing",
          [](auto& t) { t.http.withdraw(kBase + "korvaneinstall.run.minisig"); }, true},
         {"signature malformed",
@@ -225,14 +238,18 @@ TEST_F(InternetUpdateTest, AnInstallerThatCannotBeVouchedForIsDeletedAndNeverSta
          true},
         {"signed for another file",
          [](auto& t) { t.signInstaller(kKey, kInstaller, "file:other.run version:4.0"); }, true},
-        {"cannot start", [](auto& t) { t.files.startProblem = "no exec"; }, true},
+        {"cannot start", [](auto& t) { t.files.startProblem = "no exec"; }, true,
+         "The installer cannot be started: no exec"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         files = FakeInstallerFiles();
         publish();
         c.tamper(*this);
-        EXPECT_EQ(testAndUpdate(), kFailedTimeline);
+        Timeline expected = kFailedTimeline;
+        if (!c.reason.empty())
+            expected.back() += "\r\n\r\n" + c.reason;
+        EXPECT_EQ(testAndUpdate(), expected);
         EXPECT_TRUE(files.started.empty());
         EXPECT_TRUE(files.files.empty()) << "nothing is left behind";
         EXPECT_EQ(files.discarded.size(), c.stored ? 1u : 0u);
@@ -251,6 +268,71 @@ TEST_F(InternetUpdateTest, AStalledDownloadFailsAfterThirtySeconds) {
     EXPECT_EQ(http.openTransfers(), 0);
 }
 
+TEST_F(InternetUpdateTest, ADownloadBelowTheLeastRateFailsWhileTheNoticeShowsWhatArrived) {
+    publish();
+    http.stall(kBase + "korvaneinstall.run", 1000);
+    update.TestAndUpdate();
+    scheduler.runPending();
+    // A byte every five seconds: progress enough for the stall limit, never for the rate.
+    for (std::uint64_t received = 1001; received <= 1005; ++received) {
+        scheduler.advance(5000);
+        http.trickle(kBase + "korvaneinstall.run", received);
+    }
+    EXPECT_EQ(host.timeline, (Timeline{kQuestionBox, "status shown", "DownloadStarted"}));
+    scheduler.advance(kStallLimitMs - 25000);
+    EXPECT_EQ(host.timeline, kFailedTimeline);
+    EXPECT_EQ(host.progress, (std::vector<std::uint64_t>{1000, 1001, 1002, 1003, 1004, 1005}));
+    EXPECT_EQ(http.openTransfers(), 0);
+    EXPECT_FALSE(update.busy());
+}
+
+TEST_F(InternetUpdateTest, CancelOnTheNoticeStopsTheDownloadAndLeavesNothing) {
+    struct Case {
+        const char* during;
+        const char* stalls;
+        std::size_t discarded;
+    };
+    const Case cases[] = {
+        {"the installer", "korvaneinstall.run", 0},
+        {"the signature", "korvaneinstall.run.minisig", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.during);
+        files = FakeInstallerFiles();
+        publish();
+        http.stall(kBase + c.stalls);
+        update.TestAndUpdate();
+        scheduler.runPending();
+        ASSERT_TRUE(host.cancel);
+        host.cancel();
+        EXPECT_EQ(std::exchange(host.timeline, {}),
+                  (Timeline{kQuestionBox, "status shown", "DownloadStarted", "status closed",
+                            "UpdateCanceled"}));
+        EXPECT_EQ(http.openTransfers(), 0);
+        EXPECT_FALSE(update.busy());
+        EXPECT_EQ(files.discarded.size(), c.discarded);
+        EXPECT_TRUE(files.files.empty());
+        scheduler.advance(kFetchDeadlineMs);
+        EXPECT_TRUE(host.timeline.empty()) << "nothing follows a cancelled download";
+        EXPECT_TRUE(files.started.empty());
+    }
+}
+
+TEST_F(InternetUpdateTest, ACheckDuringADownloadSaysSo) {
+    publish();
+    http.stall(kBase + "korvaneinstall.run");
+    update.TestAndUpdate();
+    scheduler.runPending();
+    const std::size_t requests = http.requests().size();
+    host.timeline.clear();
+    update.ShowMessage = true;
+    update.TestAndUpdate();
+    EXPECT_EQ(host.timeline,
+              (Timeline{"box 64: An update is being downloaded. Its window shows how far it is."}));
+    EXPECT_EQ(http.requests().size(), requests) << "the download goes on alone";
+    EXPECT_TRUE(update.busy());
+}
+
 TEST_F(InternetUpdateTest, APlainHttpLocationIsNeverAsked) {
     settings.writeText(keys::UpdateURL, "http://example.com/downloads");
     http.serve("http://example.com/downloads/korvane.ver", "4.0");
@@ -261,7 +343,8 @@ TEST_F(InternetUpdateTest, APlainHttpLocationIsNeverAsked) {
 TEST_F(InternetUpdateTest, EachDownloadGetsAFreshFolderAndNothingLeftIsReused) {
     publish();
     files.startProblem = "no exec";
-    EXPECT_EQ(testAndUpdate(), kFailedTimeline);
+    EXPECT_EQ(testAndUpdate().back(),
+              kFailedBox + "\r\n\r\nThe installer cannot be started: no exec");
     ASSERT_EQ(files.discarded.size(), 1u);
     files.startProblem.clear();
     // A file some other run left where the first download went is never started.

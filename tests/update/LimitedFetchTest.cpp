@@ -76,6 +76,44 @@ TEST_F(LimitedFetchTest, ProgressRestartsTheStallCountUntilTheLimitIsPassed) {
     EXPECT_EQ(http.openTransfers(), 0);
 }
 
+TEST_F(LimitedFetchTest, GivesUpAfterAnHourHoweverItProgresses) {
+    http.stall("https://h/slow");
+    start("https://h/slow", 1000);
+    for (std::uint64_t received = 1; received * 20000 < kFetchDeadlineMs; ++received) {
+        scheduler.advance(20000);
+        http.trickle("https://h/slow", received);
+    }
+    EXPECT_TRUE(results.empty());
+    scheduler.advance(20000); // an hour since the start
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0], std::nullopt);
+    EXPECT_EQ(http.openTransfers(), 0);
+}
+
+TEST_F(LimitedFetchTest, ALeastRateIsHeldOverEveryThirtySeconds) {
+    http.stall("https://h/rate");
+    std::vector<std::uint64_t> progress;
+    fetch.start(
+        "https://h/rate", 1'000'000,
+        [this](std::optional<std::string> body) { results.push_back(std::move(body)); },
+        [&](std::uint64_t received) { progress.push_back(received); }, 10);
+    // 300 bytes in each of the first two windows, then 299 in the third, in two parts
+    // each (10 and 25 seconds into the window), well within the stall limit.
+    for (const auto& [first, second] : {std::pair{150, 300}, {450, 600}, {750, 899}}) {
+        scheduler.advance(10000);
+        http.trickle("https://h/rate", first);
+        scheduler.advance(15000);
+        http.trickle("https://h/rate", second);
+        scheduler.advance(kStallLimitMs - 25000 - 1);
+        EXPECT_TRUE(results.empty()) << second;
+        scheduler.advance(1);
+    }
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0], std::nullopt);
+    EXPECT_EQ(progress, (std::vector<std::uint64_t>{150, 300, 450, 600, 750, 899}));
+    EXPECT_EQ(http.openTransfers(), 0);
+}
+
 TEST_F(LimitedFetchTest, ADoneHandlerMayStartTheNextFetch) {
     http.serve("https://h/a", "a");
     http.serve("https://h/b", "b");

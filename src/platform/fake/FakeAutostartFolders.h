@@ -25,7 +25,11 @@ public:
             user[fileName] = text;
         return writable;
     }
-    void removeUserEntry(const std::string& fileName) override { user.erase(fileName); }
+    bool removeUserEntry(const std::string& fileName) override {
+        if (writable)
+            user.erase(fileName);
+        return writable || !user.count(fileName);
+    }
 };
 
 } // namespace korvane

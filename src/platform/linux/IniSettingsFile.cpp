@@ -129,7 +129,7 @@ fs::path IniSettingsFile::filePath(std::string_view application) const {
 std::optional<IniSettingsFile::Contents> IniSettingsFile::parse(std::string_view text) {
     if (text.find('\0') != std::string_view::npos)
         return std::nullopt;
-    // A byte-order mark is read as a blank at the start of any line, not only the file's:
+    // Byte-order marks are read as blanks at the start of any line, not only the file's:
     // files pasted together carry theirs along. Lines kept as they are keep theirs.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     Contents contents;
@@ -141,7 +141,7 @@ std::optional<IniSettingsFile::Contents> IniSettingsFile::parse(std::string_view
         while (line.ends_with('\r'))
             line.remove_suffix(1);
         std::string_view content = trimBlanks(line);
-        if (content.starts_with(kByteOrderMark))
+        while (content.starts_with(kByteOrderMark))
             content = trimBlanks(content.substr(kByteOrderMark.size()));
         if (content.empty())
             continue;

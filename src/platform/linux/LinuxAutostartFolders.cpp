@@ -2,6 +2,7 @@
 
 #include "platform/linux/FileText.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <sstream>
 #include <sys/stat.h>
@@ -83,9 +84,9 @@ bool LinuxAutostartFolders::writeUserEntry(const std::string& fileName, const st
     return false;
 }
 
-void LinuxAutostartFolders::removeUserEntry(const std::string& fileName) {
-    if (!userFolder_.empty())
-        ::unlink((userFolder_ / fileName).c_str());
+bool LinuxAutostartFolders::removeUserEntry(const std::string& fileName) {
+    return userFolder_.empty() || ::unlink((userFolder_ / fileName).c_str()) == 0 ||
+           errno == ENOENT;
 }
 
 std::string korvaneCommandPath() {

@@ -20,7 +20,7 @@ public:
     bool systemEntryExists(const std::string& fileName) const override;
     // Through a temporary file renamed into place, so a session never reads half an entry.
     bool writeUserEntry(const std::string& fileName, const std::string& text) override;
-    void removeUserEntry(const std::string& fileName) override;
+    bool removeUserEntry(const std::string& fileName) override;
 
 private:
     std::filesystem::path userFolder_;

@@ -34,6 +34,40 @@ std::string makeOwnFolder(const fs::path& folder) {
     return foreignFolderProblem(folder);
 }
 
+std::string privateFolderProblem(const fs::path& folder) {
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0)
+        return folder.string() + ": " + std::strerror(errno);
+    if (!S_ISDIR(info.st_mode))
+        return folder.string() + " is not a folder";
+    if (info.st_uid != ::geteuid())
+        return folder.string() + " belongs to another user";
+    if (info.st_mode & (S_IWGRP | S_IWOTH))
+        return folder.string() + " may be written by others";
+    return "";
+}
+
+fs::path firstPrivateFolder(const std::vector<fs::path>& candidates, std::string& problem,
+                            const std::function<std::string(const fs::path&)>& check) {
+    problem.clear();
+    for (const fs::path& folder : candidates) {
+        if (folder.is_relative())
+            continue;
+        std::error_code ignored;
+        fs::create_directories(folder.parent_path(), ignored);
+        ::mkdir(folder.c_str(), 0700);
+        std::string why = privateFolderProblem(folder);
+        if (why.empty() && check)
+            why = check(folder);
+        if (why.empty())
+            return folder;
+        problem += (problem.empty() ? "" : "; ") + why;
+    }
+    if (problem.empty())
+        problem = "no folder to use";
+    return {};
+}
+
 FileLock::FileLock(const fs::path& path) {
     for (int attempt = 0; fd_ < 0 && attempt < 3; ++attempt) {
         fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);

@@ -3,7 +3,9 @@
 // exclusively and never through a symbolic link that someone else could have planted.
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace korvane {
 
@@ -13,6 +15,15 @@ std::string makeOwnFolder(const std::filesystem::path& folder);
 // Why an existing `folder` is not the effective user's own; empty when it is or when
 // it does not exist.
 std::string foreignFolderProblem(const std::filesystem::path& folder);
+
+// Why `folder` is not a private folder: a real folder (no link) of the effective
+// user's that nobody else may write; empty when it is one.
+std::string privateFolderProblem(const std::filesystem::path& folder);
+// The first of `candidates` that is, or is made, a private folder and passes `check`
+// (empty when it does); empty with `problem` set when none is.
+std::filesystem::path
+firstPrivateFolder(const std::vector<std::filesystem::path>& candidates, std::string& problem,
+                   const std::function<std::string(const std::filesystem::path&)>& check = {});
 
 // An exclusive lock on a lock file, held for the object's lifetime. The file is opened
 // without following links and, when missing, created exclusively.

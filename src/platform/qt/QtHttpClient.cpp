@@ -4,6 +4,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QSslCertificate>
+#include <QTimer>
 
 namespace korvane {
 
@@ -11,27 +12,45 @@ namespace {
 
 constexpr int kHttpOk = 200;
 
+// Marks a reply given up for its headers, so its failure says so.
+constexpr const char* kHeadersLateProperty = "korvaneHeadersLate";
+
 class QtTransfer : public HttpTransfer {
 public:
-    QtTransfer(QNetworkReply* reply, HttpHandlers handlers) : reply_(reply) {
-        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+    QtTransfer(QNetworkReply* reply, HttpHandlers handlers, int headerLimitMs) : reply_(reply) {
+        // Qt keeps every header line it reads, and no progress is told before the last:
+        // an answer whose headers do not end in time is given up. The timer goes with the
+        // reply, so a transfer destroyed by the answer it gives leaves it running safely.
+        auto* headerTimer = new QTimer(reply);
+        headerTimer->setSingleShot(true);
+        QObject::connect(headerTimer, &QTimer::timeout, reply, [reply] {
+            reply->setProperty(kHeadersLateProperty, true);
+            reply->abort();
+        });
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, headerTimer, &QTimer::stop);
+        headerTimer->start(headerLimitMs);
+        QObject::connect(reply, &QNetworkReply::downloadProgress, &handlers_,
                          [progress = handlers.progress](qint64 received, qint64) {
                              progress(static_cast<std::uint64_t>(received));
                          });
-        QObject::connect(reply, &QNetworkReply::finished, reply,
+        QObject::connect(reply, &QNetworkReply::finished, &handlers_,
                          [reply, done = handlers.done] { done(responseOf(*reply)); });
     }
     ~QtTransfer() override {
         if (!reply_)
             return;
-        // The reply may be the one calling: it goes once its signal has returned.
-        reply_->disconnect();
+        // Only our own handlers are cut: Qt's links from the reply to its network thread
+        // must stay, or abort() leaves the connection open and reading.
+        QObject::disconnect(reply_, nullptr, &handlers_, nullptr);
         reply_->abort();
+        // The reply may be the one calling: it goes once its signal has returned.
         reply_->deleteLater();
     }
 
 private:
     static HttpResponse responseOf(QNetworkReply& reply) {
+        if (reply.property(kHeadersLateProperty).toBool())
+            return {false, {}, "the answer's headers did not end in time"};
         if (reply.error() != QNetworkReply::NoError)
             return {false, {}, reply.errorString().toStdString()};
         const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -41,6 +60,8 @@ private:
     }
 
     QPointer<QNetworkReply> reply_;
+    // The receiver of the handlers' connections.
+    QObject handlers_;
 };
 
 // Refused without asking the network, answered from the event loop all the same.
@@ -73,8 +94,9 @@ QSslConfiguration trustedConfiguration() {
 
 } // namespace
 
-QtHttpClient::QtHttpClient()
-    : manager_(std::make_unique<QNetworkAccessManager>()), tls_(trustedConfiguration()) {}
+QtHttpClient::QtHttpClient(int headerLimitMs)
+    : manager_(std::make_unique<QNetworkAccessManager>()), tls_(trustedConfiguration()),
+      headerLimitMs_(headerLimitMs) {}
 
 QtHttpClient::~QtHttpClient() = default;
 
@@ -89,7 +111,8 @@ std::unique_ptr<HttpTransfer> QtHttpClient::get(const std::string& url, HttpHand
     request.setRawHeader("Accept-Encoding", "identity");
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
-    return std::make_unique<QtTransfer>(manager_->get(request), std::move(handlers));
+    return std::make_unique<QtTransfer>(manager_->get(request), std::move(handlers),
+                                        headerLimitMs_);
 }
 
 } // namespace korvane

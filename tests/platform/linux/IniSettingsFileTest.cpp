@@ -81,6 +81,9 @@ TEST_F(IniSettingsFileTest, HandEditedFileIsReadAsAPersonMeansIt) {
         {"[Settings\n[Settings]\n=no key\nA=1\n", "A", "1"},
         {"[Settings]\nA=\\s padded\\t\n", "A", "  padded\t"},
         {"; one file\n\xEF\xBB\xBF; pasted after it\n[Settings]\n\xEF\xBB\xBF A=1\n", "A", "1"},
+        {"[Settings]\n\xEF\xBB\xBF \xEF\xBB\xBF"
+         "A=1\n",
+         "A", "1"},
     };
     fs::create_directories(folder.path() / "Korvane");
     for (const auto& c : cases) {
@@ -103,6 +106,8 @@ TEST(IniSettingsFileFormat, WhatIsWrittenReadsBackTheSame) {
              std::string_view("; ed\n[S]\n  \xEF\xBB\xBFShowCPU = 1id\n"),
              std::string_view("[S]\nkept \xFF line\r\r\n[D]\nA=1\r\r\n"),
              std::string_view("stray\n[Settings]\nA=\\s\\t\nB= two words \n[ Other ]\n;c\n"),
+             std::string_view("[]\n\xEF\xBB\xBF\xEF\xBB\xBF"
+                              "a="),
          }) {
         const auto contents = IniSettingsFile::parse(text);
         ASSERT_TRUE(contents) << text;

@@ -23,9 +23,9 @@ TEST(LinuxAutostartFoldersTest, UserEntryIsWrittenReadAndRemoved) {
         std::distance(std::filesystem::directory_iterator(temp.path() / "config home/autostart"),
                       std::filesystem::directory_iterator()),
         1); // no temporary left behind
-    folders.removeUserEntry("korvane.desktop");
+    EXPECT_TRUE(folders.removeUserEntry("korvane.desktop"));
     EXPECT_FALSE(folders.userEntry("korvane.desktop"));
-    folders.removeUserEntry("korvane.desktop");
+    EXPECT_TRUE(folders.removeUserEntry("korvane.desktop")) << "a missing entry is no failure";
 }
 
 TEST(LinuxAutostartFoldersTest, SystemEntriesAreFoundInAnyFolder) {
@@ -42,6 +42,15 @@ TEST(LinuxAutostartFoldersTest, AnUnwritableFolderFails) {
     std::ofstream(temp.path() / "file") << "not a folder";
     LinuxAutostartFolders folders(temp.path() / "file" / "autostart", {});
     EXPECT_FALSE(folders.writeUserEntry("korvane.desktop", "[Desktop Entry]\n"));
+}
+
+TEST(LinuxAutostartFoldersTest, AnEntryThatCannotBeRemovedFails) {
+    test::TempFolder temp;
+    // Root may write into any folder; an entry that is a folder cannot be unlinked by
+    // anybody.
+    std::filesystem::create_directories(temp.path() / "autostart" / "korvane.desktop" / "x");
+    LinuxAutostartFolders folders(temp.path() / "autostart", {});
+    EXPECT_FALSE(folders.removeUserEntry("korvane.desktop"));
 }
 
 } // namespace
