@@ -6,8 +6,9 @@ QtUpdateHost::~QtUpdateHost() {
     delete status_;
 }
 
-int QtUpdateHost::messageBox(const std::string& text, int style, const std::string& title) {
-    return static_cast<int>(windows_.messageBox(text, MessageStyle::fromCode(style), title));
+MessageAnswer QtUpdateHost::messageBox(const std::string& text, MessageStyle style,
+                                       const std::string& title) {
+    return windows_.messageBox(text, style, title);
 }
 
 void QtUpdateHost::showStatus(std::function<void()> cancel) {

@@ -16,7 +16,8 @@ public:
     explicit QtUpdateHost(ProgramWindows& windows) : windows_(windows) {}
     ~QtUpdateHost() override;
 
-    int messageBox(const std::string& text, int style, const std::string& title) override;
+    MessageAnswer messageBox(const std::string& text, MessageStyle style,
+                             const std::string& title) override;
     void showStatus(std::function<void()> cancel) override;
     void showProgress(std::uint64_t received) override;
     void closeStatus() override;

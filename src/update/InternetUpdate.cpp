@@ -60,7 +60,7 @@ std::string InternetUpdate::installerName() const {
 
 void InternetUpdate::check(bool offer) {
     if (downloading_ && ShowMessage)
-        message(kDownloadUnderwayMessage, kInformationStyle);
+        message(kDownloadUnderwayMessage, kOkInformation);
     if (busy_)
         return;
     busy_ = true;
@@ -74,13 +74,13 @@ void InternetUpdate::check(bool offer) {
 void InternetUpdate::versionFetched(bool offer, std::optional<std::string> version) {
     if (!version || version->empty()) {
         if (ShowMessage)
-            message(kConnectionFailedMessage, kInformationStyle);
+            message(kConnectionFailedMessage, kOkInformation);
         testEnded(offer);
         return;
     }
     if (!isNewerVersion(*version, running_)) {
         if (ShowMessage)
-            message(kNoNewerVersionMessage, kInformationStyle);
+            message(kNoNewerVersionMessage, kOkInformation);
         testEnded(offer);
         return;
     }
@@ -94,13 +94,13 @@ void InternetUpdate::versionFetched(bool offer, std::optional<std::string> versi
 void InternetUpdate::notesFetched(bool offer, std::optional<std::string> notes) {
     const std::string description = describeUpdate(running_, fetchedVersion_, notes.value_or(""));
     if (!offer) {
-        message(description, kInformationStyle);
+        message(description, kOkInformation);
         testEnded(false);
         return;
     }
-    const int answer = services_.host.messageBox(askToUpdate(description), kQuestionYesNoStyle,
-                                                 std::string(kUpdateTitle));
-    if (answer == kYesAnswer) {
+    const MessageAnswer answer = services_.host.messageBox(askToUpdate(description), kYesNoQuestion,
+                                                           std::string(kUpdateTitle));
+    if (answer == MessageAnswer::Yes) {
         download();
         return;
     }
@@ -189,11 +189,11 @@ void InternetUpdate::downloadFailed(std::string_view reason) {
     if (ShowStatus)
         services_.host.closeStatus();
     services_.host.raised(UpdateEvent::DownloadFailed);
-    message(updateFailedMessage(manualDownloadSite(folder()), reason), kErrorStyle);
+    message(updateFailedMessage(manualDownloadSite(folder()), reason), kOkCritical);
     busy_ = false;
 }
 
-void InternetUpdate::message(std::string_view text, int style) {
+void InternetUpdate::message(std::string_view text, MessageStyle style) {
     services_.host.messageBox(std::string(text), style, std::string(kUpdateTitle));
 }
 

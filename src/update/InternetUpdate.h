@@ -76,7 +76,7 @@ private:
     void testEnded(bool offer);
     void downloadFailed(std::string_view reason = {});
     void discardStored();
-    void message(std::string_view text, int style);
+    void message(std::string_view text, MessageStyle style);
 
     UpdateServices services_;
     const std::string running_;

@@ -2,6 +2,7 @@
 // What the update check reaches outside itself: the program's message box, the
 // download notice, and the host that hears its events.
 
+#include "core/MessageStyle.h"
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -22,8 +23,9 @@ enum class UpdateEvent {
 class UpdateHost {
 public:
     virtual ~UpdateHost() = default;
-    // The program's message box; returns the code of the closing button (6 Yes).
-    virtual int messageBox(const std::string& text, int style, const std::string& title) = 0;
+    // The program's message box; returns the button that closed it.
+    virtual MessageAnswer messageBox(const std::string& text, MessageStyle style,
+                                     const std::string& title) = 0;
     // The download notice, not modal; its Cancel button calls `cancel`.
     virtual void showStatus(std::function<void()> cancel) = 0;
     // The bytes of the installer received so far, shown on the notice.

@@ -14,12 +14,6 @@ inline constexpr std::string_view kUpdateQuestion = "Do you wish to update?";
 inline constexpr std::string_view kDownloadUnderwayMessage =
     "An update is being downloaded. Its window shows how far it is.";
 
-// Message box styles: button set + icon.
-inline constexpr int kInformationStyle = 64;
-inline constexpr int kQuestionYesNoStyle = 36;
-inline constexpr int kErrorStyle = 16;
-inline constexpr int kYesAnswer = 6;
-
 // The versions, and the notes under a heading when there are any.
 std::string describeUpdate(std::string_view running, std::string_view fetched,
                            std::string_view notes);

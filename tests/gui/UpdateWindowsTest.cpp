@@ -103,7 +103,7 @@ TEST(QtUpdateHost, ShowsAndClosesTheNoticeAndPassesMessagesAndEventsOn) {
     host.closeStatus();
     EXPECT_EQ(notices(), 0);
 
-    EXPECT_EQ(host.messageBox("Text", 64, " Korvane Update"), 6);
+    EXPECT_EQ(host.messageBox("Text", kOkInformation, " Korvane Update"), MessageAnswer::Yes);
     EXPECT_EQ(windows.shown, std::vector<std::string>{" Korvane Update|64|Text"});
     host.raised(UpdateEvent::UpdateStarted);
     EXPECT_EQ(events, std::vector<UpdateEvent>{UpdateEvent::UpdateStarted});

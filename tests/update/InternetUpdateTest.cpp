@@ -42,16 +42,17 @@ const char* eventName(UpdateEvent event) {
 // Everything the check shows and raises, in order; the question is answered `answer`.
 struct RecordingHost : UpdateHost {
     Timeline timeline;
-    int answer = kYesAnswer;
+    MessageAnswer answer = MessageAnswer::Yes;
     std::vector<std::string> titles;
     // The notice's Cancel button while it is shown, and the progress it showed.
     std::function<void()> cancel;
     std::vector<std::uint64_t> progress;
 
-    int messageBox(const std::string& text, int style, const std::string& title) override {
-        timeline.push_back("box " + std::to_string(style) + ": " + text);
+    MessageAnswer messageBox(const std::string& text, MessageStyle style,
+                             const std::string& title) override {
+        timeline.push_back("box " + std::to_string(style.code()) + ": " + text);
         titles.push_back(title);
-        return style == kQuestionYesNoStyle ? answer : 1;
+        return style.buttons == MessageButtons::YesNo ? answer : MessageAnswer::Ok;
     }
     void showStatus(std::function<void()> cancelled) override {
         timeline.push_back("status shown");
@@ -168,7 +169,7 @@ TEST_F(InternetUpdateTest, VersionFilesThatNameNoNewerVersion) {
 
 TEST_F(InternetUpdateTest, ANumericallyNewerVersionIsOffered) {
     http.serve(kBase + "korvane.ver", "3.10");
-    host.answer = 7;
+    host.answer = MessageAnswer::No;
     const Timeline timeline = testAndUpdate();
     ASSERT_EQ(timeline.size(), 2u);
     EXPECT_EQ(timeline[0], "box 36: The program's current version is 3.3.\r\nVersion 3.10 is "
@@ -180,7 +181,7 @@ TEST_F(InternetUpdateTest, ANumericallyNewerVersionIsOffered) {
 
 TEST_F(InternetUpdateTest, NoChangesNothing) {
     publish();
-    host.answer = 7;
+    host.answer = MessageAnswer::No;
     EXPECT_EQ(testAndUpdate(), (Timeline{kQuestionBox, "UpdateCanceled"}));
     EXPECT_EQ(http.requests().size(), 2u);
     EXPECT_TRUE(files.files.empty());
