@@ -6,6 +6,8 @@
 #include "platform/linux/LinuxClockSetter.h"
 #include "platform/linux/LinuxNameResolver.h"
 #include "platform/linux/LinuxUdpNetwork.h"
+#include "platform/linux/NettleSivCipher.h"
+#include "platform/linux/OpenSslTlsExchange.h"
 #include "platform/linux/PollScheduler.h"
 #include "platform/linux/RandomNonce.h"
 #include "settings/Settings.h"
@@ -44,10 +46,21 @@ int runSyncCommand(const std::optional<std::string>& server, bool setClock, std:
     LinuxNameResolver resolver(scheduler);
     LinuxUdpNetwork network(scheduler);
     LinuxClockSetter clockSetter(scheduler);
+    OpenSslTlsExchange tls(scheduler);
+    NettleSivCipher siv;
     ConsoleSyncListener listener(out, scheduler);
-    SyncEngine engine(
-        {scheduler, clock, settings, directory, resolver, network, clockSetter, RandomNonce, {}},
-        setClock ? kSyncRunFlags : kQueryRunFlags, listener);
+    SyncEngine engine({scheduler,
+                       clock,
+                       settings,
+                       directory,
+                       resolver,
+                       network,
+                       clockSetter,
+                       RandomNonce,
+                       {},
+                       &tls,
+                       &siv},
+                      setClock ? kSyncRunFlags : kQueryRunFlags, listener);
     // Started from the loop, so that an attempt ending at once still ends the loop.
     scheduler.post([&engine] { engine.Start(); });
     return scheduler.run();

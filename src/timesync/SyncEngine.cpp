@@ -1,7 +1,8 @@
 #include "timesync/SyncEngine.h"
 
 #include "core/Conversions.h"
-#include "timesync/ServerAddress.h"
+#include "timesync/NtsKeRecords.h"
+#include "timesync/NtsPacket.h"
 #include "timesync/SockHelper.h"
 #include "timesync/SocketTag.h"
 
@@ -17,6 +18,9 @@ constexpr int kTickMs = 1000;
 constexpr int kTimeOutSeconds = 5;
 constexpr int kFirstRetrySeconds = 10;
 constexpr int kLongestRetrySeconds = 600;
+constexpr int kKeyExchangeStepMs = 5000;
+constexpr std::string_view kNtsAlpn = "ntske/1";
+constexpr std::string_view kNtsExporterLabel = "EXPORTER-network-time-security";
 
 // 10 s after the first failure, doubling with each further one up to 10 minutes, so an
 // unanswered server is never asked more often than every 15 s and ever less often.
@@ -41,6 +45,23 @@ std::uint64_t readOriginate(const SntpPacket& packet) {
     return ReadSntpReply(packet).originate;
 }
 
+// The exporter's context: NTPv4, the AEAD algorithm, then 0 for the client's key and 1
+// for the server's.
+std::vector<std::uint8_t> exporterContext(std::uint8_t direction) {
+    return {0, kNtsNextProtocolNtpV4, 0, kAeadAesSivCmac256, direction};
+}
+
+std::string tlsStep(TlsExchangeResult::Failure failure) {
+    switch (failure) {
+    case TlsExchangeResult::Failure::Certificate:
+        return "certificate";
+    case TlsExchangeResult::Failure::Protocol:
+        return "key exchange";
+    default:
+        return "TLS";
+    }
+}
+
 } // namespace
 
 struct SyncEngine::Request {
@@ -53,6 +74,17 @@ struct SyncEngine::Request {
     // A flood of stray replies logs one line of each kind.
     bool ignoredStranger = false;
     bool ignoredStale = false;
+    bool nts = false;
+    std::vector<std::uint8_t> uniqueId;
+    std::shared_ptr<TimeServer> record;
+};
+
+struct SyncEngine::NtsKeys {
+    std::vector<std::uint8_t> clientKey;
+    std::vector<std::uint8_t> serverKey;
+    std::vector<std::vector<std::uint8_t>> cookies;
+    std::string ntpHost;
+    std::uint16_t ntpPort = kSntpPort;
 };
 
 template <typename Arg>
@@ -78,6 +110,7 @@ SyncEngine::~SyncEngine() = default;
 void SyncEngine::Start() {
     ++attempt_;
     requests_.clear();
+    newKeysAsked_ = false;
     auto& directory = services_.directory;
     directory.SelectServer(directory.ChosenHost());
     auto record = directory.CurrentServer();
@@ -105,6 +138,14 @@ void SyncEngine::SendRequest(const std::shared_ptr<TimeServer>& record, RequestF
         EndWithoutResult();
         return;
     }
+    ntsAttempt_ = address->nts;
+    if (address->nts) {
+        if (ntsKeys_ && !(ntsServer_ == *address))
+            ntsKeys_.reset();
+        ntsServer_ = *address;
+        StartNts(record, flags);
+        return;
+    }
     const std::uint16_t port = address->port;
     SockHelper(services_.resolver)
         .HostAddress(
@@ -129,7 +170,9 @@ void SyncEngine::OnResolved(std::shared_ptr<TimeServer> record, RequestFlags fla
     request->server = UdpEndpoint{hostAddress, port};
     request->nonce = services_.nonce();
     request->tag = PackSocketTag({kTimeOutSeconds, flags, record->Index()});
-    const SntpPacket packet = BuildSntpRequest(request->nonce);
+    request->nts = ntsAttempt_;
+    request->record = record;
+    const std::vector<std::uint8_t> packet = BuildPacket(*request);
     SocketError error;
     request->socket = services_.network.connect(
         request->server,
@@ -166,6 +209,10 @@ void SyncEngine::OnArrival(int requestId, UdpArrival arrival) {
                        ", which is not the server");
         return;
     }
+    if (request->nts) {
+        OnNtsArrival(*request, arrival, roundTripMs);
+        return;
+    }
     if (arrival.bytes.size() != kSntpPacketSize) {
         AddLogLine("Invalid reply - expected " + std::to_string(kSntpPacketSize) +
                    " bytes, Received " + std::to_string(arrival.bytes.size()) + " bytes");
@@ -183,6 +230,137 @@ void SyncEngine::OnArrival(int requestId, UdpArrival arrival) {
     const auto tag = UnpackSocketTag(request->tag);
     Release(requestId);
     DecodeSntp(tag->flags, packet, tag->position, roundTripMs, arrival.receivedAt);
+}
+
+void SyncEngine::StartNts(const std::shared_ptr<TimeServer>& record, RequestFlags flags) {
+    if (!services_.tls || !services_.siv) {
+        NtsFailure("TLS", "not available in this program");
+        return;
+    }
+    if (ntsKeys_ && !ntsKeys_->cookies.empty())
+        SendNts(record, flags);
+    else
+        KeyExchange(record, flags);
+}
+
+void SyncEngine::KeyExchange(const std::shared_ptr<TimeServer>& record, RequestFlags flags) {
+    ntsKeys_.reset();
+    TlsExchangeRequest request;
+    request.host = ntsServer_.host;
+    request.port = ntsServer_.port;
+    request.alpn = kNtsAlpn;
+    request.message = BuildKeRequest();
+    request.answerComplete = KeResponseComplete;
+    request.maxAnswerBytes = kMaxKeResponse;
+    request.stepTimeoutMs = kKeyExchangeStepMs;
+    request.exporterLabel = kNtsExporterLabel;
+    request.exporterContexts = {exporterContext(0), exporterContext(1)};
+    request.exportedBytes = kSivKeyBytes;
+    services_.tls->exchange(
+        std::move(request),
+        Guarded<TlsExchangeResult>([record, flags](SyncEngine& self, TlsExchangeResult result) {
+            self.OnKeyExchange(record, flags, result);
+        }));
+}
+
+void SyncEngine::OnKeyExchange(const std::shared_ptr<TimeServer>& record, RequestFlags flags,
+                               const TlsExchangeResult& result) {
+    if (result.failure != TlsExchangeResult::Failure::None) {
+        NtsFailure(tlsStep(result.failure), result.detail);
+        return;
+    }
+    KeReading reading = ReadKeResponse(result.answer);
+    if (!reading.offer) {
+        NtsFailure("key exchange", reading.problem);
+        return;
+    }
+    if (result.exportedKeys.size() != 2 || result.exportedKeys[0].size() != kSivKeyBytes ||
+        result.exportedKeys[1].size() != kSivKeyBytes) {
+        NtsFailure("key exchange", "no keys from the TLS session");
+        return;
+    }
+    // A server named by the key exchange is asked with NTS like the one named by the
+    // user, never without it.
+    ntsKeys_ = std::make_unique<NtsKeys>(NtsKeys{result.exportedKeys[0], result.exportedKeys[1],
+                                                 std::move(reading.offer->cookies),
+                                                 reading.offer->ntpServer.value_or(ntsServer_.host),
+                                                 reading.offer->ntpPort.value_or(kSntpPort)});
+    SendNts(record, flags);
+}
+
+void SyncEngine::SendNts(const std::shared_ptr<TimeServer>& record, RequestFlags flags) {
+    AddLogLine("Authenticated with NTS (AES-SIV-CMAC-256), certificate for " + ntsServer_.host);
+    const std::uint16_t port = ntsKeys_->ntpPort;
+    SockHelper(services_.resolver)
+        .HostAddress(
+            ntsKeys_->ntpHost,
+            Guarded<std::string>([record, flags, port](SyncEngine& self, std::string hostAddress) {
+                self.OnResolved(record, flags, port, std::move(hostAddress));
+            }));
+}
+
+std::vector<std::uint8_t> SyncEngine::BuildPacket(Request& request) {
+    if (!request.nts) {
+        const SntpPacket packet = BuildSntpRequest(request.nonce);
+        return {packet.begin(), packet.end()};
+    }
+    const auto randomBytes = [this](std::size_t count) {
+        std::vector<std::uint8_t> bytes;
+        while (bytes.size() < count) {
+            const std::uint64_t value = services_.nonce();
+            for (int i = 0; i < 8; ++i)
+                bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+        }
+        return bytes;
+    };
+    request.uniqueId = randomBytes(kNtsUniqueIdBytes);
+    const std::vector<std::uint8_t> nonce = randomBytes(kNtsNonceBytes);
+    // Each cookie is used once; the placeholders ask the reply to make up the stock.
+    const std::vector<std::uint8_t> cookie = std::move(ntsKeys_->cookies.back());
+    ntsKeys_->cookies.pop_back();
+    const int placeholders = std::max(0, static_cast<int>(kMaxNtsCookies) - 1 -
+                                             static_cast<int>(ntsKeys_->cookies.size()));
+    return BuildNtsRequest(request.nonce,
+                           {request.uniqueId, cookie, placeholders, ntsKeys_->clientKey, nonce},
+                           *services_.siv);
+}
+
+void SyncEngine::OnNtsArrival(Request& request, const UdpArrival& arrival, double roundTripMs) {
+    NtsReplyReading reading =
+        ReadNtsReply(arrival.bytes, request.uniqueId, ntsKeys_->serverKey, *services_.siv);
+    const int requestId = request.id;
+    if (reading.outcome == NtsReplyReading::Outcome::NewKeys && !newKeysAsked_) {
+        newKeysAsked_ = true;
+        AddLogLine("The server asked for a new NTS key exchange");
+        const auto tag = UnpackSocketTag(request.tag);
+        const auto record = request.record;
+        Release(requestId);
+        timeOutTimer_->setEnabled(false);
+        KeyExchange(record, tag->flags);
+        return;
+    }
+    if (reading.outcome != NtsReplyReading::Outcome::Authenticated) {
+        Release(requestId);
+        NtsFailure("authentication", "rejected the reply: " + reading.problem);
+        return;
+    }
+    if (readOriginate(reading.header) != request.nonce) {
+        Release(requestId);
+        NtsFailure("authentication", "rejected the reply: it does not answer the request sent");
+        return;
+    }
+    for (auto& cookie : reading.cookies)
+        if (ntsKeys_->cookies.size() < kMaxNtsCookies)
+            ntsKeys_->cookies.push_back(std::move(cookie));
+    const auto tag = UnpackSocketTag(request.tag);
+    Release(requestId);
+    DecodeSntp(tag->flags, reading.header, tag->position, roundTripMs, arrival.receivedAt);
+}
+
+void SyncEngine::NtsFailure(const std::string& step, const std::string& problem) {
+    timeOutTimer_->setEnabled(false);
+    AddLogLine("NTS error (" + step + "): " + problem);
+    EndWithoutResult();
 }
 
 void SyncEngine::DecodeSntp(RequestFlags flags, const SntpPacket& packet, int position,

@@ -1,14 +1,19 @@
 #pragma once
 // One synchronisation attempt without a window: pick the chosen server, resolve its
 // name, send one SNTP request, wait up to five seconds, decode the reply and set the
-// clock. What happens is told to a SyncListener; the synchronisation
+// clock. An "nts://" server is first authenticated by a key exchange over TLS, whose
+// keys and cookies then protect the request and the reply; they are kept for the
+// later attempts of the same engine. What happens is told to a SyncListener; the synchronisation
 // window and the console command each drive one engine.
 
 #include "platform/ClockSetter.h"
 #include "platform/NameResolver.h"
 #include "platform/Scheduler.h"
+#include "platform/SivCipher.h"
+#include "platform/TlsExchange.h"
 #include "platform/UdpNetwork.h"
 #include "settings/Settings.h"
+#include "timesync/ServerAddress.h"
 #include "timesync/SntpCodec.h"
 #include "timesync/TimeSync.h"
 
@@ -33,6 +38,9 @@ struct TimeSyncServices {
     // Told the host of each server asked to set the clock (the program's time zone
     // remembers it); may be empty.
     std::function<void(const std::string& host)> rememberSntpServer;
+    // Network Time Security; without them an "nts://" server is refused.
+    TlsExchange* tls = nullptr;
+    SivCipher* siv = nullptr;
 };
 
 class SyncListener {
@@ -67,12 +75,21 @@ public:
 
 private:
     struct Request;
+    struct NtsKeys;
 
     void SendRequest(const std::shared_ptr<TimeServer>& record, RequestFlags flags);
     void AddLogLine(std::string_view text);
     void ShowFailure(std::uint16_t port);
     void EndWithoutResult();
     void Finish(bool recordSync);
+    void StartNts(const std::shared_ptr<TimeServer>& record, RequestFlags flags);
+    void KeyExchange(const std::shared_ptr<TimeServer>& record, RequestFlags flags);
+    void OnKeyExchange(const std::shared_ptr<TimeServer>& record, RequestFlags flags,
+                       const TlsExchangeResult& result);
+    void SendNts(const std::shared_ptr<TimeServer>& record, RequestFlags flags);
+    std::vector<std::uint8_t> BuildPacket(Request& request);
+    void OnNtsArrival(Request& request, const UdpArrival& arrival, double roundTripMs);
+    void NtsFailure(const std::string& step, const std::string& problem);
     void OnResolved(std::shared_ptr<TimeServer> record, RequestFlags flags, std::uint16_t port,
                     std::string hostAddress);
     void OnArrival(int requestId, UdpArrival arrival);
@@ -96,6 +113,10 @@ private:
     int attempt_ = 0;
     int nextRequestId_ = 1;
     std::vector<std::unique_ptr<Request>> requests_;
+    bool ntsAttempt_ = false;
+    ServerAddress ntsServer_;          // the attempt's key-exchange server
+    std::unique_ptr<NtsKeys> ntsKeys_; // of the latest key exchange with it
+    bool newKeysAsked_ = false;        // the attempt's one new key exchange is used
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
 
