@@ -42,6 +42,8 @@
 #include "platform/linux/LinuxUdpNetwork.h"
 #include "platform/linux/LinuxVersion.h"
 #include "platform/linux/MinisignVerifier.h"
+#include "platform/linux/NettleSivCipher.h"
+#include "platform/linux/OpenSslTlsExchange.h"
 #include "platform/linux/PosixTimeZone.h"
 #include "platform/linux/RandomNonce.h"
 #include "platform/linux/UnavailableReadings.h"
@@ -181,6 +183,8 @@ int runTrayProgram(QApplication& application, const CommandLine& command) {
     LinuxNameResolver resolver(scheduler);
     LinuxUdpNetwork network(scheduler);
     LinuxClockSetter clockSetter(scheduler);
+    OpenSslTlsExchange tls(scheduler);
+    NettleSivCipher siv;
     LinuxTimeZoneSource zoneSource = LinuxTimeZoneSource::fromEnvironment();
     const ZoneEnvironment zoneEnvironment{clock, platformValues, zoneSource};
     std::unique_ptr<TimeZone> programZone;
@@ -198,7 +202,9 @@ int runTrayProgram(QApplication& application, const CommandLine& command) {
                                                 programZone =
                                                     std::make_unique<TimeZone>(zoneEnvironment);
                                             programZone->SetSntpServer(host);
-                                        }};
+                                        },
+                                        &tls,
+                                        &siv};
     QPointer<TimeSyncWindow> syncWindow;
     windows.openSyncWindow = [&] {
         if (!syncWindow)
