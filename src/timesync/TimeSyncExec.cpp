@@ -56,7 +56,7 @@ void TimeSyncExec::StartSync() {
     engine_.Start();
 }
 
-void TimeSyncExec::syncFailed(int retryDelaySeconds) {
+void TimeSyncExec::ShowFailure(int retryDelaySeconds) {
     view_.showRetryAndSettings(true);
     view_.setBusyPointer(false);
     retryCountdown_ = retryDelaySeconds;

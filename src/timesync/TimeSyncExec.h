@@ -27,6 +27,7 @@ public:
     // The first activation starts the run; later ones change nothing.
     void Activate();
     void StartSync();
+    void AddLogLine(const std::string& text) { view_.appendLogLine(text); }
 
     void RetryClicked();
     void SettingsClicked();
@@ -39,11 +40,13 @@ public:
     std::vector<std::string> SocketTags() const;
 
 private:
-    void syncLogLine(const std::string& line) override { view_.appendLogLine(line); }
-    void syncFailed(int retryDelaySeconds) override;
+    void syncLogLine(const std::string& line) override { AddLogLine(line); }
+    void syncFailed(int retryDelaySeconds) override { ShowFailure(retryDelaySeconds); }
     void syncEndedWithoutResult() override;
     void syncFinished() override { FinishRun(); }
 
+    // The engine has logged the advice; the buttons and the retry countdown follow.
+    void ShowFailure(int retryDelaySeconds);
     void FinishRun();
     void RetryTick();
     void CloseTick();
