@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <netdb.h>
+#include <netinet/tcp.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
@@ -172,6 +173,10 @@ TlsExchangeResult OpenSslTlsExchange::run(const TlsExchangeRequest& request) {
     const Descriptor socket(connectTo(request.host, request.port, request.stepTimeoutMs, detail));
     if (socket.get() < 0)
         return failed(Failure::Connection, detail);
+    // The request follows the handshake's last flight at once; waiting for its
+    // acknowledgement (Nagle) would hold it back by the peer's delayed-ACK time.
+    const int noDelay = 1;
+    setsockopt(socket.get(), IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
 
     ERR_clear_error();
     std::unique_ptr<SSL_CTX, SslDeleter> context(SSL_CTX_new(TLS_client_method()));
