@@ -16,9 +16,9 @@ int runTimeZoneCommand(std::ostream& out, std::ostream& err);
 // the popup line of every monitored item on this machine, or one JSON object; needs no
 // display.
 int runStatusCommand(const CommandLine& command, std::ostream& out);
-// Runs one clock synchronisation with `server` (host[:port], else the chosen server of
-// the settings), printing its log; exits 0 when the server answered, else 1. Without
-// `setClock` it only measures.
+// Runs one clock synchronisation with `server` (host[:port] or nts://host[:port], else
+// the chosen server of the settings), printing its log; exits 0 when the server
+// answered, else 1. Without `setClock` it only measures.
 int runSyncCommand(const std::optional<std::string>& server, bool setClock, std::ostream& out);
 // Asks the running tray program to carry out `request`; 0 when it did, else says why
 // on `err` and returns 1.

@@ -6,46 +6,31 @@
 #include "platform/linux/LinuxClockSetter.h"
 #include "platform/linux/LinuxNameResolver.h"
 #include "platform/linux/LinuxUdpNetwork.h"
+#include "platform/linux/NettleSivCipher.h"
+#include "platform/linux/OpenSslTlsExchange.h"
 #include "platform/linux/PollScheduler.h"
 #include "platform/linux/RandomNonce.h"
 #include "settings/Settings.h"
-#include "timesync/TimeSyncExec.h"
+#include "timesync/SyncEngine.h"
 
 namespace korvane {
 
 namespace {
 
-// Prints the run's log as it happens and ends the event loop with the attempt.
-class ConsoleSyncView : public TimeSyncExecView {
+// Prints the attempt's log as it happens and ends the event loop with the attempt.
+class ConsoleSyncListener : public SyncListener {
 public:
-    ConsoleSyncView(std::ostream& out, PollScheduler& loop) : out_(out), loop_(loop) {}
+    ConsoleSyncListener(std::ostream& out, PollScheduler& loop) : out_(out), loop_(loop) {}
 
     // Host names come from the user: their control characters are shown, not obeyed.
-    void appendLogLine(const std::string& line) override { out_ << visibleText(line) << std::endl; }
-    void attemptEnded(SyncAttemptResult result) override {
-        loop_.quit(result == SyncAttemptResult::Finished ? 0 : 1);
-    }
-    void moveTo(double, double) override {}
-    void clearLog() override {}
-    void setStatusText(const std::string&) override {}
-    void showRetryAndSettings(bool) override {}
-    void setCancelCaption(const std::string&) override {}
-    void setBusyPointer(bool) override {}
-    void closeWindow() override {}
+    void syncLogLine(const std::string& line) override { out_ << visibleText(line) << std::endl; }
+    void syncFailed(int) override { loop_.quit(1); }
+    void syncEndedWithoutResult() override { loop_.quit(1); }
+    void syncFinished() override { loop_.quit(0); }
 
 private:
     std::ostream& out_;
     PollScheduler& loop_;
-};
-
-// No tray menu, no options dialog and no desktop in the console.
-class ConsoleSyncHost : public TimeSyncHost {
-public:
-    void setSyncMenuEnabled(bool) override {}
-    std::optional<OptionsDialogLayout> optionsDialog() const override { return std::nullopt; }
-    void setSyncNowButtonEnabled(bool) override {}
-    void showTimeServerSettings() override {}
-    WorkArea workArea() const override { return {}; }
 };
 
 } // namespace
@@ -61,14 +46,23 @@ int runSyncCommand(const std::optional<std::string>& server, bool setClock, std:
     LinuxNameResolver resolver(scheduler);
     LinuxUdpNetwork network(scheduler);
     LinuxClockSetter clockSetter(scheduler);
-    ConsoleSyncView view(out, scheduler);
-    ConsoleSyncHost host;
-    TimeSyncExec run(
-        view, host,
-        {scheduler, clock, settings, directory, resolver, network, clockSetter, RandomNonce, {}},
-        setClock ? kSyncRunFlags : kQueryRunFlags);
+    OpenSslTlsExchange tls(scheduler);
+    NettleSivCipher siv;
+    ConsoleSyncListener listener(out, scheduler);
+    SyncEngine engine({scheduler,
+                       clock,
+                       settings,
+                       directory,
+                       resolver,
+                       network,
+                       clockSetter,
+                       RandomNonce,
+                       {},
+                       &tls,
+                       &siv},
+                      setClock ? kSyncRunFlags : kQueryRunFlags, listener);
     // Started from the loop, so that an attempt ending at once still ends the loop.
-    scheduler.post([&run] { run.Activate(); });
+    scheduler.post([&engine] { engine.Start(); });
     return scheduler.run();
 }
 

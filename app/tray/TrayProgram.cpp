@@ -30,14 +30,15 @@ TrayProgram::TrayProgram(QApplication& application, const CommandLine& command)
       trayContext_{settings_, scheduler_, menu_.state(), windows_,
                    tray_,     tray_,      trayScreen_,   machine_.readings()},
       alertBalloons_(ThresholdAlerts::balloonLook()), alerts_(alertBalloons_, trayContext_),
-      resolver_(scheduler_), network_(scheduler_), clockSetter_(scheduler_),
+      resolver_(scheduler_), network_(scheduler_), clockSetter_(scheduler_), tls_(scheduler_),
       zoneSource_(LinuxTimeZoneSource::fromEnvironment()),
       zoneEnvironment_{clock_, machine_.readings().platformValues, zoneSource_},
       syncHost_(menu_.entries(), windows_, [this] { return windows_.options(); }),
       syncServices_{
           scheduler_,   clock_,      settings_,
           directory_,   resolver_,   network_,
-          clockSetter_, RandomNonce, [this](const std::string& host) { rememberSntpServer(host); }},
+          clockSetter_, RandomNonce, [this](const std::string& host) { rememberSntpServer(host); },
+          &tls_,        &siv_},
       shutdownOnSignal_([this] { menu_.Unload(); }) {
     application_.setQuitOnLastWindowClosed(false);
     application_.setWindowIcon(programIcon());

@@ -25,6 +25,8 @@
 #include "platform/linux/LinuxSystemReadings.h"
 #include "platform/linux/LinuxUdpNetwork.h"
 #include "platform/linux/MinisignVerifier.h"
+#include "platform/linux/NettleSivCipher.h"
+#include "platform/linux/OpenSslTlsExchange.h"
 #include "platform/linux/PosixTimeZone.h"
 #include "platform/qt/InstanceRequestServer.h"
 #include "platform/qt/QtClipboard.h"
@@ -110,6 +112,8 @@ private:
     LinuxNameResolver resolver_;
     LinuxUdpNetwork network_;
     LinuxClockSetter clockSetter_;
+    OpenSslTlsExchange tls_;
+    NettleSivCipher siv_;
     LinuxTimeZoneSource zoneSource_;
     ZoneEnvironment zoneEnvironment_;
     std::unique_ptr<TimeZone> programZone_;

@@ -55,7 +55,7 @@ ServerTreeNode nest(const std::string& key, std::map<std::string, FlatNode>& nod
 } // namespace
 
 ServerTree buildServerTree(const TimeSync& directory, std::string_view hostToSelect,
-                           ServerProtocols protocols) {
+                           ServerProtocols protocols, std::span<const NtsServer> ntsServers) {
     const std::string rootKey(kRootNodeKey);
     std::map<std::string, FlatNode> nodes;
     std::multimap<std::string, std::string> childrenOf;
@@ -83,6 +83,14 @@ ServerTree buildServerTree(const TimeSync& directory, std::string_view hostToSel
         const std::string serverKey = "XH" + server.HostName();
         add(serverKey, server.HostName(), position, parentKey);
         if (selectedKey.empty() && equalNoCase(server.HostName(), hostToSelect))
+            selectedKey = serverKey;
+    }
+    const std::string ntsGroupKey(kNtsGroupKey);
+    for (const NtsServer& server : ntsServers) {
+        add(ntsGroupKey, std::string(kNtsGroupText), -1, rootKey);
+        const std::string serverKey = "XH" + std::string(server.host);
+        add(serverKey, std::string(server.host), -1, ntsGroupKey);
+        if (selectedKey.empty() && equalNoCase(server.host, hostToSelect))
             selectedKey = serverKey;
     }
     if (selectedKey.empty() && !hostToSelect.empty()) {

@@ -2,10 +2,13 @@
 // The time-server tree of the options dialog: countries, United States states and
 // servers of the directory, each level in alphabetical order. A chosen host that the
 // directory does not hold (a "host:port" of the user's, or one kept from an older
-// setting) gets a node of its own under the root, so it stays selectable.
+// setting) gets a node of its own under the root, so it stays selectable. NTS servers,
+// when given, form one more group under the root.
 
+#include "options/NtsServers.h"
 #include "timesync/TimeSync.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,7 +39,8 @@ struct ServerProtocols {
 };
 
 ServerTree buildServerTree(const TimeSync& directory, std::string_view hostToSelect,
-                           ServerProtocols protocols = {});
+                           ServerProtocols protocols = {},
+                           std::span<const NtsServer> ntsServers = {});
 const ServerTreeNode* findNode(const ServerTreeNode& node, std::string_view key);
 
 } // namespace korvane

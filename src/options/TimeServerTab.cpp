@@ -1,17 +1,34 @@
 #include "options/TimeServerTab.h"
 
+#include "core/Conversions.h"
+
 namespace korvane {
+
+namespace {
+
+// The operator of a public NTS server, or nothing for any other host.
+std::string ntsOperator(std::string_view host) {
+    for (const NtsServer& server : kPublicNtsServers)
+        if (equalsIgnoreCase(server.host, host))
+            return std::string(server.operatorName);
+    return {};
+}
+
+} // namespace
 
 void TimeServerTab::Load() {
     remembered_ = directory_.ChosenHost();
     directory_.SelectServer(directory_.ChosenHost());
-    tree_ = buildServerTree(directory_, directory_.ChosenHost());
+    tree_ = buildServerTree(directory_, directory_.ChosenHost(), {}, kPublicNtsServers);
     const ServerTreeNode* selected = findNode(tree_.root, tree_.selectedKey);
     if (!selected || selected->position < 0)
         directory_.SetCurrentServer(nullptr);
+    ntsOperator_ = selected ? ntsOperator(selected->text) : "";
 }
 
 std::vector<ServerNote> TimeServerTab::notes() const {
+    if (!ntsOperator_.empty())
+        return {{"Operator:", ntsOperator_}};
     const auto& server = directory_.CurrentServer();
     if (!server)
         return {};
@@ -24,6 +41,7 @@ std::vector<ServerNote> TimeServerTab::notes() const {
 
 bool TimeServerTab::NodeClick(const std::string& key) {
     const ServerTreeNode* node = findNode(tree_.root, key);
+    ntsOperator_ = node && IsServerNode(key) ? ntsOperator(node->text) : "";
     if (!node || !IsServerNode(key)) {
         directory_.SetCurrentServer(nullptr);
         return false;

@@ -25,7 +25,8 @@ public:
     // Remembers the chosen host, makes its record current and builds the tree.
     void Load();
     const ServerTree& tree() const { return tree_; }
-    // The details of the current server; empty when there is none.
+    // The details of the current server (the operator of a public NTS server); empty
+    // when there is none.
     std::vector<ServerNote> notes() const;
     // Returns true when the click chose a server (which enables Apply).
     bool NodeClick(const std::string& key);
@@ -37,6 +38,7 @@ private:
     TimeSync& directory_;
     ServerTree tree_;
     std::string remembered_;
+    std::string ntsOperator_; // of the NTS server chosen in the tree
 };
 
 } // namespace korvane

@@ -26,10 +26,8 @@ ServerAddressReading withPort(std::string_view host, std::string_view port) {
         ServerAddress{std::string(host), static_cast<std::uint16_t>(std::stoi(std::string(value)))},
         ""};
 }
-} // namespace
 
-ServerAddressReading ReadServerAddress(std::string_view text) {
-    text = trimBlanks(text);
+ServerAddressReading readHostAndPort(std::string_view text, const std::string& defaultPort) {
     if (text.starts_with('[')) {
         const auto close = text.find(']');
         if (close == std::string_view::npos)
@@ -37,7 +35,7 @@ ServerAddressReading ReadServerAddress(std::string_view text) {
         const auto host = text.substr(1, close - 1);
         const auto rest = text.substr(close + 1);
         if (rest.empty())
-            return withPort(host, "123");
+            return withPort(host, defaultPort);
         if (rest.front() != ':')
             return problem("\"" + visibleText(rest) + "\" follows the \"]\" instead of \":port\"");
         return withPort(host, rest.substr(1));
@@ -45,8 +43,23 @@ ServerAddressReading ReadServerAddress(std::string_view text) {
     const auto colon = text.find(':');
     // More than one colon without brackets is a bare IPv6 address.
     if (colon == std::string_view::npos || text.find(':', colon + 1) != std::string_view::npos)
-        return withPort(text, "123");
+        return withPort(text, defaultPort);
     return withPort(text.substr(0, colon), text.substr(colon + 1));
+}
+
+} // namespace
+
+ServerAddressReading ReadServerAddress(std::string_view text) {
+    text = trimBlanks(text);
+    const bool nts = text.size() >= kNtsScheme.size() &&
+                     equalsIgnoreCase(text.substr(0, kNtsScheme.size()), kNtsScheme);
+    if (!nts)
+        return readHostAndPort(text, std::to_string(kSntpPort));
+    auto reading =
+        readHostAndPort(text.substr(kNtsScheme.size()), std::to_string(kNtsKeyExchangePort));
+    if (reading.address)
+        reading.address->nts = true;
+    return reading;
 }
 
 std::optional<ServerAddress> ParseServerAddress(std::string_view text) {

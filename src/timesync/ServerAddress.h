@@ -1,6 +1,8 @@
 #pragma once
 // A time server as the user writes it: "host", "host:port", an IPv6 address, or
 // "[IPv6 address]:port". Without a port the server is asked on UDP port 123.
+// "nts://" before any of these names a Network Time Security server, whose port is
+// the key exchange's (TCP, 4460 by default).
 
 #include <cstdint>
 #include <optional>
@@ -10,10 +12,13 @@
 namespace korvane {
 
 inline constexpr std::uint16_t kSntpPort = 123;
+inline constexpr std::uint16_t kNtsKeyExchangePort = 4460;
+inline constexpr std::string_view kNtsScheme = "nts://";
 
 struct ServerAddress {
     std::string host;
     std::uint16_t port = kSntpPort;
+    bool nts = false;
 
     bool operator==(const ServerAddress&) const = default;
 };

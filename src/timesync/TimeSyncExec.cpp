@@ -1,13 +1,8 @@
 #include "timesync/TimeSyncExec.h"
 
 #include "core/Conversions.h"
-#include "timesync/ServerAddress.h"
-#include "timesync/SockHelper.h"
-#include "timesync/SocketTag.h"
 #include "timesync/TimeSyncPlacement.h"
 
-#include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace korvane {
@@ -15,70 +10,19 @@ namespace korvane {
 namespace {
 
 constexpr int kTickMs = 1000;
-constexpr int kTimeOutSeconds = 5;
-constexpr int kFirstRetrySeconds = 10;
-constexpr int kLongestRetrySeconds = 600;
 constexpr int kEscapeKey = 27;
-
-// 10 s after the first failure, doubling with each further one up to 10 minutes, so an
-// unanswered server is never asked more often than every 15 s and ever less often.
-int retryDelaySeconds(int consecutiveFailures) {
-    int seconds = kFirstRetrySeconds;
-    for (int i = 1; i < consecutiveFailures && seconds < kLongestRetrySeconds; ++i)
-        seconds *= 2;
-    return std::min(seconds, kLongestRetrySeconds);
-}
-
-std::string endpointText(const UdpEndpoint& endpoint) {
-    const bool v6 = endpoint.address.find(':') != std::string::npos;
-    return (v6 ? "[" + endpoint.address + "]" : endpoint.address) + ":" +
-           std::to_string(endpoint.port);
-}
-
-std::string errorLine(const SocketError& error) {
-    return "Error: " + error.description + " (" + std::to_string(error.number) + ")";
-}
-
-std::uint64_t readOriginate(const SntpPacket& packet) {
-    return ReadSntpReply(packet).originate;
-}
 
 } // namespace
 
-struct TimeSyncExec::Request {
-    int id = 0;
-    std::string tag;
-    std::unique_ptr<UdpSocket> socket;
-    UdpEndpoint server;
-    std::uint64_t nonce = 0;
-    std::int64_t sentAt = 0; // monotonic nanoseconds
-    // A flood of stray replies logs one line of each kind.
-    bool ignoredStranger = false;
-    bool ignoredStale = false;
-};
-
-template <typename Arg>
-std::function<void(Arg)>
-TimeSyncExec::Guarded(std::function<void(TimeSyncExec&, std::type_identity_t<Arg>)> work) {
-    return [alive = std::weak_ptr<int>(lifetime_), attempt = attempt_, self = this,
-            work = std::move(work)](Arg arg) {
-        if (alive.expired() || self->attempt_ != attempt)
-            return;
-        work(*self, std::move(arg));
-    };
-}
-
 TimeSyncExec::TimeSyncExec(TimeSyncExecView& view, TimeSyncHost& host, TimeSyncServices services,
                            RequestFlags runFlags)
-    : view_(view), host_(host), services_(std::move(services)), runFlags_(runFlags),
-      retryTimer_(services_.scheduler.createTimer()),
-      closeTimer_(services_.scheduler.createTimer()),
-      timeOutTimer_(services_.scheduler.createTimer()) {
-    for (auto* timer : {retryTimer_.get(), closeTimer_.get(), timeOutTimer_.get()})
+    : view_(view), host_(host), settings_(services.settings),
+      retryTimer_(services.scheduler.createTimer()), closeTimer_(services.scheduler.createTimer()),
+      engine_(std::move(services), runFlags, *this) {
+    for (auto* timer : {retryTimer_.get(), closeTimer_.get()})
         timer->setInterval(kTickMs);
     retryTimer_->onTick([this] { RetryTick(); });
     closeTimer_->onTick([this] { CloseTick(); });
-    timeOutTimer_->onTick([this] { TimeOutTick(); });
 
     host_.setSyncMenuEnabled(false);
     const auto dialog = host_.optionsDialog();
@@ -87,8 +31,8 @@ TimeSyncExec::TimeSyncExec(TimeSyncExecView& view, TimeSyncHost& host, TimeSyncS
     const WindowPosition computed = DefaultTimeSyncPosition(host_.workArea(), dialog);
     float left = static_cast<float>(computed.left);
     float top = static_cast<float>(computed.top);
-    services_.settings.assignSingle(keys::SyncLeft, left, singleText(left));
-    services_.settings.assignSingle(keys::SyncTop, top, singleText(top));
+    settings_.assignSingle(keys::SyncLeft, left, singleText(left));
+    settings_.assignSingle(keys::SyncTop, top, singleText(top));
     view_.moveTo(left, top);
     view_.clearLog();
 }
@@ -103,239 +47,35 @@ void TimeSyncExec::Activate() {
 }
 
 void TimeSyncExec::StartSync() {
-    ++attempt_;
-    requests_.clear();
     view_.setBusyPointer(true);
     retryTimer_->setEnabled(false);
     view_.setStatusText("");
     view_.showRetryAndSettings(false);
     view_.setCancelCaption("Cancel");
     view_.clearLog();
-    auto& directory = services_.directory;
-    directory.SelectServer(directory.ChosenHost());
-    auto record = directory.CurrentServer();
-    // A server outside the directory (another port, a private server) is asked by name.
-    if (directory.SelectedServerIndex() == TimeSync::kServerNotFound &&
-        !directory.ChosenHost().empty()) {
-        record = std::make_shared<TimeServer>();
-        record->SetHostName(directory.ChosenHost());
-    }
-    SendRequest(record ? record : std::make_shared<TimeServer>(), runFlags_);
+    engine_.Start();
 }
 
-void TimeSyncExec::SendRequest(const std::shared_ptr<TimeServer>& record, RequestFlags flags) {
-    const std::string& hostName = record->HostName();
-    AddLogLine("Connecting to:  " + hostName);
-    const auto address = ParseServerAddress(hostName);
-    if (!address) {
-        AddLogLine("Could not resolve host name: " + hostName);
-        EndWithoutResult();
-        return;
-    }
-    const std::uint16_t port = address->port;
-    SockHelper(services_.resolver)
-        .HostAddress(address->host,
-                     Guarded<std::string>(
-                         [record, flags, port](TimeSyncExec& self, std::string hostAddress) {
-                             self.OnResolved(record, flags, port, std::move(hostAddress));
-                         }));
-}
-
-void TimeSyncExec::OnResolved(std::shared_ptr<TimeServer> record, RequestFlags flags,
-                              std::uint16_t port, std::string hostAddress) {
-    if (hostAddress.empty()) {
-        AddLogLine("Could not resolve host name: " + record->HostName());
-        EndWithoutResult();
-        return;
-    }
-    if ((flags & kSetClockFlag) && services_.rememberSntpServer)
-        services_.rememberSntpServer(record->HostName());
-
-    auto request = std::make_unique<Request>();
-    request->id = nextRequestId_++;
-    request->server = UdpEndpoint{hostAddress, port};
-    request->nonce = services_.nonce();
-    request->tag = PackSocketTag({kTimeOutSeconds, flags, record->Index()});
-    const SntpPacket packet = BuildSntpRequest(request->nonce);
-    SocketError error;
-    request->socket = services_.network.connect(
-        request->server,
-        Guarded<UdpArrival>([id = request->id](TimeSyncExec& self, UdpArrival arrival) {
-            self.OnArrival(id, std::move(arrival));
-        }),
-        error);
-    request->sentAt = services_.clock.monotonicNanoseconds();
-    if (!request->socket || !request->socket->send(packet, error)) {
-        AddLogLine(errorLine(error));
-        ShowFailure(port);
-        return;
-    }
-    requests_.push_back(std::move(request));
-    // Restarted so that every request gets five whole ticks.
-    timeOutTimer_->setEnabled(false);
-    timeOutTimer_->setEnabled(true);
-}
-
-void TimeSyncExec::OnArrival(int requestId, UdpArrival arrival) {
-    Request* request = Find(requestId);
-    if (!request)
-        return;
-    const double roundTripMs = static_cast<double>(arrival.receivedAt - request->sentAt) / 1e6;
-    if (arrival.error) {
-        AddLogLine(errorLine(*arrival.error));
-        Release(requestId);
-        EndWithoutResult();
-        return;
-    }
-    if (arrival.sender != request->server) {
-        if (!std::exchange(request->ignoredStranger, true))
-            AddLogLine("Ignored a reply from " + endpointText(arrival.sender) +
-                       ", which is not the server");
-        return;
-    }
-    if (arrival.bytes.size() != kSntpPacketSize) {
-        AddLogLine("Invalid reply - expected " + std::to_string(kSntpPacketSize) +
-                   " bytes, Received " + std::to_string(arrival.bytes.size()) + " bytes");
-        Release(requestId);
-        EndWithoutResult();
-        return;
-    }
-    SntpPacket packet;
-    std::copy(arrival.bytes.begin(), arrival.bytes.end(), packet.begin());
-    if (readOriginate(packet) != request->nonce) {
-        if (!std::exchange(request->ignoredStale, true))
-            AddLogLine("Ignored a reply that does not answer the request sent");
-        return;
-    }
-    const auto tag = UnpackSocketTag(request->tag);
-    Release(requestId);
-    DecodeSntp(tag->flags, packet, tag->position, roundTripMs, arrival.receivedAt);
-}
-
-void TimeSyncExec::DecodeSntp(RequestFlags flags, const SntpPacket& packet, int position,
-                              double roundTripMs, std::int64_t receivedAt) {
-    const SYSTEMTIME now = services_.clock.utcNow();
-    // The computer's time when the reply arrived.
-    const std::int64_t nowMicroseconds =
-        services_.clock.utcMicroseconds() -
-        (services_.clock.monotonicNanoseconds() - receivedAt) / 1000;
-    AddLogLine(ResponseLine(roundTripMs));
-    const SntpReply reply = ReadSntpReply(packet);
-    if (const auto rejection = SntpRejection(reply)) {
-        AddLogLine(*rejection);
-        EndWithoutResult();
-        return;
-    }
-    const NtpSeconds transmit =
-        NtpTimestampSeconds(std::span<const std::uint8_t, 8>(packet.data() + 40, 8));
-    // The server's time at arrival: its transmit time plus half the round trip.
-    const auto serverMs = static_cast<std::int64_t>(
-        roundHalfEven(static_cast<double>(transmit.milliseconds()) + roundTripMs / 2));
-    AddLogLine("Computer's current date/time: " + FormatSystemTime(now));
-    AddLogLine("Server's current date/time: " +
-               FormatSystemTime(NtpMillisecondsToSystemTime(serverMs)));
-    // The difference and the clock use the exact times; the log lines show milliseconds.
-    const std::int64_t serverMicroseconds =
-        (transmit.nanoseconds() + std::llround(roundTripMs * 500'000.0)) / 1000 -
-        kNtpToUnixSeconds * 1'000'000;
-    const double difference = static_cast<double>(serverMicroseconds - nowMicroseconds) / 1e6;
-    UpdateServerRecord(position, reply.stratum, roundTripMs);
-    if (!(flags & kSetClockFlag)) {
-        AddLogLine("Difference/adjustment to computer's clock: " + DifferenceText(difference));
-        FinishRun(false);
-        return;
-    }
-    view_.setBusyPointer(true);
-    services_.clockSetter.setUtc(
-        {serverMicroseconds, receivedAt},
-        Guarded<ClockSetResult>([difference](TimeSyncExec& self, ClockSetResult result) {
-            self.OnClockSet(result, difference);
-        }));
-}
-
-void TimeSyncExec::OnClockSet(const ClockSetResult& result, double differenceSeconds) {
-    switch (result.outcome) {
-    case ClockSetResult::Outcome::Set:
-        AddLogLine("Difference/adjustment to computer's clock: " +
-                   DifferenceText(differenceSeconds));
-        FinishRun(true);
-        return;
-    case ClockSetResult::Outcome::KeptBySystem:
-        AddLogLine("The computer's own time service keeps the clock, so it was left unchanged.");
-        AddLogLine("Difference to computer's clock: " + DifferenceText(differenceSeconds));
-        FinishRun(true);
-        return;
-    case ClockSetResult::Outcome::Failed:
-        AddLogLine("ERROR:  The computer's clock could not be set: " + result.reason);
-        AddLogLine("Difference to computer's clock: " + DifferenceText(differenceSeconds));
-        EndWithoutResult();
-        return;
-    }
-}
-
-void TimeSyncExec::UpdateServerRecord(int position, int stratum, double roundTripMs) {
-    const auto& servers = services_.directory.Servers();
-    if (position < 0 || position >= static_cast<int>(servers.size()))
-        return;
-    TimeServer& server = *servers[position];
-    server.SetSntpSupported(true);
-    server.SetStratum(stratum);
-    if (server.RoundTrip() <= 0)
-        server.SetRoundTrip(static_cast<int>(std::lround(roundTripMs)));
-    server.SetEnabled(true);
-}
-
-void TimeSyncExec::AddLogLine(std::string_view text) {
-    const auto end = text.find_last_not_of(' ');
-    view_.appendLogLine(std::string(text.substr(0, end == std::string_view::npos ? 0 : end + 1)));
-}
-
-void TimeSyncExec::ShowFailure(std::uint16_t port) {
-    AddLogLine("ERROR:  The connection has timed out.");
-    AddLogLine("First, make sure you're connected to the Internet.");
-    AddLogLine("If you are, click on the \"Retry\" button to make another attempt, or");
-    AddLogLine("   click on the \"Settings\" button to switch to a different time server.");
-    AddLogLine("If you're using a firewall or other type of Internet filter, make sure");
-    AddLogLine("   the program can access UDP port " + std::to_string(port) + ".");
+void TimeSyncExec::ShowFailure(int retryDelaySeconds) {
     view_.showRetryAndSettings(true);
     view_.setBusyPointer(false);
-    retryCountdown_ = retryDelaySeconds(++consecutiveFailures_);
+    retryCountdown_ = retryDelaySeconds;
     RetryTick();
     view_.attemptEnded(SyncAttemptResult::Failed);
 }
 
-void TimeSyncExec::EndWithoutResult() {
+void TimeSyncExec::syncEndedWithoutResult() {
     view_.setBusyPointer(false);
     view_.attemptEnded(SyncAttemptResult::EndedWithoutResult);
 }
 
-void TimeSyncExec::FinishRun(bool recordSync) {
-    timeOutTimer_->setEnabled(false);
+void TimeSyncExec::FinishRun() {
     view_.showRetryAndSettings(false);
     view_.setCancelCaption("Close");
-    if (recordSync)
-        services_.settings.writeDate(keys::PreviousAutoSync, services_.clock.localNow());
     view_.setBusyPointer(false);
-    consecutiveFailures_ = 0;
     closeCountdown_ = 11;
     CloseTick();
     view_.attemptEnded(SyncAttemptResult::Finished);
-}
-
-void TimeSyncExec::TimeOutTick() {
-    std::vector<int> expired;
-    for (const auto& request : requests_) {
-        auto tag = UnpackSocketTag(request->tag);
-        --tag->secondsLeft;
-        request->tag = PackSocketTag(*tag);
-        if (tag->secondsLeft <= 0)
-            expired.push_back(request->id);
-    }
-    for (const int id : expired) {
-        const std::uint16_t port = Find(id)->server.port;
-        Release(id);
-        ShowFailure(port);
-    }
 }
 
 void TimeSyncExec::RetryTick() {
@@ -383,17 +123,16 @@ void TimeSyncExec::KeyUp(int keyCode) {
 }
 
 void TimeSyncExec::Close() {
-    for (auto* timer : {retryTimer_.get(), closeTimer_.get(), timeOutTimer_.get()})
+    for (auto* timer : {retryTimer_.get(), closeTimer_.get()})
         timer->setEnabled(false);
-    requests_.clear();
-    ++attempt_;
+    engine_.Stop();
     view_.closeWindow();
 }
 
 void TimeSyncExec::Unload(double leftTwips, double topTwips) {
     if (!host_.optionsDialog()) {
-        services_.settings.writeSingle(keys::SyncLeft, static_cast<float>(leftTwips));
-        services_.settings.writeSingle(keys::SyncTop, static_cast<float>(topTwips));
+        settings_.writeSingle(keys::SyncLeft, static_cast<float>(leftTwips));
+        settings_.writeSingle(keys::SyncTop, static_cast<float>(topTwips));
     } else {
         host_.setSyncNowButtonEnabled(true);
     }
@@ -402,21 +141,7 @@ void TimeSyncExec::Unload(double leftTwips, double topTwips) {
 }
 
 std::vector<std::string> TimeSyncExec::SocketTags() const {
-    std::vector<std::string> tags;
-    for (const auto& request : requests_)
-        tags.push_back(request->tag);
-    return tags;
-}
-
-TimeSyncExec::Request* TimeSyncExec::Find(int requestId) {
-    for (auto& request : requests_)
-        if (request->id == requestId)
-            return request.get();
-    return nullptr;
-}
-
-void TimeSyncExec::Release(int requestId) {
-    std::erase_if(requests_, [requestId](const auto& request) { return request->id == requestId; });
+    return engine_.SocketTags();
 }
 
 } // namespace korvane

@@ -26,6 +26,12 @@ reported_difference() {
         <<<"$output" | tr -d ,
 }
 
+# A TCP port on loopback that nothing listens on now.
+free_tcp_port() {
+    python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0))
+print(s.getsockname()[1])'
+}
+
 # within A B TOLERANCE: |A - B| <= TOLERANCE
 within() {
     python3 -c "import sys; sys.exit(0 if abs(float('$1') - float('$2')) <= float('$3') else 1)"

@@ -391,6 +391,15 @@ TEST_F(OptionsTest, TheTimeServerTabShowsTheChoiceAndSynchronisesAtOnce) {
     EXPECT_EQ(view.focused, OptionsFocus::ServerTree);
 }
 
+TEST_F(OptionsTest, AnNtsServerOfItsGroupIsStoredAsChosen) {
+    open();
+    ASSERT_NE(findNode(view.tree.root, "XNNTS"), nullptr);
+    options->NodeClick("XHnts://nts.netnod.se");
+    EXPECT_TRUE(view.apply);
+    options->OkClick();
+    EXPECT_EQ(stored(keys::TimeServer), "nts://nts.netnod.se");
+}
+
 TEST_F(OptionsTest, AFirstRunTakesTheStoredTranslucencyLevel) {
     shared.transparentLevel = 0;
     open();

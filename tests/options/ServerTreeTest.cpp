@@ -76,6 +76,22 @@ TEST_F(ServerTreeTest, AHostOutsideTheDirectoryGetsANodeUnderTheRoot) {
     }
 }
 
+TEST_F(ServerTreeTest, NtsServersFormAGroupOfTheirOwnBesideTheDirectory) {
+    const ServerTree tree =
+        buildServerTree(directory, "NTS://nts.netnod.se", {}, kPublicNtsServers);
+    const ServerTreeNode* group = findNode(tree.root, "XNNTS");
+    ASSERT_NE(group, nullptr);
+    std::vector<std::string> lines;
+    outline(*group, 0, lines);
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"Network Time Security (NTS)", "  nts://a.st1.ntp.br",
+                                        "  nts://nts.netnod.se", "  nts://ptbtime1.ptb.de",
+                                        "  nts://time.cloudflare.com"}));
+    EXPECT_EQ(tree.selectedKey, "XHnts://nts.netnod.se");
+    EXPECT_NE(findNode(tree.root, "XHptbtime1.ptb.de"), nullptr);
+    EXPECT_EQ(findNode(buildServerTree(directory, "").root, "XNNTS"), nullptr);
+}
+
 class TimeServerTabTest : public ServerTreeTest {
 protected:
     TimeServerTab tab{directory};
@@ -117,6 +133,25 @@ TEST_F(TimeServerTabTest, AHostOfTheUsersStaysChosenAndSelectable) {
     EXPECT_EQ(directory.ChosenHost(), "127.0.0.1:10123");
     EXPECT_EQ(directory.CurrentServer(), nullptr);
     EXPECT_EQ(directory.SelectedServerIndex(), TimeSync::kServerNotFound);
+}
+
+TEST_F(TimeServerTabTest, AnNtsServerIsChosenWithItsOperatorAsTheNote) {
+    directory.SetChosenHost("ptbtime1.ptb.de");
+    tab.Load();
+    EXPECT_TRUE(tab.NodeClick("XHnts://time.cloudflare.com"));
+    EXPECT_EQ(directory.ChosenHost(), "nts://time.cloudflare.com");
+    EXPECT_EQ(directory.CurrentServer(), nullptr);
+    EXPECT_EQ(tab.notes(), (std::vector<ServerNote>{{"Operator:", "Cloudflare"}}));
+    EXPECT_FALSE(tab.NodeClick("XNNTS"));
+    EXPECT_TRUE(tab.notes().empty());
+    EXPECT_EQ(directory.ChosenHost(), "nts://time.cloudflare.com");
+
+    directory.SetChosenHost("nts://ptbtime1.ptb.de");
+    tab.Load();
+    EXPECT_EQ(tab.tree().selectedKey, "XHnts://ptbtime1.ptb.de");
+    EXPECT_EQ(tab.notes(), (std::vector<ServerNote>{{"Operator:", "PTB"}}));
+    EXPECT_TRUE(tab.NodeClick("XHptbtime1.ptb.de"));
+    EXPECT_EQ(tab.notes().at(0), (ServerNote{"Country:", "Germany"}));
 }
 
 TEST_F(TimeServerTabTest, ClosingWithoutApplyPutsTheRememberedHostBack) {

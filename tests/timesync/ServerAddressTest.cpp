@@ -32,6 +32,21 @@ TEST(ServerAddress, ReadsHostsPortsAndBracketedIpv6) {
         EXPECT_EQ(ParseServerAddress(c.text), c.expected) << c.text;
 }
 
+TEST(ServerAddress, NtsServersAskTheirKeyExchangeOnPort4460UnlessTold) {
+    const std::pair<const char*, std::optional<ServerAddress>> cases[] = {
+        {"nts://time.cloudflare.com", ServerAddress{"time.cloudflare.com", 4460, true}},
+        {" NTS://localhost:14460", ServerAddress{"localhost", 14460, true}},
+        {"nts://[::1]", ServerAddress{"::1", 4460, true}},
+        {"nts://[::1]:4461", ServerAddress{"::1", 4461, true}},
+        {"nts://", std::nullopt},
+        {"nts://host:0", std::nullopt},
+        {"ntp://host", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(ParseServerAddress(text), expected) << text;
+    EXPECT_EQ(ReadServerAddress("nts://").problem, "no host name");
+}
+
 TEST(ServerAddress, NamesWhatIsWrongWithAnAddress) {
     const std::pair<const char*, const char*> cases[] = {
         {"host:99999", "port 99999 is outside 1 to 65535"},

@@ -1,0 +1,31 @@
+#pragma once
+// TLS 1.3 exchanges with OpenSSL, each on a short-lived thread of its own with a
+// time-out on every step, the result posted back to the event loop. Certificates are
+// checked against the system's trust store (or SSL_CERT_FILE / SSL_CERT_DIR when set)
+// and the host name or address.
+
+#include "platform/Scheduler.h"
+#include "platform/TlsExchange.h"
+#include "platform/linux/PostBack.h"
+
+#include <memory>
+
+namespace korvane {
+
+class OpenSslTlsExchange : public TlsExchange {
+public:
+    // `scheduler` must accept posts from any thread.
+    explicit OpenSslTlsExchange(Scheduler& scheduler);
+    // Exchanges still running finish on their own; their results are dropped.
+    ~OpenSslTlsExchange() override;
+
+    void exchange(TlsExchangeRequest request, std::function<void(TlsExchangeResult)> done) override;
+
+    // The exchange itself, blocking the calling thread for at most a few time-outs.
+    static TlsExchangeResult run(const TlsExchangeRequest& request);
+
+private:
+    std::shared_ptr<PostBack> postBack_;
+};
+
+} // namespace korvane
