@@ -14,6 +14,9 @@ build_packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libgtest
 test_packages=(xvfb xauth xdotool trayer openbox xcompmgr x11-utils x11-apps imagemagick
                chrony python3 iproute2 procps tzdata minisign openssl desktop-file-utils
                appstream man-db dbus-daemon python3-dbus python3-gi)
+# promtool (Debian's prometheus package, without the server's recommends) validates the
+# metrics for Prometheus.
+lean_test_packages=(prometheus)
 bench_packages=(ntpsec-ntpdig hyperfine time)
 # CI's further checks: the format check, and the fuzz targets built with clang's libFuzzer.
 ci_packages=(git clang-format clang libclang-rt-14-dev)
@@ -22,7 +25,7 @@ wanted=()
 for set in "${@:-build}"; do
     case "$set" in
     build) wanted+=("${build_packages[@]}") ;;
-    test) wanted+=("${build_packages[@]}" "${test_packages[@]}") ;;
+    test) wanted+=("${build_packages[@]}" "${test_packages[@]}" "${lean_test_packages[@]}") ;;
     bench) wanted+=("${build_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}") ;;
     ci) wanted+=("${ci_packages[@]}") ;;
     *) echo "setup.sh: unknown package set '$set'" >&2; exit 2 ;;
@@ -40,4 +43,11 @@ sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 echo "Installing: ${missing[*]}"
 "${sudo[@]}" apt-get update -q
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+lean=() full=()
+for package in "${missing[@]}"; do
+    if [[ " ${lean_test_packages[*]} " == *" $package "* ]]; then lean+=("$package"); else full+=("$package"); fi
+done
+[ ${#full[@]} -eq 0 ] ||
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${full[@]}"
+[ ${#lean[@]} -eq 0 ] || "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
+    --no-install-recommends "${lean[@]}"

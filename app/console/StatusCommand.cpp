@@ -1,9 +1,12 @@
 #include "ConsoleCommands.h"
 
+#include "core/Log.h"
 #include "metrics/CpuSamplerFactory.h"
 #include "metrics/CpuUsageNT.h"
 #include "metrics/SystemVersion.h"
+#include "monitor/OpenMetrics.h"
 #include "monitor/StatusReport.h"
+#include "platform/linux/FileWriting.h"
 #include "platform/linux/IniSettingsFile.h"
 #include "platform/linux/LinuxClock.h"
 #include "platform/linux/LinuxSystemReadings.h"
@@ -29,19 +32,32 @@ int runStatusCommand(const CommandLine& command, std::ostream& out) {
         cpu = std::make_unique<clsCPUUsageNT>(system.counters);
     }
 
-    IniSettingsFile settings(IniSettingsFile::defaultFolder());
-    const auto drives =
-        listFixedDrives(system.mounts, settings).value_or(std::vector<FixedDrive>{});
+    IniSettingsFile store(IniSettingsFile::defaultFolder());
+    const auto drives = listFixedDrives(system.mounts, store).value_or(std::vector<FixedDrive>{});
     const auto figures =
         statusFigures(*cpu, {system.memory, system.power, system.disks, system.resources},
                       windowsVersionIndex(system.version), drives);
+    cpu->Terminate();
+    if (command.statusOpenMetrics) {
+        Settings settings(store);
+        const std::string text = openMetricsText(figures, recordedClockMeasurement(settings));
+        if (!command.metricsFile) {
+            out << text;
+            return 0;
+        }
+        // Readable by the collector, which may run as another user.
+        const std::string problem = replaceFile(*command.metricsFile, text, 0644);
+        if (problem.empty())
+            return 0;
+        logError(problem);
+        return 1;
+    }
     if (command.statusJson) {
         out << statusJson(figures) << '\n';
     } else {
         for (const auto& line : statusLines(figures))
             out << line << '\n';
     }
-    cpu->Terminate();
     return 0;
 }
 

@@ -51,6 +51,9 @@ constexpr std::array kKeys{
     keys::SyncTop,
     keys::UpdateURL,
     keys::UpdatePublicKey,
+    keys::LastSyncTime,
+    keys::LastSyncOffset,
+    keys::LastSyncServer,
 };
 
 constexpr char kFirstDriveLetter = 'D';

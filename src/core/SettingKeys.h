@@ -82,6 +82,12 @@ inline constexpr SettingKey SyncLeft{"SyncLeft", F::Position, "", true};
 inline constexpr SettingKey SyncTop{"SyncTop", F::Position, "", true};
 inline constexpr SettingKey UpdateURL{"UpdateURL", F::PlainText, kDefaultUpdateUrl};
 inline constexpr SettingKey UpdatePublicKey{"UpdatePublicKey", F::PlainText, kProjectPublicKey};
+// The last measurement of the clock against a time server, for `--status --openmetrics`:
+// its time in seconds since 1970 (UTC), the server's time minus the computer's in
+// seconds, and the server asked.
+inline constexpr SettingKey LastSyncTime{"LastSyncTime", F::PlainText, ""};
+inline constexpr SettingKey LastSyncOffset{"LastSyncOffset", F::PlainText, ""};
+inline constexpr SettingKey LastSyncServer{"LastSyncServer", F::PlainText, ""};
 } // namespace keys
 
 // The fixed keys, each once. Keys of further fixed drives come from driveShowKey and

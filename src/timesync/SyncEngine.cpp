@@ -391,6 +391,7 @@ void SyncEngine::DecodeSntp(RequestFlags flags, const SntpPacket& packet, int po
         kNtpToUnixSeconds * 1'000'000;
     const double difference = static_cast<double>(serverMicroseconds - nowMicroseconds) / 1e6;
     UpdateServerRecord(position, reply.stratum, roundTripMs);
+    RecordMeasurement(difference);
     if (!(flags & kSetClockFlag)) {
         AddLogLine("Difference/adjustment to computer's clock: " + DifferenceText(difference));
         Finish(false);
@@ -401,6 +402,14 @@ void SyncEngine::DecodeSntp(RequestFlags flags, const SntpPacket& packet, int po
         Guarded<ClockSetResult>([difference](SyncEngine& self, ClockSetResult result) {
             self.OnClockSet(result, difference);
         }));
+}
+
+void SyncEngine::RecordMeasurement(double differenceSeconds) {
+    Settings& settings = services_.settings;
+    settings.writeText(keys::LastSyncTime,
+                       std::to_string(services_.clock.utcMicroseconds() / 1'000'000));
+    settings.writeText(keys::LastSyncOffset, shortestText(differenceSeconds));
+    settings.writeText(keys::LastSyncServer, services_.directory.ChosenHost());
 }
 
 void SyncEngine::OnClockSet(const ClockSetResult& result, double differenceSeconds) {

@@ -95,6 +95,8 @@ private:
     void OnArrival(int requestId, UdpArrival arrival);
     void DecodeSntp(RequestFlags flags, const SntpPacket& packet, int position, double roundTripMs,
                     std::int64_t receivedAt);
+    // Kept for the metrics of `--status --openmetrics`.
+    void RecordMeasurement(double differenceSeconds);
     void OnClockSet(const ClockSetResult& result, double differenceSeconds);
     void UpdateServerRecord(int position, int stratum, double roundTripMs);
     void Release(int requestId);

@@ -12,7 +12,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
     bool statusOption = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const auto& argument = arguments[i];
-        if ((argument == "--server" || argument == "--interval") && i + 1 == arguments.size()) {
+        if ((argument == "--server" || argument == "--interval" || argument == "--write-metrics") &&
+            i + 1 == arguments.size()) {
             error.message = "korvane: " + argument + " needs a value (try --help)";
             return std::nullopt;
         }
@@ -38,6 +39,13 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
         } else if (argument == "--json") {
             command.statusJson = true;
             statusOption = true;
+        } else if (argument == "--openmetrics") {
+            command.statusOpenMetrics = true;
+            statusOption = true;
+        } else if (argument == "--write-metrics") {
+            command.action = CommandLine::Action::ShowStatus;
+            command.statusOpenMetrics = true;
+            command.metricsFile = arguments[++i];
         } else if (argument == "--interval") {
             const auto milliseconds = toInt32(arguments[++i]);
             // Idle time is counted in steps of 10 ms: a shorter sample tells nothing.
@@ -75,7 +83,12 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
         return std::nullopt;
     }
     if (statusOption && command.action != CommandLine::Action::ShowStatus) {
-        error.message = "korvane: --json and --interval go with --status (try --help)";
+        error.message =
+            "korvane: --json, --openmetrics and --interval go with --status (try --help)";
+        return std::nullopt;
+    }
+    if (command.statusJson && command.statusOpenMetrics) {
+        error.message = "korvane: choose one of --json and --openmetrics (try --help)";
         return std::nullopt;
     }
     return command;
@@ -98,11 +111,15 @@ std::string helpText() {
            "                 Security server (key exchange on PORT, default 4460), whose\n"
            "                 certificate and replies are checked\n"
            "  --timezone     describe the computer's time zone and exit\n"
-           "  --status [--json] [--interval MS]\n"
+           "  --status [--json | --openmetrics] [--interval MS]\n"
            "                 print the monitored figures of this machine and exit; --json\n"
-           "                 as one JSON object, --interval the CPU sample's length\n"
-           "                 (100 to 60000, default 500; 0 gives the CPU's activity since\n"
-           "                 start-up)\n"
+           "                 as one JSON object, --openmetrics in the OpenMetrics text\n"
+           "                 format for Prometheus (with the last clock measurement),\n"
+           "                 --interval the CPU sample's length (100 to 60000, default\n"
+           "                 500; 0 gives the CPU's activity since start-up)\n"
+           "  --write-metrics FILE [--interval MS]\n"
+           "                 write the --openmetrics text to FILE, replacing it at once\n"
+           "                 (for node_exporter's textfile collector)\n"
            "  --toggle-monitor\n"
            "                 open the running program's monitor window, or close it, as\n"
            "                 Ctrl+Shift+C does; where the hotkey cannot be had (Wayland),\n"
@@ -120,7 +137,8 @@ std::string helpText() {
            "  1  --sync: no usable answer (over NTS also: a failed key exchange or a reply\n"
            "     that is not authentic), or the clock could not be set although the server\n"
            "     answered; --timezone: the time zone cannot be read; --toggle-monitor,\n"
-           "     --show-options: Korvane is not running; the tray program: no display\n"
+           "     --show-options: Korvane is not running; --write-metrics: FILE cannot be\n"
+           "     written; the tray program: no display\n"
            "  2  a command line that cannot be used\n";
 }
 

@@ -32,6 +32,10 @@ struct CommandLine {
     // length (0: the CPU's activity since the system started, without waiting).
     bool statusJson = false;
     int statusIntervalMs = 500;
+    // --status --openmetrics: the OpenMetrics text format; --write-metrics FILE: the same,
+    // written to FILE at once instead of printed.
+    bool statusOpenMetrics = false;
+    std::optional<std::string> metricsFile;
     // The classic command line: every argument that is no "--" option, as the start-up
     // decision reads it.
     std::string commandText;

@@ -86,6 +86,24 @@ root = [i for i in items if i.get("letter") == "C"]
 assert root and root[0]["mountPoint"] == "/" and 0 <= root[0]["percent"] <= 100
 PY
 
+# The figures for Prometheus: printed, and written whole into a file for node_exporter.
+metrics=$(env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$config" "$korvane" --status \
+    --openmetrics --interval 0) || fail "--status --openmetrics failed"
+grep -q '^korvane_drive_used_ratio{letter="C",mountpoint="/"} ' <<<"$metrics" ||
+    fail "no root drive in:"$'\n'"$metrics"
+[[ $(tail -n 1 <<<"$metrics") == "# EOF" ]] || fail "metrics without their end mark"
+XDG_CONFIG_HOME="$config" "$korvane" --write-metrics "$config/korvane.prom" --interval 0 ||
+    fail "--write-metrics failed"
+grep -q '^korvane_cpu_activity_ratio ' "$config/korvane.prom" || fail "nothing written"
+[[ $(stat -c %a "$config/korvane.prom") == 644 ]] || fail "the metrics file is not readable"
+"$korvane" --write-metrics "$config/no/such/folder/k.prom" 2>/dev/null &&
+    fail "a file that cannot be written counts as written"
+if command -v promtool >/dev/null; then
+    promtool check metrics <"$config/korvane.prom" || fail "promtool refused the metrics"
+else
+    echo "promtool missing: the format is not validated"
+fi
+
 # Further drives keep their letters from one run to the next.
 again=$(env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$config" "$korvane" --status)
 [[ $(grep -E '^[D-Z]:' <<<"$out" | cut -c1-2) == $(grep -E '^[D-Z]:' <<<"$again" | cut -c1-2) ]] ||

@@ -31,4 +31,14 @@ for attempt in 1 2 3; do
     [ $attempt = 3 ] && fail "korvane reported $reported s, chronyd $expected s"
 done
 grep -q "^Server's current date/time: " <<<"$output" || fail "no server time in:"$'\n'"$output"
+
+# The measurement is kept for the fleet metrics, and promtool reads them.
+metrics=$(XDG_CONFIG_HOME="$work/config" "$korvane" --status --openmetrics --interval 0) ||
+    fail "--status --openmetrics failed"
+offset=$(sed -n 's/^korvane_clock_offset_seconds{server="127.0.0.1:'"$port"'"} //p' <<<"$metrics")
+[ -n "$offset" ] || fail "no clock offset in:"$'\n'"$metrics"
+within "$offset" "$reported" 0.0006 || fail "metrics offset $offset, reported $reported"
+if command -v promtool >/dev/null; then
+    promtool check metrics <<<"$metrics" || fail "promtool refused:"$'\n'"$metrics"
+fi
 echo "sync against chronyd: ok"

@@ -78,6 +78,11 @@ TEST_F(SyncEngineTest, AnAnsweredQueryLogsTheDifferenceAndFinishes) {
     EXPECT_EQ(listener.events[4], "Difference/adjustment to computer's clock: +1.000 secs");
     EXPECT_EQ(listener.events[5], "finished");
     EXPECT_TRUE(setter.targets().empty());
+    // Kept for the fleet metrics, though the clock stays as it is.
+    EXPECT_EQ(settings.text(keys::LastSyncOffset), "1");
+    EXPECT_EQ(settings.text(keys::LastSyncTime),
+              std::to_string(clock.utcMicroseconds() / 1'000'000));
+    EXPECT_EQ(settings.text(keys::LastSyncServer), "time.nist.gov");
 }
 
 TEST_F(SyncEngineTest, EachTimeOutTellsALongerRetryDelayWithoutRetryingByItself) {

@@ -61,6 +61,31 @@ TEST(CommandLine, TheStatusSampleIsZeroOrFromATenthOfASecondToAMinute) {
     }
 }
 
+TEST(CommandLine, MetricsArePrintedWithStatusOrWrittenToAFile) {
+    CommandLineError error;
+    const auto printed = parseCommandLine({"--status", "--openmetrics"}, error);
+    ASSERT_TRUE(printed);
+    EXPECT_TRUE(printed->statusOpenMetrics);
+    EXPECT_FALSE(printed->metricsFile);
+    const auto written = parseCommandLine({"--write-metrics", "/var/lib/m.prom"}, error);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->action, CommandLine::Action::ShowStatus);
+    EXPECT_TRUE(written->statusOpenMetrics);
+    EXPECT_EQ(written->metricsFile, "/var/lib/m.prom");
+
+    const std::pair<std::vector<std::string>, const char*> refused[] = {
+        {{"--openmetrics"},
+         "korvane: --json, --openmetrics and --interval go with --status (try --help)"},
+        {{"--status", "--json", "--openmetrics"},
+         "korvane: choose one of --json and --openmetrics (try --help)"},
+        {{"--write-metrics"}, "korvane: --write-metrics needs a value (try --help)"},
+    };
+    for (const auto& [arguments, message] : refused) {
+        EXPECT_FALSE(parseCommandLine(arguments, error)) << message;
+        EXPECT_EQ(error.message, message);
+    }
+}
+
 TEST(CommandLine, OtherTextIsTheClassicCommandLineComparedWithSync) {
     const struct {
         std::vector<std::string> arguments;

@@ -3,6 +3,7 @@
 #include "core/Conversions.h"
 #include "core/Log.h"
 #include "platform/linux/FileText.h"
+#include "platform/linux/FileWriting.h"
 #include "platform/linux/PrivateFiles.h"
 
 #include <cerrno>
@@ -69,27 +70,6 @@ template <typename Contents> auto findSection(Contents& contents, std::string_vi
         if (!found && equalsIgnoreCase(section.name, name))
             found = &section;
     return found;
-}
-
-bool writeWhole(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-void syncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 std::string timestampForName() {
@@ -299,7 +279,7 @@ void IniSettingsFile::write(std::string_view application, std::string_view secti
     removeStaleTemporaries(destination);
     const fs::path temporary = temporaryFor(destination);
     const int fd = createExclusive(temporary);
-    const bool written = fd >= 0 && writeWhole(fd, serialize(contents)) && ::fsync(fd) == 0;
+    const bool written = fd >= 0 && writeAll(fd, serialize(contents)) && ::fsync(fd) == 0;
     const int savedErrno = errno;
     if (fd >= 0)
         ::close(fd);

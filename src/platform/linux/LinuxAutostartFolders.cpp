@@ -1,6 +1,7 @@
 #include "platform/linux/LinuxAutostartFolders.h"
 
 #include "platform/linux/FileText.h"
+#include "platform/linux/FileWriting.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -35,17 +36,6 @@ std::vector<fs::path> configDirs() {
     return folders;
 }
 
-bool writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
-        if (written <= 0)
-            return false;
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 } // namespace
 
 LinuxAutostartFolders LinuxAutostartFolders::fromEnvironment() {
@@ -72,16 +62,7 @@ bool LinuxAutostartFolders::writeUserEntry(const std::string& fileName, const st
         return false;
     std::error_code error;
     fs::create_directories(userFolder_, error);
-    std::string temporary = (userFolder_ / ("." + fileName + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return false;
-    const bool written = ::fchmod(fd, 0644) == 0 && writeAll(fd, text) && ::fsync(fd) == 0;
-    ::close(fd);
-    if (written && ::rename(temporary.c_str(), (userFolder_ / fileName).c_str()) == 0)
-        return true;
-    ::unlink(temporary.c_str());
-    return false;
+    return replaceFile(userFolder_ / fileName, text, 0644).empty();
 }
 
 bool LinuxAutostartFolders::removeUserEntry(const std::string& fileName) {

@@ -1,5 +1,6 @@
 #include "platform/linux/LinuxInstallerFiles.h"
 
+#include "platform/linux/FileWriting.h"
 #include "platform/linux/PrivateFiles.h"
 
 #include <cerrno>
@@ -20,18 +21,6 @@ namespace {
 
 std::string systemProblem(const std::string& what) {
     return what + ": " + std::strerror(errno);
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
 }
 
 // Puts back what a new program expects: every signal at its default and none blocked

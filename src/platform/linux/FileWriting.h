@@ -1,0 +1,20 @@
+#pragma once
+// Writing files whole: every byte of a buffer to a descriptor, and a file replaced at
+// once (a reader sees the old text or the new, never a part).
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace korvane {
+
+// Writes all of `bytes`, going on after interruptions; false on an error (errno set).
+bool writeAll(int fd, std::string_view bytes);
+// Makes a rename in `folder` durable.
+void syncFolder(const std::filesystem::path& folder);
+// Writes `text` to a new file beside `file` with `mode`, flushes it and renames it over
+// `file`. "" when done, else what failed.
+std::string replaceFile(const std::filesystem::path& file, std::string_view text, mode_t mode);
+
+} // namespace korvane

@@ -1,0 +1,66 @@
+#include "monitor/OpenMetrics.h"
+#include "platform/fake/MemorySettingsStore.h"
+
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+TEST(OpenMetrics, OneGaugeFamilyAnItemWithDrivesLabelledAndAnEndMark) {
+    const std::vector<StatusFigure> figures{
+        {"", 12, "CPU activity", 0, {}},
+        {"", 37, "Physical memory", 0, {}},
+        {"", std::nullopt, "Virtual memory", 0, {}},
+        {"", 80, "Battery", 0, {}},
+        {"", 19, "Drive", 'C', "/"},
+        {"", 5, "Drive", 'D', "/media/a \"b\"\\c\n\xff"},
+    };
+    EXPECT_EQ(openMetricsText(figures, std::nullopt),
+              "# TYPE korvane_cpu_activity_ratio gauge\n"
+              "# UNIT korvane_cpu_activity_ratio ratio\n"
+              "# HELP korvane_cpu_activity_ratio Share of the CPU's time spent busy.\n"
+              "korvane_cpu_activity_ratio 0.12\n"
+              "# TYPE korvane_physical_memory_used_ratio gauge\n"
+              "# UNIT korvane_physical_memory_used_ratio ratio\n"
+              "# HELP korvane_physical_memory_used_ratio Share of the physical memory in use.\n"
+              "korvane_physical_memory_used_ratio 0.37\n"
+              "# TYPE korvane_virtual_memory_used_ratio gauge\n"
+              "# UNIT korvane_virtual_memory_used_ratio ratio\n"
+              "# HELP korvane_virtual_memory_used_ratio Share of the virtual memory in use.\n"
+              "korvane_virtual_memory_used_ratio NaN\n"
+              "# TYPE korvane_battery_charge_ratio gauge\n"
+              "# UNIT korvane_battery_charge_ratio ratio\n"
+              "# HELP korvane_battery_charge_ratio Charge of the battery.\n"
+              "korvane_battery_charge_ratio 0.8\n"
+              "# TYPE korvane_drive_used_ratio gauge\n"
+              "# UNIT korvane_drive_used_ratio ratio\n"
+              "# HELP korvane_drive_used_ratio Share of the drive in use.\n"
+              "korvane_drive_used_ratio{letter=\"C\",mountpoint=\"/\"} 0.19\n"
+              "korvane_drive_used_ratio{letter=\"D\",mountpoint=\"/media/a \\\"b\\\"\\\\c\\n"
+              "\xef\xbf\xbd\"} 0.05\n"
+              "# EOF\n");
+}
+
+TEST(OpenMetrics, TheLastClockMeasurementWhenOneIsRecorded) {
+    MemorySettingsStore store;
+    Settings settings(store);
+    EXPECT_FALSE(recordedClockMeasurement(settings));
+    settings.writeText(keys::LastSyncTime, "1796000000");
+    settings.writeText(keys::LastSyncOffset, "-0.0125");
+    settings.writeText(keys::LastSyncServer, "nts://time.example.org");
+    const auto measurement = recordedClockMeasurement(settings);
+    ASSERT_TRUE(measurement);
+    const std::string text = openMetricsText({}, measurement);
+    EXPECT_NE(
+        text.find("korvane_clock_offset_seconds{server=\"nts://time.example.org\"} -0.0125\n"),
+        std::string::npos)
+        << text;
+    EXPECT_NE(text.find("korvane_clock_measured_timestamp_seconds{server=\"nts://"
+                        "time.example.org\"} 1796000000\n"),
+              std::string::npos)
+        << text;
+    EXPECT_TRUE(text.ends_with("# EOF\n"));
+}
+
+} // namespace
+} // namespace korvane
