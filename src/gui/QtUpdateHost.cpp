@@ -7,7 +7,7 @@ QtUpdateHost::~QtUpdateHost() {
 }
 
 int QtUpdateHost::messageBox(const std::string& text, int style, const std::string& title) {
-    return static_cast<int>(windows_.messageBox(text, MessageStyle::fromCode(style), title));
+    return static_cast<int>(messages_.messageBox(text, MessageStyle::fromCode(style), title));
 }
 
 void QtUpdateHost::showStatus(std::function<void()> cancel) {

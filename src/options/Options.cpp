@@ -421,7 +421,7 @@ void Options::scheduleClicked(bool checked) {
 }
 
 void Options::SyncNowClick() {
-    context_.windows.showSyncWindow();
+    context_.windows.syncWindow.showSyncWindow();
 }
 
 void Options::SetGeneralCheck(int index, bool checked) {
@@ -446,7 +446,7 @@ bool Options::emptySelectionWarned() {
     view_.selectTab(1);
     tabChanged(1);
     view_.focus(OptionsFocus::FirstItemCheck);
-    context_.windows.messageBox(kNoStatisticsWarning, kOkExclamation, "");
+    context_.windows.messages.messageBox(kNoStatisticsWarning, kOkExclamation, "");
     return true;
 }
 
@@ -471,7 +471,7 @@ void Options::ApplyClick() {
         context_.thresholdTimer.setInterval(5000);
         context_.thresholdTimer.setEnabled(entries.checked(MenuEntry::mnuMonitor));
         if (!entries.checked(MenuEntry::mnuMonitor))
-            context_.windows.hideAlertBalloon();
+            context_.windows.alerts.hideAlertBalloon();
     });
 }
 
@@ -479,11 +479,11 @@ void Options::OkClick() {
     if (applyEnabled_)
         save();
     // Read before closing: the dialog may be gone afterwards.
-    ProgramWindows& windows = context_.windows;
+    MonitorWindowHandle& monitor = context_.windows.monitor;
     const bool showMonitor = context_.settings.flagTest(keys::ShowStatsAtStartupDecision);
     Unload();
     if (showMonitor)
-        windows.showMonitor();
+        monitor.showMonitor();
 }
 
 void Options::CancelClick() {
@@ -491,8 +491,8 @@ void Options::CancelClick() {
         Unload();
         return;
     }
-    const MessageAnswer answer =
-        context_.windows.messageBox(kUnsavedQuestion, kYesNoCancelQuestion, " Korvane Options");
+    const MessageAnswer answer = context_.windows.messages.messageBox(
+        kUnsavedQuestion, kYesNoCancelQuestion, " Korvane Options");
     if (answer == MessageAnswer::Yes) {
         ApplyClick();
         Unload();
@@ -546,7 +546,7 @@ void Options::save() {
         const bool monitor = entries.checked(MenuEntry::mnuMonitor);
         context_.thresholdTimer.setEnabled(monitor);
         if (!monitor)
-            context_.windows.hideAlertBalloon();
+            context_.windows.alerts.hideAlertBalloon();
     });
     quietly("start-up shortcut", [&] {
         const bool startup = general_[kStartupCheck];

@@ -20,9 +20,12 @@
 #include "platform/Scheduler.h"
 #include "platform/VersionRecord.h"
 #include "settings/Settings.h"
+#include "state/AlertBalloonHandle.h"
 #include "state/DesktopServices.h"
-#include "state/ProgramWindows.h"
+#include "state/MessageBoxes.h"
+#include "state/MonitorWindowHandle.h"
 #include "state/SharedValues.h"
+#include "state/SyncWindowHandle.h"
 #include "state/TrayMenu.h"
 
 #include <array>
@@ -33,7 +36,14 @@
 
 namespace korvane {
 
-// The readings the dialog shows.
+// The windows the dialog opens or asks through.
+struct OptionsWindows {
+    MessageBoxes& messages;
+    MonitorWindowHandle& monitor;
+    AlertBalloonHandle& alerts;
+    SyncWindowHandle& syncWindow;
+};
+
 // What the dialog shares with the rest of the program.
 struct OptionsContext {
     Settings& settings;
@@ -41,7 +51,7 @@ struct OptionsContext {
     MenuEntries& entries;
     SharedValues& shared;
     Timer& thresholdTimer;
-    ProgramWindows& windows;
+    OptionsWindows windows;
     DesktopServices& desktop;
     SystemReadings& system;
     TimeSync& directory;

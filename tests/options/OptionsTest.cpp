@@ -26,7 +26,11 @@ public:
     }
 };
 
-class RecordingWindows : public ProgramWindows {
+// The windows the dialog reaches, recorded in one sequence.
+class RecordingWindows : public MessageBoxes,
+                         public MonitorWindowHandle,
+                         public AlertBalloonHandle,
+                         public SyncWindowHandle {
 public:
     std::vector<std::string> calls;
     MessageAnswer answer = MessageAnswer::Yes;
@@ -84,9 +88,10 @@ protected:
     // Each opening is a dialog of its own; the old one goes first, as its window would.
     void open() {
         options.reset();
-        options = std::make_unique<Options>(view, OptionsContext{settings, scheduler, entries,
-                                                                 shared, *thresholdTimer, windows,
-                                                                 desktop, system, directory});
+        options = std::make_unique<Options>(
+            view, OptionsContext{settings, scheduler, entries, shared, *thresholdTimer,
+                                 OptionsWindows{windows, windows, windows, windows}, desktop,
+                                 system, directory});
         options->Load();
         options->Activate();
         store.written.clear();
