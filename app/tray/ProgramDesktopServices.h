@@ -5,7 +5,7 @@
 #include "desktop/StartupShortcut.h"
 #include "desktop/VBHotKey.h"
 #include "state/DesktopServices.h"
-#include "state/ProgramWindows.h"
+#include "state/MessageBoxes.h"
 #include "update/InternetUpdate.h"
 
 namespace korvane {
@@ -14,7 +14,7 @@ struct DesktopParts {
     InternetUpdate& update;
     VBHotKey& hotkey;
     StartupShortcut& shortcut;
-    ProgramWindows& windows;
+    MessageBoxes& messages;
 };
 
 class ProgramDesktopServices : public DesktopServices {
@@ -35,7 +35,7 @@ public:
 private:
     void report(const std::string& problem) {
         if (!problem.empty())
-            parts_.windows.messageBox(problem, kOkInformation, "Korvane");
+            parts_.messages.messageBox(problem, kOkInformation, "Korvane");
     }
     DesktopParts parts_;
 };

@@ -25,8 +25,10 @@ TrayProgram::TrayProgram(QApplication& application, const CommandLine& command)
       autostart_(LinuxAutostartFolders::fromEnvironment()),
       shortcut_(autostart_, korvaneCommandPath()),
       desktop_(DesktopParts{update_, hotkey_, shortcut_, windows_}),
-      menu_(settings_, scheduler_, clock_, tray_, tray_, windows_, desktop_, machine_.readings(),
-            directory_),
+      menu_(settings_, scheduler_, clock_, tray_, tray_,
+            MenuWindows{windows_, windows_, windows_, windows_, windows_, windows_, windows_,
+                        windows_},
+            desktop_, machine_.readings(), directory_),
       trayContext_{settings_, scheduler_, menu_.state(), windows_,
                    tray_,     tray_,      trayScreen_,   machine_.readings()},
       alertBalloons_(ThresholdAlerts::balloonLook()), alerts_(alertBalloons_, trayContext_),
@@ -85,10 +87,11 @@ void TrayProgram::connectWindows() {
     windows_.alerts = &alerts_;
     windows_.loadPopup = [this] { return new PopupWindow(trayContext_); };
     windows_.loadOptions = [this] {
-        return new OptionsDialog(OptionsContext{settings_, scheduler_, menu_.entries(),
-                                                menu_.shared(), menu_.Timer1(), windows_, desktop_,
-                                                machine_.readings(), directory_},
-                                 clipboard_);
+        return new OptionsDialog(
+            OptionsContext{settings_, scheduler_, menu_.entries(), menu_.shared(), menu_.Timer1(),
+                           OptionsWindows{windows_, windows_, windows_, windows_}, desktop_,
+                           machine_.readings(), directory_},
+            clipboard_);
     };
     windows_.loadSplash = [this] { return new SplashWindow(scheduler_); };
     windows_.loadAbout = [this] {

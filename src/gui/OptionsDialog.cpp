@@ -38,8 +38,9 @@ constexpr double kFieldWidth = 600;
 constexpr double kServerListWidth = 2700;
 
 // The general check boxes top to bottom.
-constexpr std::array<int, Options::kGeneralChecks> kGeneralOrder = {0, 3, 8, 1, 2, 7, 9, 6, 4, 5};
-const char* const kGeneralCaptions[Options::kGeneralChecks] = {
+constexpr std::array<int, GeneralTab::kGeneralChecks> kGeneralOrder = {0, 3, 8, 1, 2,
+                                                                       7, 9, 6, 4, 5};
+const char* const kGeneralCaptions[GeneralTab::kGeneralChecks] = {
     "Run program at Windows StartUp?",
     "Show system monitor after program StartUp?",
     "Show system monitor on top of other windows?",
@@ -123,18 +124,19 @@ void OptionsDialog::buildGeneralPage() {
         const int index = kGeneralOrder[slot];
         auto* check = new QCheckBox(QString::fromUtf8(kGeneralCaptions[index]), generalPage_);
         const double top = kMargin + 255 * static_cast<double>(slot);
-        place(*check, 2 * kMargin, top, index == Options::kTransparencyCheck ? 3600 : 7000, kLine);
+        place(*check, 2 * kMargin, top, index == GeneralTab::kTransparencyCheck ? 3600 : 7000,
+              kLine);
         connect(check, &QCheckBox::clicked, this,
-                [this, index](bool checked) { options_->GeneralClick(index, checked); });
+                [this, index](bool checked) { options_->general().GeneralClick(index, checked); });
         general_[index] = check;
-        if (index != Options::kTransparencyCheck)
+        if (index != GeneralTab::kTransparencyCheck)
             continue;
         auto* level = new QLabel(QStringLiteral("Level:"), generalPage_);
         place(*level, 4200, top, 600, kLine);
         transLevel_ = new NumberBoxWidget(clipboard_, scheduler_, generalPage_);
         place(*transLevel_, 4800, top - 30, 450, 300);
         const auto [up, down] = arrows(*generalPage_, 5265, top - 30,
-                                       [this](bool on) { options_->TransLevelStep(on); });
+                                       [this](bool on) { options_->general().TransLevelStep(on); });
         auto* percent = new QLabel(QStringLiteral("%"), generalPage_);
         place(*percent, 5565, top, 300, kLine);
         transLevelParts_ = {level, transLevel_, up, down, percent};
@@ -158,7 +160,7 @@ void OptionsDialog::buildTimeSyncPage() {
     // A node is clicked with the mouse, or reached with the keys.
     const auto nodeClicked = [this](QTreeWidgetItem* item) {
         if (item)
-            options_->NodeClick(item->data(0, Qt::UserRole).toString().toStdString());
+            options_->timeSync().NodeClick(item->data(0, Qt::UserRole).toString().toStdString());
     };
     connect(serverTree_, &QTreeWidget::itemClicked, this, nodeClicked);
     connect(serverTree_, &QTreeWidget::currentItemChanged, this, nodeClicked);
@@ -176,18 +178,18 @@ void OptionsDialog::buildTimeSyncPage() {
         new QCheckBox(QStringLiteral("Synchronize clock when program starts?"), syncFrame_);
     place(*syncAtStart_, kMargin, 300, 4200, kLine);
     connect(syncAtStart_, &QCheckBox::clicked, this,
-            [this](bool checked) { options_->SyncAtStartClick(checked); });
+            [this](bool checked) { options_->timeSync().SyncAtStartClick(checked); });
     auto* every = new QLabel(QStringLiteral("Synchronize every"), syncFrame_);
     place(*every, kMargin, 690, 1500, kLine);
     syncDays_ = new NumberBoxWidget(clipboard_, scheduler_, syncFrame_);
     place(*syncDays_, 1680, 660, 450, 300);
     const auto [up, down] =
-        arrows(*syncFrame_, 2145, 660, [this](bool on) { options_->SyncDaysStep(on); });
+        arrows(*syncFrame_, 2145, 660, [this](bool on) { options_->timeSync().SyncDaysStep(on); });
     auto* days = new QLabel(QStringLiteral("days"), syncFrame_);
     place(*days, 2445, 690, 600, kLine);
     scheduleParts_ = {every, syncDays_, up, down, days};
     syncNow_ = new QPushButton(QStringLiteral("Synchronize Now"), syncFrame_);
-    connect(syncNow_, &QPushButton::clicked, this, [this] { options_->SyncNowClick(); });
+    connect(syncNow_, &QPushButton::clicked, this, [this] { options_->timeSync().SyncNowClick(); });
 }
 
 void OptionsDialog::buildButtons() {
@@ -326,7 +328,7 @@ void OptionsDialog::createItemRow(int row, double top, BarColours colours) {
     created.check = new QCheckBox(itemsPage_);
     place(*created.check, kMargin, top, kCheckWidth, kLine);
     connect(created.check, &QCheckBox::clicked, this,
-            [this, row](bool checked) { options_->ItemClick(row, checked); });
+            [this, row](bool checked) { options_->items().ItemClick(row, checked); });
     created.bar = new StatBar(itemsPage_);
     created.bar->setColours(classicColour(colours.start), classicColour(colours.end));
     place(*created.bar, kBarLeft, top, kBarWidth, 255);
@@ -335,7 +337,7 @@ void OptionsDialog::createItemRow(int row, double top, BarColours colours) {
     created.threshold->edit().installEventFilter(this);
     std::tie(created.up, created.down) =
         arrows(*itemsPage_, kFieldLeft + kFieldWidth + 15, top - 15,
-               [this, row](bool up) { options_->ThresholdStep(row, up); });
+               [this, row](bool up) { options_->items().ThresholdStep(row, up); });
     for (QWidget* part : {static_cast<QWidget*>(created.check), static_cast<QWidget*>(created.bar),
                           static_cast<QWidget*>(created.threshold),
                           static_cast<QWidget*>(created.up), static_cast<QWidget*>(created.down)})
@@ -376,7 +378,7 @@ void OptionsDialog::showResourceMessage(const std::string& text) {
     QPalette palette = resourceMessage_->palette();
     palette.setColor(QPalette::Window, QColor(0xE0, 0xFF, 0xFF));
     resourceMessage_->setPalette(palette);
-    place(*resourceMessage_, kBarLeft - 330, Options::itemRowTop(3) + 15, 2955, 825);
+    place(*resourceMessage_, kBarLeft - 330, ItemsTab::itemRowTop(3) + 15, 2955, 825);
     resourceMessage_->show();
 }
 
@@ -502,7 +504,7 @@ bool OptionsDialog::eventFilter(QObject* watched, QEvent* event) {
     for (const auto& [row, parts] : rows_) {
         if (&parts.threshold->edit() != watched)
             continue;
-        options_->ThresholdStep(row, key == Qt::Key_Up);
+        options_->items().ThresholdStep(row, key == Qt::Key_Up);
         return true;
     }
     return false;

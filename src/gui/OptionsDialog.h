@@ -1,7 +1,7 @@
 #pragma once
 // The options dialog on Qt: a fixed, modeless dialog with the four tab pages, OK
 // (the default button), Cancel and Apply. It forwards the user's events to Options
-// and deletes itself once closed.
+// and its tabs, and deletes itself once closed.
 
 #include "gui/NumberBoxWidget.h"
 #include "options/Options.h"
@@ -114,7 +114,7 @@ private:
     QWidget* itemsPage_;
     QWidget* systemPage_;
     QWidget* timeSyncPage_;
-    std::array<QCheckBox*, Options::kGeneralChecks> general_{};
+    std::array<QCheckBox*, GeneralTab::kGeneralChecks> general_{};
     NumberBoxWidget* transLevel_ = nullptr;
     std::vector<QWidget*> transLevelParts_;
     std::map<int, ItemRow> rows_;

@@ -141,12 +141,12 @@ int QtProgramWindows::optionsTab() const {
 
 void QtProgramWindows::setOptionsCheck(int index, bool checked) {
     if (OptionsDialog* dialog = options())
-        dialog->options().SetGeneralCheck(index, checked);
+        dialog->options().general().SetGeneralCheck(index, checked);
 }
 
 void QtProgramWindows::setOptionsSyncAtStart(bool checked) {
     if (OptionsDialog* dialog = options())
-        dialog->options().SetSyncAtStart(checked);
+        dialog->options().timeSync().SetSyncAtStart(checked);
 }
 
 // Start-up waits here until the splash screen closes itself.

@@ -1,7 +1,15 @@
 #pragma once
-// The program's windows on Qt, as the main form reaches them.
+// The program's windows on Qt: one object gives every window's handle, as the tray
+// controller and the other windows reach them.
 
-#include "state/ProgramWindows.h"
+#include "state/AboutHandle.h"
+#include "state/AlertBalloonHandle.h"
+#include "state/MessageBoxes.h"
+#include "state/MonitorWindowHandle.h"
+#include "state/OptionsWindowHandle.h"
+#include "state/PopupHandle.h"
+#include "state/SplashHandle.h"
+#include "state/SyncWindowHandle.h"
 
 #include <QDialog>
 #include <QMenu>
@@ -15,7 +23,14 @@ class PopupWindow;
 class ThresholdAlerts;
 class OptionsDialog;
 
-class QtProgramWindows : public ProgramWindows {
+class QtProgramWindows : public MessageBoxes,
+                         public SplashHandle,
+                         public OptionsWindowHandle,
+                         public MonitorWindowHandle,
+                         public PopupHandle,
+                         public AlertBalloonHandle,
+                         public SyncWindowHandle,
+                         public AboutHandle {
 public:
     MessageAnswer messageBox(const std::string& text, MessageStyle style,
                              const std::string& title) override;

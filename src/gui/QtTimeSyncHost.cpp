@@ -24,8 +24,8 @@ void QtTimeSyncHost::setSyncNowButtonEnabled(bool enabled) {
 }
 
 void QtTimeSyncHost::showTimeServerSettings() {
-    windows_.showOptions();
-    windows_.selectOptionsTab(3);
+    options_.showOptions();
+    options_.selectOptionsTab(3);
 }
 
 WorkArea QtTimeSyncHost::workArea() const {

@@ -2,7 +2,7 @@
 // What the synchronisation window reaches of the rest of the program on Qt: the tray
 // menu's entry, the open options dialog's "Synchronize Now" and the desktop's work area.
 
-#include "state/ProgramWindows.h"
+#include "state/OptionsWindowHandle.h"
 #include "state/TrayMenu.h"
 #include "timesync/TimeSyncHost.h"
 
@@ -15,9 +15,9 @@ class OptionsDialog;
 class QtTimeSyncHost : public TimeSyncHost {
 public:
     // `openOptions` gives the open options dialog, if any.
-    QtTimeSyncHost(MenuEntries& entries, ProgramWindows& windows,
+    QtTimeSyncHost(MenuEntries& entries, OptionsWindowHandle& options,
                    std::function<OptionsDialog*()> openOptions)
-        : entries_(entries), windows_(windows), openOptions_(std::move(openOptions)) {}
+        : entries_(entries), options_(options), openOptions_(std::move(openOptions)) {}
 
     void setSyncMenuEnabled(bool enabled) override;
     std::optional<OptionsDialogLayout> optionsDialog() const override;
@@ -27,7 +27,7 @@ public:
 
 private:
     MenuEntries& entries_;
-    ProgramWindows& windows_;
+    OptionsWindowHandle& options_;
     std::function<OptionsDialog*()> openOptions_;
 };
 

@@ -8,7 +8,7 @@ QtUpdateHost::~QtUpdateHost() {
 
 MessageAnswer QtUpdateHost::messageBox(const std::string& text, MessageStyle style,
                                        const std::string& title) {
-    return windows_.messageBox(text, style, title);
+    return messages_.messageBox(text, style, title);
 }
 
 void QtUpdateHost::showStatus(std::function<void()> cancel) {

@@ -3,7 +3,7 @@
 // download notice, and the composition root, which hears its events.
 
 #include "gui/UpdateStatusWindow.h"
-#include "state/ProgramWindows.h"
+#include "state/MessageBoxes.h"
 #include "update/UpdateHost.h"
 
 #include <QPointer>
@@ -13,7 +13,7 @@ namespace korvane {
 
 class QtUpdateHost : public UpdateHost {
 public:
-    explicit QtUpdateHost(ProgramWindows& windows) : windows_(windows) {}
+    explicit QtUpdateHost(MessageBoxes& messages) : messages_(messages) {}
     ~QtUpdateHost() override;
 
     MessageAnswer messageBox(const std::string& text, MessageStyle style,
@@ -26,7 +26,7 @@ public:
     std::function<void(UpdateEvent)> onEvent;
 
 private:
-    ProgramWindows& windows_;
+    MessageBoxes& messages_;
     QPointer<UpdateStatusWindow> status_;
 };
 

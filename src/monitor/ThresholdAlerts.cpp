@@ -44,7 +44,7 @@ void ThresholdAlerts::Check() {
     timer.setInterval(kCheckInterval);
     // A balloon of ours may have come up over the monitor window.
     if (entries.checked(MenuEntry::mnuOnTop) && !entries.enabled(MenuEntry::mnuDisplay))
-        context_.windows.setMonitorOnTop(true);
+        context_.monitor.setMonitorOnTop(true);
 }
 
 void ThresholdAlerts::buildAlertText() {

@@ -5,7 +5,7 @@
 #include "monitor/Display.h"
 #include "monitor/TrayScreen.h"
 #include "state/IconLocator.h"
-#include "state/ProgramWindows.h"
+#include "state/MonitorWindowHandle.h"
 #include "state/TrayState.h"
 #include "state/TrayView.h"
 
@@ -15,7 +15,7 @@ struct TrayContext {
     Settings& settings;
     Scheduler& scheduler;
     TrayState& state;
-    ProgramWindows& windows;
+    MonitorWindowHandle& monitor;
     TrayView& tray;
     IconLocator& locator;
     const TrayScreen& screen;

@@ -2,7 +2,7 @@
 // What the options dialog draws: four tabs ("Options", "Statistics", "System",
 // "Time Sync") above OK, Cancel and Apply. Geometry is in twips; item rows are placed
 // at the tops the dialog gives, inside their tab. The view forwards the user's events
-// to Options; nothing the dialog sets here is reported back as an event.
+// to Options and its tabs; nothing the dialog sets here is reported back as an event.
 
 #include "core/Geometry.h"
 #include "options/NumberBox.h"

@@ -48,7 +48,7 @@ constexpr const char* kExitQuestion = "Are you sure you wish to exit the\r\nKorv
 } // namespace
 
 Menu::Menu(Settings& settings, Scheduler& scheduler, const Clock& clock, TrayView& tray,
-           IconLocator& locator, ProgramWindows& windows, DesktopServices& desktop,
+           IconLocator& locator, MenuWindows windows, DesktopServices& desktop,
            SystemReadings& system, TimeSync& directory)
     : settings_(settings), scheduler_(scheduler), clock_(clock), tray_(tray), locator_(locator),
       windows_(windows), desktop_(desktop), system_(system), directory_(directory),
@@ -56,7 +56,7 @@ Menu::Menu(Settings& settings, Scheduler& scheduler, const Clock& clock, TrayVie
     timer1_.setInterval(5000);
     timer2_.setInterval(1000);
     timer3_.setInterval(200);
-    timer1_.onTick([this] { windows_.thresholdCheck(); });
+    timer1_.onTick([this] { windows_.alerts.thresholdCheck(); });
     timer2_.onTick([this] { popupDelayElapsed(); });
     timer3_.onTick([this] { trackPointer(); });
     entries_.changed = [this](MenuEntry entry, const EntryState& state) {
@@ -81,7 +81,7 @@ void Menu::Load(bool syncRequested) {
     };
     loadStep("splash screen", [&] {
         if (settings_.flagTest(keys::ShowSplash))
-            windows_.showSplash();
+            windows_.splash.showSplash();
     });
     loadStep("memory state",
              [&] { shared_.memState = std::make_unique<CMemState>(system_.memory); });
@@ -133,12 +133,12 @@ void Menu::Load(bool syncRequested) {
     });
     loadStep("monitor window", [&] {
         if (settings_.flagTest(keys::ShowStatsAtStartupDecision))
-            windows_.showMonitor();
+            windows_.monitor.showMonitor();
     });
     loadStep("synchronisation at start-up", [&] {
         if (startupSyncDue(settings_, entries_.checked(MenuEntry::mnuSyncAtStart), syncRequested,
                            shared_.syncDays, clock_.localNow()))
-            windows_.showSyncWindow();
+            windows_.syncWindow.showSyncWindow();
     });
     loadStep("tray icon", [&] { tray_.addTrayIcon(" Korvane"); });
     loadStep("hotkey", [&] { desktop_.setHotkeyEnabled(entries_.checked(MenuEntry::mnuHotkey)); });
@@ -158,9 +158,9 @@ void Menu::Load(bool syncRequested) {
 void Menu::standInForTray() {
     logWarning("the desktop shows no system tray; the monitor window stands in for the tray "
                "icon until one appears");
-    windows_.setMonitorStandsInForTray(true);
-    if (windows_.monitorOpen() || entries_.enabled(MenuEntry::mnuDisplay))
-        windows_.showMonitor();
+    windows_.monitor.setMonitorStandsInForTray(true);
+    if (windows_.monitor.monitorOpen() || entries_.enabled(MenuEntry::mnuDisplay))
+        windows_.monitor.showMonitor();
     else
         openOptions(0);
 }
@@ -169,7 +169,7 @@ void Menu::trayAvailabilityChanged(bool available) {
     if (unloaded_)
         return;
     if (available)
-        windows_.setMonitorStandsInForTray(false);
+        windows_.monitor.setMonitorStandsInForTray(false);
     else
         standInForTray();
 }
@@ -224,23 +224,23 @@ void Menu::readMonitoredItems() {
 }
 
 void Menu::openOptions(int tab) {
-    windows_.showOptions();
+    windows_.options.showOptions();
     scheduler_.doEvents();
-    windows_.selectOptionsTab(tab);
+    windows_.options.selectOptionsTab(tab);
 }
 
 bool Menu::mayPopup() const {
-    if (!entries_.checked(MenuEntry::mnuQuickDisplay) || windows_.popupVisible())
+    if (!entries_.checked(MenuEntry::mnuQuickDisplay) || windows_.popup.popupVisible())
         return false;
     const bool optionsOpen = !entries_.enabled(MenuEntry::mnuOptions);
     if (entries_.enabled(MenuEntry::mnuDisplay) && !optionsOpen)
         return true;
-    return optionsOpen && windows_.optionsTab() != 1;
+    return optionsOpen && windows_.options.optionsTab() != 1;
 }
 
 void Menu::stopHover() {
     timer2_.setEnabled(false);
-    windows_.unloadPopup();
+    windows_.popup.unloadPopup();
 }
 
 void Menu::trayMessage(int code) {
@@ -257,7 +257,7 @@ void Menu::trayMessage(int code) {
         stopHover();
         // Without hover tracking, a click is how the quick popup is asked for.
         if (!locator_.iconLocatable() && mayPopup())
-            windows_.showPopup();
+            windows_.popup.showPopup();
         return;
     default:
         break;
@@ -266,8 +266,8 @@ void Menu::trayMessage(int code) {
         // The icon becomes locatable only once an XEmbed tray has docked it.
         shared_.lateSystem = !locator_.iconLocatable();
         if (shared_.lateSystem) {
-            if (windows_.popupVisible())
-                windows_.restartPopupCloseTimer();
+            if (windows_.popup.popupVisible())
+                windows_.popup.restartPopupCloseTimer();
             else
                 timer2_.setEnabled(mayPopup());
         } else {
@@ -282,8 +282,8 @@ void Menu::trackPointer() {
         if (!locator_.LocateIcon().contains(pointer)) {
             timer2_.setEnabled(false);
             timer3_.setEnabled(false);
-            if (windows_.popupVisible())
-                windows_.unloadPopup();
+            if (windows_.popup.popupVisible())
+                windows_.popup.unloadPopup();
             return;
         }
         timer2_.setEnabled(mayPopup());
@@ -293,7 +293,7 @@ void Menu::trackPointer() {
 void Menu::popupDelayElapsed() {
     timer2_.setEnabled(false);
     timer3_.setEnabled(false);
-    windows_.showPopup();
+    windows_.popup.showPopup();
 }
 
 void Menu::toggleOption(MenuEntry entry) {
@@ -303,7 +303,7 @@ void Menu::toggleOption(MenuEntry entry) {
     if (entry == MenuEntry::mnuQuickDisplay && !now) {
         timer2_.setEnabled(false);
         timer3_.setEnabled(false);
-        windows_.unloadPopup();
+        windows_.popup.unloadPopup();
     }
     entries_.setChecked(entry, now);
     if (option.form == OptionForm::Flag)
@@ -323,12 +323,12 @@ void Menu::toggleOption(MenuEntry entry) {
         break;
     case MenuEntry::mnuOnTop:
         if (monitorOpen)
-            windows_.setMonitorOnTop(now);
+            windows_.monitor.setMonitorOnTop(now);
         break;
     case MenuEntry::mnuTransparent:
         shared_.transparent = now;
         if (monitorOpen)
-            windows_.setMonitorTranslucent(
+            windows_.monitor.setMonitorTranslucent(
                 now, static_cast<int>(roundHalfEven(shared_.transparentLevel / 100.0 * 255)));
         break;
     case MenuEntry::mnuHotkey:
@@ -338,7 +338,7 @@ void Menu::toggleOption(MenuEntry entry) {
         break;
     }
     if (!entries_.enabled(MenuEntry::mnuOptions))
-        windows_.setOptionsCheck(option.optionsCheck, now);
+        windows_.options.setOptionsCheck(option.optionsCheck, now);
 }
 
 void Menu::menuCommand(MenuEntry entry) {
@@ -348,8 +348,8 @@ void Menu::menuCommand(MenuEntry entry) {
     }
     switch (entry) {
     case MenuEntry::mnuDisplay:
-        windows_.unloadOptions();
-        windows_.showMonitor();
+        windows_.options.unloadOptions();
+        windows_.monitor.showMonitor();
         break;
     case MenuEntry::mnuMonitor: {
         const bool now = !entries_.checked(MenuEntry::mnuMonitor);
@@ -358,7 +358,7 @@ void Menu::menuCommand(MenuEntry entry) {
             timer1_.setEnabled(true);
         } else {
             timer1_.setEnabled(false);
-            windows_.hideAlertBalloon();
+            windows_.alerts.hideAlertBalloon();
         }
         entries_.setChecked(MenuEntry::mnuMonitor, now);
         settings_.writeBoolean(keys::MonitorLevels, now);
@@ -367,25 +367,25 @@ void Menu::menuCommand(MenuEntry entry) {
     case MenuEntry::mnuOptions:
     case MenuEntry::mnuItems:
     case MenuEntry::mnuTimeServer:
-        windows_.unloadMonitor();
+        windows_.monitor.unloadMonitor();
         openOptions(entry == MenuEntry::mnuOptions ? 0 : entry == MenuEntry::mnuItems ? 1 : 3);
         break;
     case MenuEntry::mnuSync:
-        windows_.showSyncWindow();
+        windows_.syncWindow.showSyncWindow();
         break;
     case MenuEntry::mnuSyncAtStart: {
         const bool now = !entries_.checked(MenuEntry::mnuSyncAtStart);
         entries_.setChecked(MenuEntry::mnuSyncAtStart, now);
         settings_.writeBoolean(keys::TimeSyncOnStart, now);
         if (!entries_.enabled(MenuEntry::mnuOptions))
-            windows_.setOptionsSyncAtStart(now);
+            windows_.options.setOptionsSyncAtStart(now);
         break;
     }
     case MenuEntry::mnuVersion:
         desktop_.testAndUpdate(true, true);
         break;
     case MenuEntry::mnuAbout:
-        windows_.showAbout();
+        windows_.about.showAbout();
         break;
     case MenuEntry::mnuExit:
         exitCommand();
@@ -405,12 +405,12 @@ void Menu::toggleMonitor() {
     if (entries_.enabled(MenuEntry::mnuDisplay))
         menuCommand(MenuEntry::mnuDisplay);
     else
-        windows_.unloadMonitor();
+        windows_.monitor.unloadMonitor();
 }
 
 bool Menu::exitCommand() {
     if (entries_.checked(MenuEntry::mnuExitPrompt) &&
-        windows_.messageBox(kExitQuestion, kYesNoQuestion, " Exit") != MessageAnswer::Yes)
+        windows_.messages.messageBox(kExitQuestion, kYesNoQuestion, " Exit") != MessageAnswer::Yes)
         return false;
     Unload();
     return true;
@@ -420,12 +420,12 @@ void Menu::Unload() {
     if (unloaded_)
         return;
     unloaded_ = true;
-    runStep("monitor window", [&] { windows_.unloadMonitor(); });
-    runStep("about box", [&] { windows_.unloadAbout(); });
-    runStep("message box", [&] { windows_.unloadMessageBox(); });
-    runStep("options dialog", [&] { windows_.unloadOptions(); });
-    runStep("quick popup", [&] { windows_.unloadPopup(); });
-    runStep("alert balloon", [&] { windows_.hideAlertBalloon(); });
+    runStep("monitor window", [&] { windows_.monitor.unloadMonitor(); });
+    runStep("about box", [&] { windows_.about.unloadAbout(); });
+    runStep("message box", [&] { windows_.messages.unloadMessageBox(); });
+    runStep("options dialog", [&] { windows_.options.unloadOptions(); });
+    runStep("quick popup", [&] { windows_.popup.unloadPopup(); });
+    runStep("alert balloon", [&] { windows_.alerts.hideAlertBalloon(); });
     runStep("hotkey", [&] {
         desktop_.setHotkeyEnabled(false);
         desktop_.stopHotkey();

@@ -8,9 +8,16 @@
 #include "platform/Clock.h"
 #include "platform/Scheduler.h"
 #include "settings/Settings.h"
+#include "state/AboutHandle.h"
+#include "state/AlertBalloonHandle.h"
 #include "state/DesktopServices.h"
 #include "state/IconLocator.h"
-#include "state/ProgramWindows.h"
+#include "state/MessageBoxes.h"
+#include "state/MonitorWindowHandle.h"
+#include "state/OptionsWindowHandle.h"
+#include "state/PopupHandle.h"
+#include "state/SplashHandle.h"
+#include "state/SyncWindowHandle.h"
 #include "state/TrayMenu.h"
 #include "state/TrayState.h"
 #include "state/TrayView.h"
@@ -23,6 +30,18 @@
 
 namespace korvane {
 
+// The windows the tray controller opens, sets and closes.
+struct MenuWindows {
+    MessageBoxes& messages;
+    SplashHandle& splash;
+    OptionsWindowHandle& options;
+    MonitorWindowHandle& monitor;
+    PopupHandle& popup;
+    AlertBalloonHandle& alerts;
+    SyncWindowHandle& syncWindow;
+    AboutHandle& about;
+};
+
 class Menu {
 public:
     // Mouse messages of the tray icon.
@@ -32,7 +51,7 @@ public:
     static constexpr int kRightButtonUp = 517;
 
     Menu(Settings& settings, Scheduler& scheduler, const Clock& clock, TrayView& tray,
-         IconLocator& locator, ProgramWindows& windows, DesktopServices& desktop,
+         IconLocator& locator, MenuWindows windows, DesktopServices& desktop,
          SystemReadings& system, TimeSync& directory);
 
     // The start-up. `syncRequested`: "/sync" was on the command line.
@@ -80,7 +99,7 @@ private:
     const Clock& clock_;
     TrayView& tray_;
     IconLocator& locator_;
-    ProgramWindows& windows_;
+    MenuWindows windows_;
     DesktopServices& desktop_;
     SystemReadings& system_;
     TimeSync& directory_;

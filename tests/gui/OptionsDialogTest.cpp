@@ -20,7 +20,7 @@
 namespace korvane {
 namespace {
 
-class SilentWindows : public ProgramWindows {
+class SilentMessages : public MessageBoxes {
 public:
     MessageAnswer messageBox(const std::string&, MessageStyle, const std::string&) override {
         return MessageAnswer::Cancel;
@@ -35,7 +35,11 @@ protected:
     MenuEntries entries;
     SharedValues shared;
     std::unique_ptr<Timer> thresholdTimer = scheduler.createTimer();
-    SilentWindows windows;
+    SilentMessages messages;
+    MonitorWindowHandle monitor;
+    AlertBalloonHandle alerts;
+    SyncWindowHandle syncWindow;
+    OptionsWindowHandle optionsWindow;
     DesktopServices desktop;
     TimeSync directory;
     FakeClipboard clipboard;
@@ -54,7 +58,8 @@ protected:
         directory.SetChosenHost("ptbtime1.ptb.de");
         dialog =
             new OptionsDialog(OptionsContext{settings, scheduler, entries, shared, *thresholdTimer,
-                                             windows, desktop, system, directory},
+                                             OptionsWindows{messages, monitor, alerts, syncWindow},
+                                             desktop, system, directory},
                               clipboard);
         dialog->show();
     }
@@ -114,7 +119,7 @@ TEST_F(OptionsDialogTest, EscapeClosesWithoutAsking) {
 TEST_F(OptionsDialogTest, TheSyncWindowOpensBelowSynchronizeNowWhileTheButtonWaits) {
     dialog->options().SelectTab(3);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-    QtTimeSyncHost host(entries, windows, [this] { return dialog.data(); });
+    QtTimeSyncHost host(entries, optionsWindow, [this] { return dialog.data(); });
     const auto layout = host.optionsDialog();
     ASSERT_TRUE(layout);
     const QPushButton& button = dialog->syncNowButton();
@@ -127,7 +132,7 @@ TEST_F(OptionsDialogTest, TheSyncWindowOpensBelowSynchronizeNowWhileTheButtonWai
     EXPECT_FALSE(button.isEnabled());
     host.setSyncNowButtonEnabled(true);
     EXPECT_TRUE(button.isEnabled());
-    EXPECT_FALSE(QtTimeSyncHost(entries, windows, [] { return nullptr; }).optionsDialog());
+    EXPECT_FALSE(QtTimeSyncHost(entries, optionsWindow, [] { return nullptr; }).optionsDialog());
 }
 
 } // namespace

@@ -19,13 +19,6 @@
 namespace korvane {
 namespace {
 
-class NoWindows : public ProgramWindows {
-public:
-    MessageAnswer messageBox(const std::string&, MessageStyle, const std::string&) override {
-        return MessageAnswer::None;
-    }
-};
-
 TEST(TimeSyncWindow, ShowsTheRunAndClosesOnEscape) {
     VirtualScheduler scheduler;
     FakeClock clock(scheduler, makeDate(2026, 12, 13, 9, 0, 0));
@@ -38,8 +31,8 @@ TEST(TimeSyncWindow, ShowsTheRunAndClosesOnEscape) {
     FakeUdpNetwork network(scheduler);
     FakeClockSetter clockSetter(scheduler);
     MenuEntries entries;
-    NoWindows windows;
-    QtTimeSyncHost host(entries, windows, [] { return nullptr; });
+    OptionsWindowHandle optionsWindow;
+    QtTimeSyncHost host(entries, optionsWindow, [] { return nullptr; });
 
     QPointer<TimeSyncWindow> window =
         new TimeSyncWindow(host,

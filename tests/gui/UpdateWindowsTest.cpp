@@ -65,7 +65,7 @@ TEST(UpdateStatusWindow, ShowsWhatArrivedAndCancelsByButtonOrEscape) {
     EXPECT_FALSE(window.isVisible());
 }
 
-class RecordingWindows : public ProgramWindows {
+class RecordingMessages : public MessageBoxes {
 public:
     MessageAnswer messageBox(const std::string& text, MessageStyle style,
                              const std::string& title) override {
@@ -76,8 +76,8 @@ public:
 };
 
 TEST(QtUpdateHost, ShowsAndClosesTheNoticeAndPassesMessagesAndEventsOn) {
-    RecordingWindows windows;
-    QtUpdateHost host(windows);
+    RecordingMessages messages;
+    QtUpdateHost host(messages);
     std::vector<UpdateEvent> events;
     host.onEvent = [&](UpdateEvent event) { events.push_back(event); };
 
@@ -104,7 +104,7 @@ TEST(QtUpdateHost, ShowsAndClosesTheNoticeAndPassesMessagesAndEventsOn) {
     EXPECT_EQ(notices(), 0);
 
     EXPECT_EQ(host.messageBox("Text", kOkInformation, " Korvane Update"), MessageAnswer::Yes);
-    EXPECT_EQ(windows.shown, std::vector<std::string>{" Korvane Update|64|Text"});
+    EXPECT_EQ(messages.shown, std::vector<std::string>{" Korvane Update|64|Text"});
     host.raised(UpdateEvent::UpdateStarted);
     EXPECT_EQ(events, std::vector<UpdateEvent>{UpdateEvent::UpdateStarted});
 }

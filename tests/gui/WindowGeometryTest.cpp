@@ -26,13 +26,6 @@
 namespace korvane {
 namespace {
 
-class NoWindows : public ProgramWindows {
-public:
-    MessageAnswer messageBox(const std::string&, MessageStyle, const std::string&) override {
-        return MessageAnswer::None;
-    }
-};
-
 // A synchronisation window over fakes, with the settings it starts from.
 class SyncWindowTest : public testing::Test {
 protected:
@@ -45,8 +38,8 @@ protected:
     FakeUdpNetwork network{scheduler};
     FakeClockSetter clockSetter{scheduler};
     MenuEntries entries;
-    NoWindows windows;
-    QtTimeSyncHost host{entries, windows, [] { return nullptr; }};
+    OptionsWindowHandle optionsWindow;
+    QtTimeSyncHost host{entries, optionsWindow, [] { return nullptr; }};
 
     std::unique_ptr<TimeSyncWindow> makeWindow() {
         directory.LoadServers();

@@ -40,8 +40,12 @@ public:
     double twipsPerPixel() const override { return 15; }
 };
 
-// The main form's hooks, each forwarded to the handler a test sets.
-class HookedWindows : public ProgramWindows {
+// The main form's hooks into the windows at the tray icon, each forwarded to the
+// handler a test sets.
+class HookedWindows : public MessageBoxes,
+                      public MonitorWindowHandle,
+                      public PopupHandle,
+                      public AlertBalloonHandle {
 public:
     std::function<void()> check, hideAlert, showQuickPopup, unloadQuickPopup, restartClose;
     std::function<bool()> quickPopupVisible;
@@ -77,12 +81,25 @@ protected:
     FakeLocator locator;
     FakeTrayScreen screen;
     HookedWindows windows;
+    SplashHandle splash;
+    OptionsWindowHandle optionsWindow;
+    SyncWindowHandle syncWindow;
+    AboutHandle about;
     DesktopServices desktop;
     SteadyCpuCounters steadyCounters;
     TimeSync directory;
     SystemReadings system =
         readings(&steadyCounters, VersionRecord{kPlatformNtFamily, 6, 1, 7601, "Linux", "6.1"});
-    Menu menu{settings, scheduler, clock, tray, locator, windows, desktop, system, directory};
+    Menu menu{
+        settings,
+        scheduler,
+        clock,
+        tray,
+        locator,
+        MenuWindows{windows, splash, optionsWindow, windows, windows, windows, syncWindow, about},
+        desktop,
+        system,
+        directory};
     RecordingBalloonView balloons;
 
     TrayWindowsTest() {

@@ -26,7 +26,11 @@ public:
     }
 };
 
-class RecordingWindows : public ProgramWindows {
+// The windows the dialog reaches, recorded in one sequence.
+class RecordingWindows : public MessageBoxes,
+                         public MonitorWindowHandle,
+                         public AlertBalloonHandle,
+                         public SyncWindowHandle {
 public:
     std::vector<std::string> calls;
     MessageAnswer answer = MessageAnswer::Yes;
@@ -84,9 +88,10 @@ protected:
     // Each opening is a dialog of its own; the old one goes first, as its window would.
     void open() {
         options.reset();
-        options = std::make_unique<Options>(view, OptionsContext{settings, scheduler, entries,
-                                                                 shared, *thresholdTimer, windows,
-                                                                 desktop, system, directory});
+        options = std::make_unique<Options>(
+            view, OptionsContext{settings, scheduler, entries, shared, *thresholdTimer,
+                                 OptionsWindows{windows, windows, windows, windows}, desktop,
+                                 system, directory});
         options->Load();
         options->Activate();
         store.written.clear();
@@ -104,7 +109,7 @@ TEST_F(OptionsTest, WithoutFurtherDrivesTheDialogKeepsItsDesignSizeInTheMiddle) 
     EXPECT_EQ(view.layout, (OptionsLayout{4125, 3285, 3060}));
     EXPECT_EQ(view.place, (TwipsPoint{(15360 - Options::kWidth) / 2, (11520 - 4125) / 2.0}));
     EXPECT_EQ(view.rows.size(), 8u);
-    EXPECT_EQ(options->lastRow(), 7);
+    EXPECT_EQ(options->items().lastRow(), 7);
     EXPECT_FALSE(entries.enabled(MenuEntry::mnuOptions));
     EXPECT_EQ(view.shownTab, 0);
     EXPECT_EQ(view.focused, OptionsFocus::FirstGeneralCheck);
@@ -121,7 +126,7 @@ TEST_F(OptionsTest, TwoFurtherDrivesGrowEveryRowButtonAndTheDialogBy600Twips) {
     EXPECT_EQ(view.rows[9].caption, "E: drive disk usage:");
     EXPECT_EQ(view.rows[8].top, view.rows[7].top + 300);
     EXPECT_EQ(view.rows[9].top, view.rows[7].top + 600);
-    EXPECT_EQ(options->lastRow(), 9);
+    EXPECT_EQ(options->items().lastRow(), 9);
     ASSERT_EQ(view.systemRows.size(), 9u);
     EXPECT_EQ(view.systemRows[7], (SystemRow{"D: drive disk size:", "75 GB"}));
     EXPECT_EQ(view.systemRows[8], (SystemRow{"E: drive disk size:", "2 GB"}));
@@ -162,7 +167,7 @@ TEST_F(OptionsTest, ThresholdArrowsLandOnTheStepGrid) {
                  {0, false, "0%"},  {100, true, "100%"}, {98, true, "100%"}, {3, false, "0%"}};
     for (const auto& c : cases) {
         view.threshold(0).setValue(c.value);
-        options->ThresholdStep(0, c.up);
+        options->items().ThresholdStep(0, c.up);
         EXPECT_EQ(view.thresholdText(0), c.shown) << c.value << (c.up ? " up" : " down");
     }
 }
@@ -197,7 +202,7 @@ TEST_F(OptionsTest, BarsFollowEvery900MillisecondsOnlyWhileTheirTabShows) {
 
 TEST_F(OptionsTest, TheFirstApplyWithNothingCheckedWarnsOnceAndSavesNothing) {
     open();
-    options->GeneralClick(3, true);
+    options->general().GeneralClick(3, true);
     options->ApplyClick();
     ASSERT_EQ(windows.calls.size(), 1u);
     EXPECT_EQ(windows.calls[0],
@@ -214,7 +219,7 @@ TEST_F(OptionsTest, TheFirstApplyWithNothingCheckedWarnsOnceAndSavesNothing) {
 
 TEST_F(OptionsTest, OkWithNothingCheckedSavesWithoutWarning) {
     open();
-    options->GeneralClick(3, true);
+    options->general().GeneralClick(3, true);
     options->OkClick();
     EXPECT_EQ(stored(keys::Defined), "Yes");
     EXPECT_TRUE(view.closed);
@@ -224,7 +229,7 @@ TEST_F(OptionsTest, OkWithNothingCheckedSavesWithoutWarning) {
 
 TEST_F(OptionsTest, OkOpensTheMonitorWhenItIsToShowAfterStartUp) {
     open();
-    options->GeneralClick(1, true);
+    options->general().GeneralClick(1, true);
     options->OkClick();
     EXPECT_EQ(windows.calls.back(), "monitor");
 }
@@ -242,8 +247,8 @@ TEST_F(OptionsTest, TheCancelPromptsThreeAnswers) {
         view.closed = false;
         windows.calls.clear();
         open();
-        options->ItemClick(0, true);
-        options->NodeClick("XHptbtime1.ptb.de");
+        options->items().ItemClick(0, true);
+        options->timeSync().NodeClick("XHptbtime1.ptb.de");
         windows.answer = c.answer;
         options->CancelClick();
         EXPECT_EQ(windows.calls.at(0), "messageBox 35 [ Korvane Options] Program options have "
@@ -267,7 +272,7 @@ TEST_F(OptionsTest, CancelWithoutChangesAndEscapeCloseWithoutAsking) {
     EXPECT_TRUE(view.closed);
     view.closed = false;
     open();
-    options->ItemClick(0, true);
+    options->items().ItemClick(0, true);
     options->EscapeKey();
     EXPECT_TRUE(view.closed);
     EXPECT_TRUE(windows.calls.empty());
@@ -277,17 +282,17 @@ TEST_F(OptionsTest, CancelWithoutChangesAndEscapeCloseWithoutAsking) {
 TEST_F(OptionsTest, SavingWritesEverySettingInItsOrderAndTextForm) {
     addDrive("/home", 10 * kGiB);
     open();
-    options->GeneralClick(0, true);
-    options->GeneralClick(3, true);
-    options->GeneralClick(9, true);
-    options->GeneralClick(7, true);
+    options->general().GeneralClick(0, true);
+    options->general().GeneralClick(3, true);
+    options->general().GeneralClick(9, true);
+    options->general().GeneralClick(7, true);
     view.transLevel().setValue(80);
-    options->ItemClick(0, true);
+    options->items().ItemClick(0, true);
     view.threshold(1).setValue(90);
-    options->ItemClick(8, true);
+    options->items().ItemClick(8, true);
     view.threshold(8).setValue(95);
-    options->NodeClick("XHptbtime1.ptb.de");
-    options->SyncAtStartClick(true);
+    options->timeSync().NodeClick("XHptbtime1.ptb.de");
+    options->timeSync().SyncAtStartClick(true);
     view.syncDays().setValue(3);
     options->OkClick();
     EXPECT_EQ(store.written,
@@ -329,7 +334,7 @@ TEST_F(OptionsTest, ApplySetsTheMonitorEntriesAndTheThresholdCheck) {
         settings.writeBoolean(keys::MonitorLevels, c.monitorLevels);
         windows.calls.clear();
         open();
-        options->ItemClick(2, c.show);
+        options->items().ItemClick(2, c.show);
         view.threshold(2).setValue(c.level);
         options->ApplyClick();
         options->ApplyClick(); // past the empty-selection warning
@@ -360,15 +365,15 @@ TEST_F(OptionsTest, TheCurrentOptionsFillTheControlsAndApplyStartsDisabled) {
     EXPECT_FALSE(view.scheduleEnabled);
     EXPECT_EQ(view.syncDaysField.view.shown, "7");
     EXPECT_FALSE(view.apply);
-    options->GeneralClick(7, true);
+    options->general().GeneralClick(7, true);
     EXPECT_TRUE(view.transLevelEnabled);
     EXPECT_TRUE(view.apply);
 }
 
 TEST_F(OptionsTest, TheTrayMenuTogglesAnOptionWithoutEnablingApply) {
     open();
-    options->SetGeneralCheck(3, true);
-    options->SetSyncAtStart(true);
+    options->general().SetGeneralCheck(3, true);
+    options->timeSync().SetSyncAtStart(true);
     EXPECT_TRUE(view.general[3]);
     EXPECT_TRUE(view.syncAtStart);
     EXPECT_TRUE(view.scheduleEnabled);
@@ -379,12 +384,12 @@ TEST_F(OptionsTest, TheTimeServerTabShowsTheChoiceAndSynchronisesAtOnce) {
     open();
     EXPECT_EQ(view.tree.selectedKey, "XHtime.nist.gov");
     EXPECT_EQ(view.notes.at(0), (ServerNote{"Country:", "United States"}));
-    options->NodeClick("XCGermany");
+    options->timeSync().NodeClick("XCGermany");
     EXPECT_TRUE(view.notes.empty());
     EXPECT_FALSE(view.apply);
-    options->NodeClick("XHptbtime1.ptb.de");
+    options->timeSync().NodeClick("XHptbtime1.ptb.de");
     EXPECT_TRUE(view.apply);
-    options->SyncNowClick();
+    options->timeSync().SyncNowClick();
     EXPECT_EQ(windows.calls.back(), "sync");
     EXPECT_EQ(directory.ChosenHost(), "ptbtime1.ptb.de");
     options->SelectTab(3);
@@ -394,7 +399,7 @@ TEST_F(OptionsTest, TheTimeServerTabShowsTheChoiceAndSynchronisesAtOnce) {
 TEST_F(OptionsTest, AnNtsServerOfItsGroupIsStoredAsChosen) {
     open();
     ASSERT_NE(findNode(view.tree.root, "XNNTS"), nullptr);
-    options->NodeClick("XHnts://nts.netnod.se");
+    options->timeSync().NodeClick("XHnts://nts.netnod.se");
     EXPECT_TRUE(view.apply);
     options->OkClick();
     EXPECT_EQ(stored(keys::TimeServer), "nts://nts.netnod.se");

@@ -13,8 +13,17 @@
 namespace korvane {
 namespace {
 
-class RecordingWindows : public ProgramWindows {
+// Every window the tray controller reaches, recorded in one sequence.
+class RecordingWindows : public MessageBoxes,
+                         public SplashHandle,
+                         public OptionsWindowHandle,
+                         public MonitorWindowHandle,
+                         public PopupHandle,
+                         public AlertBalloonHandle,
+                         public SyncWindowHandle,
+                         public AboutHandle {
 public:
+    MenuWindows handles() { return {*this, *this, *this, *this, *this, *this, *this, *this}; }
     std::vector<std::string> calls;
     MessageAnswer answer = MessageAnswer::Yes;
     bool popupShown = false;
@@ -85,7 +94,8 @@ protected:
     TimeSync directory;
     SystemReadings system =
         readings(nullptr, VersionRecord{kPlatformNtFamily, 6, 1, 7601, "Linux", "6.1"});
-    Menu menu{settings, scheduler, clock, tray, locator, windows, desktop, system, directory};
+    Menu menu{settings,          scheduler, clock,  tray,     locator,
+              windows.handles(), desktop,   system, directory};
     bool ended = false;
 
     void SetUp() override {
@@ -149,8 +159,8 @@ TEST_F(MenuTest, WithoutATrayTheMonitorWindowOrTheOptionsDialogStandsIn) {
         fresh.writeFlag(keys::ShowCPU, c.itemShown);
         fresh.writeText(keys::ShowStatsAtStartup, "0");
         RecordingWindows freshWindows;
-        Menu freshMenu(fresh, scheduler, clock, tray, locator, freshWindows, desktop, system,
-                       directory);
+        Menu freshMenu(fresh, scheduler, clock, tray, locator, freshWindows.handles(), desktop,
+                       system, directory);
         freshMenu.Load(false);
         freshWindows.monitorIsOpen = c.monitorOpen;
         if (c.monitorOpen)
@@ -203,8 +213,8 @@ TEST_F(MenuTest, SplashFlagIsTestedAsANumberButCheckedAsABoolean) {
         Settings fresh(freshStore);
         fresh.writeText(keys::ShowSplash, c.stored);
         RecordingWindows freshWindows;
-        Menu freshMenu(fresh, scheduler, clock, tray, locator, freshWindows, desktop, system,
-                       directory);
+        Menu freshMenu(fresh, scheduler, clock, tray, locator, freshWindows.handles(), desktop,
+                       system, directory);
         freshMenu.Load(false);
         EXPECT_EQ(freshWindows.count("splash"), c.splash ? 1 : 0) << c.stored;
         EXPECT_EQ(freshMenu.entries().checked(MenuEntry::mnuSplash), c.checked) << c.stored;
@@ -226,7 +236,8 @@ TEST_F(MenuTest, SyncAtStartFollowsItsOptionAndTheCommandLine) {
 
     settings.writeBoolean(keys::TimeSyncOnStart, true);
     RecordingWindows again;
-    Menu second(settings, scheduler, clock, tray, locator, again, desktop, system, directory);
+    Menu second(settings, scheduler, clock, tray, locator, again.handles(), desktop, system,
+                directory);
     second.Load(true);
     EXPECT_EQ(again.count("sync"), 1);
 }

@@ -1,0 +1,122 @@
+#include "options/GeneralTab.h"
+
+#include "core/Conversions.h"
+#include "core/SettingKeys.h"
+#include "options/TabSupport.h"
+
+#include <algorithm>
+
+namespace korvane {
+
+namespace {
+
+enum class Form { Flag, Boolean };
+
+struct GeneralOption {
+    int check;
+    MenuEntry entry;
+    const SettingKey* key;
+    Form form;
+};
+
+// In the order they are saved; the start-up entry and the transparency are saved apart.
+constexpr GeneralOption kSavedOptions[] = {
+    {1, MenuEntry::mnuStartupMonitor, &keys::ShowStatsAtStartup, Form::Flag},
+    {2, MenuEntry::mnuOnTop, &keys::ShowOnTop, Form::Flag},
+    {3, MenuEntry::mnuSplash, &keys::ShowSplash, Form::Flag},
+    {8, MenuEntry::mnuUpdateCheckAtStart, &keys::VersionCheck, Form::Boolean},
+    {4, MenuEntry::mnuQuickDisplay, &keys::ShowQuickDisplay, Form::Boolean},
+    {5, MenuEntry::mnuExitPrompt, &keys::ShowExitPrompt, Form::Boolean},
+    {9, MenuEntry::mnuHotkey, &keys::UseHotkey, Form::Boolean},
+    {6, MenuEntry::mnuMonitorBalloon, &keys::ShowMonitorBalloon, Form::Boolean},
+};
+
+constexpr int kLowestLevel = 25; // translucency, per cent
+constexpr int kHighestLevel = 95;
+
+} // namespace
+
+void GeneralTab::Load() {
+    setUpField(view_.transLevel(), "#0", kLowestLevel, kHighestLevel);
+    view_.transLevel().setPositiveOnly(true);
+    view_.transLevel().setValue(75);
+    view_.transLevel().Change = apply_.onChange();
+    if (!context_.shared.ntFamily)
+        view_.setGeneralCheckEnabled(kTransparencyCheck, false);
+    transparencyClicked(false);
+}
+
+void GeneralTab::loadCurrentOptions() {
+    const MenuEntries& entries = context_.entries;
+    const SharedValues& shared = context_.shared;
+    GeneralClick(kStartupCheck, entries.checked(MenuEntry::mnuStartup));
+    for (const GeneralOption& option : kSavedOptions)
+        GeneralClick(option.check, entries.checked(option.entry));
+    GeneralClick(kTransparencyCheck, shared.ntFamily && shared.transparent);
+    // A first run opens the dialog before the start-up has read the level.
+    std::int16_t level = shared.transparentLevel;
+    if (level < kLowestLevel || level > kHighestLevel)
+        context_.settings.assignInt16(keys::TransparentLevel, level);
+    view_.transLevel().setValue(std::clamp<int>(level, kLowestLevel, kHighestLevel));
+}
+
+void GeneralTab::GeneralClick(int index, bool checked) {
+    checks_[index] = checked;
+    view_.setGeneralCheck(index, checked);
+    if (index == kTransparencyCheck)
+        transparencyClicked(checked);
+    apply_.set(true);
+}
+
+void GeneralTab::transparencyClicked(bool checked) {
+    view_.setTransLevelEnabled(checked);
+    view_.transLevel().setEnabled(checked);
+}
+
+void GeneralTab::TransLevelStep(bool up) {
+    NumberBox& field = view_.transLevel();
+    const int value = static_cast<int>(roundHalfEven(field.value()));
+    field.setValue(std::clamp(value + (up ? 1 : -1), kLowestLevel, kHighestLevel));
+}
+
+void GeneralTab::SetGeneralCheck(int index, bool checked) {
+    const bool apply = apply_.enabled();
+    GeneralClick(index, checked);
+    apply_.set(apply);
+}
+
+void GeneralTab::save() {
+    Settings& settings = context_.settings;
+    MenuEntries& entries = context_.entries;
+    SharedValues& shared = context_.shared;
+    for (const GeneralOption& option : kSavedOptions) {
+        quietly(option.key->name.data(), [&] {
+            const bool checked = checks_[option.check];
+            entries.setChecked(option.entry, checked);
+            if (option.entry == MenuEntry::mnuHotkey)
+                context_.desktop.setHotkeyEnabled(checked);
+            if (option.form == Form::Flag)
+                settings.writeFlag(*option.key, checked);
+            else
+                settings.writeBoolean(*option.key, checked);
+        });
+    }
+    quietly("transparency", [&] {
+        shared.transparent = checks_[kTransparencyCheck];
+        settings.writeBoolean(keys::ShowTransparent, shared.transparent);
+        shared.transparentLevel =
+            static_cast<std::int16_t>(roundHalfEven(view_.transLevel().value()));
+        settings.writeInteger(keys::TransparentLevel, shared.transparentLevel);
+    });
+}
+
+void GeneralTab::saveStartupShortcut() {
+    const bool startup = checks_[kStartupCheck];
+    context_.entries.setChecked(MenuEntry::mnuStartup, startup);
+    if (startup)
+        context_.desktop.createStartupShortcut();
+    else
+        context_.desktop.removeStartupShortcut();
+}
+
+} // namespace korvane

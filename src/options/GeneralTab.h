@@ -1,0 +1,45 @@
+#pragma once
+// The options dialog's "Options" tab: the general options, which the tray menu also
+// toggles, and the translucency level.
+
+#include "options/ApplyButton.h"
+#include "options/OptionsContext.h"
+#include "options/OptionsView.h"
+
+#include <array>
+
+namespace korvane {
+
+class GeneralTab {
+public:
+    static constexpr int kGeneralChecks = 10;
+    static constexpr int kStartupCheck = 0;
+    static constexpr int kTransparencyCheck = 7;
+
+    GeneralTab(OptionsView& view, const OptionsContext& context, ApplyButton& apply)
+        : view_(view), context_(context), apply_(apply) {}
+
+    void Load();
+    // The options in force, from the tray menu's check marks and the shared values.
+    void loadCurrentOptions();
+
+    // The user's events.
+    void GeneralClick(int index, bool checked);
+    void TransLevelStep(bool up);
+    // An option toggled in the tray menu, which keeps Apply as it was.
+    void SetGeneralCheck(int index, bool checked);
+
+    void save();
+    // The start-up entry, created or removed after everything else is saved.
+    void saveStartupShortcut();
+
+private:
+    void transparencyClicked(bool checked);
+
+    OptionsView& view_;
+    const OptionsContext& context_;
+    ApplyButton& apply_;
+    std::array<bool, kGeneralChecks> checks_{};
+};
+
+} // namespace korvane

@@ -1,0 +1,79 @@
+#pragma once
+// The options dialog's "Statistics" tab: a row per monitored item (check box, live bar,
+// threshold field), the fixed rows first and then one per further drive.
+
+#include "metrics/CpuSampler.h"
+#include "metrics/FixedDrives.h"
+#include "metrics/MetricFigures.h"
+#include "metrics/SystemSnapshot.h"
+#include "options/ApplyButton.h"
+#include "options/OptionsContext.h"
+#include "options/OptionsView.h"
+
+#include <memory>
+#include <vector>
+
+namespace korvane {
+
+class ItemsTab {
+public:
+    static constexpr int kFixedRows = 8;
+    static constexpr double kRowPitch = 300;
+
+    // Inside the tab, below the column headings.
+    static double itemRowTop(int row) { return kRowPitch * (row + 1); }
+
+    // `drives` are the dialog's further drives, one row each once built.
+    ItemsTab(OptionsView& view, const OptionsContext& context, ApplyButton& apply,
+             const std::vector<FixedDrive>& drives);
+    ~ItemsTab();
+    ItemsTab(const ItemsTab&) = delete;
+    ItemsTab& operator=(const ItemsTab&) = delete;
+
+    // The CPU figure of the live bars.
+    void startSampler();
+    // The fixed rows; those of the resource heaps retire where none exist.
+    void Load();
+    void buildDriveRows();
+    void rebuildDriveRows();
+    // The battery's check box takes part only where a battery is present.
+    void enableBatteryCheck();
+    // The rows in force, from the shared values.
+    void loadCurrentOptions();
+    // The live bars refresh while the tab shows.
+    void startRefresh();
+    void stop();
+
+    // The user's events.
+    void ItemClick(int row, bool checked);
+    // The threshold's arrows and its Up and Down keys.
+    void ThresholdStep(int row, bool up);
+
+    void RefreshBars();
+    // Any row checked, counting those a drive-row build that failed halfway left.
+    bool anyChecked() const;
+    // Over the built rows: one shown, one with a threshold.
+    bool anyShown() const;
+    bool anyLevel();
+    void save();
+    int lastRow() const { return lastRow_; }
+
+private:
+    bool resourceItemsExist() const;
+    void createItemRow(int row, const std::string& caption);
+    void removeDriveRows();
+    void setBar(int row, Figure figure);
+    int thresholdValue(int row);
+
+    OptionsView& view_;
+    const OptionsContext& context_;
+    ApplyButton& apply_;
+    const std::vector<FixedDrive>& drives_;
+    std::unique_ptr<CpuSampler> cpu_;
+    std::unique_ptr<Timer> timer1_;
+    SystemSnapshot snapshot_;
+    std::vector<bool> items_; // by row
+    int lastRow_ = kFixedRows - 1;
+};
+
+} // namespace korvane

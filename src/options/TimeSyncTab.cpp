@@ -1,0 +1,73 @@
+#include "options/TimeSyncTab.h"
+
+#include "core/Conversions.h"
+#include "core/SettingKeys.h"
+#include "options/TabSupport.h"
+
+#include <algorithm>
+
+namespace korvane {
+
+void TimeSyncTab::Load() {
+    servers_.Load();
+    view_.showServerTree(servers_.tree());
+    view_.setServerNotes(servers_.notes());
+    setUpField(view_.syncDays(), "#0", 1, 99);
+    view_.syncDays().setPositiveOnly(true);
+    view_.syncDays().Change = apply_.onChange();
+    SetSyncAtStart(context_.entries.checked(MenuEntry::mnuSyncAtStart));
+    view_.syncDays().setValue(context_.shared.syncDays);
+    view_.setSyncNowEnabled(context_.entries.enabled(MenuEntry::mnuSync));
+}
+
+void TimeSyncTab::NodeClick(const std::string& key) {
+    if (servers_.NodeClick(key))
+        apply_.set(true);
+    view_.setServerNotes(servers_.notes());
+}
+
+void TimeSyncTab::SyncAtStartClick(bool checked) {
+    SetSyncAtStart(checked);
+    apply_.set(true);
+}
+
+void TimeSyncTab::SyncDaysStep(bool up) {
+    NumberBox& field = view_.syncDays();
+    const int value = static_cast<int>(roundHalfEven(field.value()));
+    field.setValue(std::clamp(value + (up ? 1 : -1), 1, 99));
+}
+
+void TimeSyncTab::SyncNowClick() {
+    context_.windows.syncWindow.showSyncWindow();
+}
+
+void TimeSyncTab::SetSyncAtStart(bool checked) {
+    syncAtStart_ = checked;
+    view_.setSyncAtStart(checked);
+    scheduleClicked(checked);
+}
+
+void TimeSyncTab::scheduleClicked(bool checked) {
+    view_.setScheduleEnabled(checked);
+    view_.syncDays().setEnabled(checked);
+}
+
+void TimeSyncTab::save() {
+    Settings& settings = context_.settings;
+    // The saved host is the one closing returns to, so the program and the setting agree.
+    quietly("time server", [&] {
+        settings.writeText(keys::TimeServer, context_.directory.ChosenHost());
+        servers_.rememberChosenHost();
+    });
+    quietly("synchronisation at start", [&] {
+        context_.entries.setChecked(MenuEntry::mnuSyncAtStart, syncAtStart_);
+        settings.writeBoolean(keys::TimeSyncOnStart, syncAtStart_);
+    });
+    quietly("synchronisation days", [&] {
+        context_.shared.syncDays =
+            static_cast<std::int16_t>(roundHalfEven(view_.syncDays().value()));
+        settings.writeInteger(keys::AutoSyncDays, context_.shared.syncDays);
+    });
+}
+
+} // namespace korvane

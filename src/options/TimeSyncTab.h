@@ -1,0 +1,44 @@
+#pragma once
+// The options dialog's "Time Sync" tab: the time server (chosen through
+// `TimeServerTab`), synchronisation at start, the days between synchronisations and
+// "Synchronize Now".
+
+#include "options/ApplyButton.h"
+#include "options/OptionsContext.h"
+#include "options/OptionsView.h"
+#include "options/TimeServerTab.h"
+
+#include <string>
+
+namespace korvane {
+
+class TimeSyncTab {
+public:
+    TimeSyncTab(OptionsView& view, const OptionsContext& context, ApplyButton& apply)
+        : view_(view), context_(context), apply_(apply), servers_(context.directory) {}
+
+    void Load();
+
+    // The user's events.
+    void NodeClick(const std::string& key);
+    void SyncAtStartClick(bool checked);
+    void SyncDaysStep(bool up);
+    void SyncNowClick();
+    // The tray menu's entry, which keeps Apply as it was.
+    void SetSyncAtStart(bool checked);
+
+    void save();
+    // Closing without applying returns to the host saved last.
+    void restoreChosenHost() { servers_.restoreChosenHost(); }
+
+private:
+    void scheduleClicked(bool checked);
+
+    OptionsView& view_;
+    const OptionsContext& context_;
+    ApplyButton& apply_;
+    TimeServerTab servers_;
+    bool syncAtStart_ = false;
+};
+
+} // namespace korvane
