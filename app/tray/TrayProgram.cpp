@@ -65,7 +65,7 @@ void TrayProgram::connectTray() {
         if (event == UpdateEvent::UpdateStarted)
             menu_.Unload();
     };
-    tray_.trayMessage = [this](int code) { menu_.trayMessage(code); };
+    tray_.trayMessage = [this](TrayMouse event) { menu_.trayMessage(event); };
     tray_.menuCommand = [this](MenuEntry entry) { menu_.menuCommand(entry); };
     tray_.trayAvailabilityChanged = [this](bool available) {
         menu_.trayAvailabilityChanged(available);

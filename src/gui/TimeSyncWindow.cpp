@@ -24,7 +24,6 @@ namespace {
 constexpr double kWidth = 5535, kHeight = 3180;
 constexpr double kLogWidth = 5205;
 constexpr double kStatusHeight = 330;
-constexpr int kEscape = 27;
 } // namespace
 
 TimeSyncWindow::TimeSyncWindow(TimeSyncHost& host, TimeSyncServices services, RequestFlags runFlags)
@@ -169,7 +168,7 @@ void TimeSyncWindow::keyPressEvent(QKeyEvent* event) {
 
 void TimeSyncWindow::keyReleaseEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) {
-        exec_->KeyUp(kEscape);
+        exec_->KeyUp(KeyCode::Escape);
         return;
     }
     QDialog::keyReleaseEvent(event);

@@ -48,13 +48,13 @@ TrayIconView::TrayIconView() : icon_(programIcon()) {
             [this](QSystemTrayIcon::ActivationReason why) {
                 switch (why) {
                 case QSystemTrayIcon::DoubleClick:
-                    send(Menu::kLeftDoubleClick);
+                    send(TrayMouse::LeftDoubleClick);
                     break;
                 case QSystemTrayIcon::Context:
-                    send(Menu::kRightButtonUp);
+                    send(TrayMouse::RightButtonUp);
                     break;
                 case QSystemTrayIcon::Trigger:
-                    send(Menu::kLeftButtonUp);
+                    send(TrayMouse::LeftButtonUp);
                     break;
                 default:
                     break;
@@ -63,9 +63,9 @@ TrayIconView::TrayIconView() : icon_(programIcon()) {
     watchTray();
 }
 
-void TrayIconView::send(int code) {
+void TrayIconView::send(TrayMouse event) {
     if (trayMessage)
-        trayMessage(code);
+        trayMessage(event);
 }
 
 void TrayIconView::addTrayIcon(const std::string& tooltip) {
@@ -114,7 +114,7 @@ void TrayIconView::findIconWindow() {
 bool TrayIconView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == iconWindow_ &&
         (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter))
-        send(Menu::kMouseMove);
+        send(TrayMouse::Move);
     return QObject::eventFilter(watched, event);
 }
 

@@ -21,7 +21,7 @@ class TrayIconView : public QObject, public TrayView, public IconLocator {
 public:
     TrayIconView();
 
-    std::function<void(int code)> trayMessage;
+    std::function<void(TrayMouse event)> trayMessage;
     std::function<void(MenuEntry entry)> menuCommand;
     // A tray appeared (true), or none is there (false) a moment after the icon was added
     // or went away since.
@@ -47,7 +47,7 @@ private:
     void findIconWindow();
     void watchTray();
     void checkTray();
-    void send(int code);
+    void send(TrayMouse event);
 
     QSystemTrayIcon icon_;
     QMenu menu_;

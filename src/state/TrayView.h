@@ -8,6 +8,14 @@
 
 namespace korvane {
 
+// The tray icon's mouse events, by the classic notification messages' numbers.
+enum class TrayMouse : int {
+    Move = 512,
+    LeftButtonUp = 514,
+    LeftDoubleClick = 515,
+    RightButtonUp = 517,
+};
+
 class TrayView {
 public:
     virtual ~TrayView() = default;

@@ -10,7 +10,6 @@ namespace korvane {
 namespace {
 
 constexpr int kTickMs = 1000;
-constexpr int kEscapeKey = 27;
 
 } // namespace
 
@@ -117,8 +116,8 @@ void TimeSyncExec::CancelClicked() {
     Close();
 }
 
-void TimeSyncExec::KeyUp(int keyCode) {
-    if (keyCode == kEscapeKey)
+void TimeSyncExec::KeyUp(KeyCode key) {
+    if (key == KeyCode::Escape)
         Close();
 }
 

@@ -4,6 +4,7 @@
 // after the engine's delay (10 seconds after the first failure and twice as long
 // after each further one, up to 10 minutes); Retry by hand starts at once.
 
+#include "core/KeyCode.h"
 #include "timesync/SyncEngine.h"
 #include "timesync/TimeSyncExecView.h"
 #include "timesync/TimeSyncHost.h"
@@ -32,7 +33,7 @@ public:
     void RetryClicked();
     void SettingsClicked();
     void CancelClicked();
-    void KeyUp(int keyCode);
+    void KeyUp(KeyCode key);
     // The window is closing at this position (twips).
     void Unload(double leftTwips, double topTwips);
 

@@ -243,17 +243,17 @@ void Menu::stopHover() {
     windows_.popup.unloadPopup();
 }
 
-void Menu::trayMessage(int code) {
-    switch (code) {
-    case kLeftDoubleClick:
+void Menu::trayMessage(TrayMouse event) {
+    switch (event) {
+    case TrayMouse::LeftDoubleClick:
         stopHover();
         menuCommand(MenuEntry::mnuDisplay);
         return;
-    case kRightButtonUp:
+    case TrayMouse::RightButtonUp:
         stopHover();
         tray_.openMenuAtPointer();
         return;
-    case kLeftButtonUp:
+    case TrayMouse::LeftButtonUp:
         stopHover();
         // Without hover tracking, a click is how the quick popup is asked for.
         if (!locator_.iconLocatable() && mayPopup())

@@ -44,19 +44,13 @@ struct MenuWindows {
 
 class Menu {
 public:
-    // Mouse messages of the tray icon.
-    static constexpr int kMouseMove = 512;
-    static constexpr int kLeftButtonUp = 514;
-    static constexpr int kLeftDoubleClick = 515;
-    static constexpr int kRightButtonUp = 517;
-
     Menu(Settings& settings, Scheduler& scheduler, const Clock& clock, TrayView& tray,
          IconLocator& locator, MenuWindows windows, DesktopServices& desktop,
          SystemReadings& system, TimeSync& directory);
 
     // The start-up. `syncRequested`: "/sync" was on the command line.
     void Load(bool syncRequested);
-    void trayMessage(int code);
+    void trayMessage(TrayMouse event);
     void menuCommand(MenuEntry entry);
     // Asks when the exit prompt is on; unloads and returns true unless the answer is No.
     bool exitCommand();

@@ -64,7 +64,7 @@ protected:
     void hover() {
         menu.Load(false);
         tray.pointer = {1210, 1010};
-        menu.trayMessage(Menu::kMouseMove);
+        menu.trayMessage(TrayMouse::Move);
         scheduler.advance(1200);
     }
 };
@@ -86,7 +86,7 @@ TEST_F(PopupTest, AtATopPanelItStandsBelowTheIcon) {
     locator.icon = {1200, 0, 1221, 21};
     menu.Load(false);
     tray.pointer = {1210, 10};
-    menu.trayMessage(Menu::kMouseMove);
+    menu.trayMessage(TrayMouse::Move);
     scheduler.advance(1200);
     ASSERT_TRUE(popup && popup->visible());
     EXPECT_EQ(view.topLeft.x, 1222 - 218);
@@ -161,7 +161,7 @@ TEST_F(PopupTest, StayingOnTheIconKeepsItOpen) {
 TEST_F(PopupTest, AnIconThatCannotBeLocatedClosesItAtTheFirstCheck) {
     locator.locatable = false;
     menu.Load(false);
-    menu.trayMessage(Menu::kLeftButtonUp);
+    menu.trayMessage(TrayMouse::LeftButtonUp);
     ASSERT_TRUE(popup && popup->visible());
     EXPECT_EQ(view.topLeft.x, 1280 - 218);
     EXPECT_EQ(view.topLeft.y, 1000 - 48);

@@ -419,7 +419,7 @@ TEST_F(TimeSyncRun, EscapeCancelAndSettingsCloseTheWindowAndNothingRunsAfterward
         int settingsShown;
     };
     const Case cases[] = {
-        {"escape", [](TimeSyncExec& e) { e.KeyUp(27); }, 0},
+        {"escape", [](TimeSyncExec& e) { e.KeyUp(KeyCode::Escape); }, 0},
         {"cancel", [](TimeSyncExec& e) { e.CancelClicked(); }, 0},
         {"settings", [](TimeSyncExec& e) { e.SettingsClicked(); }, 1},
     };
@@ -433,7 +433,7 @@ TEST_F(TimeSyncRun, EscapeCancelAndSettingsCloseTheWindowAndNothingRunsAfterward
                 scheduler.advance(5000);
             if (state == 2)
                 answer();
-            exec->KeyUp(13);
+            exec->KeyUp(KeyCode::Return);
             EXPECT_EQ(view.closed, 0);
             c.act(*exec);
             EXPECT_EQ(view.closed, 1) << c.what << state;

@@ -307,7 +307,7 @@ TEST_F(MenuTest, HoveringOpensThePopupAfterTheDelay) {
     settings.writeFlag(keys::ShowCPU, true);
     menu.Load(false);
     tray.pointer = {500, 10};
-    menu.trayMessage(Menu::kMouseMove);
+    menu.trayMessage(TrayMouse::Move);
     EXPECT_TRUE(menu.Timer3().enabled());
     scheduler.advance(200);
     EXPECT_TRUE(menu.Timer2().enabled());
@@ -323,7 +323,7 @@ TEST_F(MenuTest, LeavingTheIconStopsTheHoverAndClosesThePopup) {
     defined();
     settings.writeFlag(keys::ShowCPU, true);
     menu.Load(false);
-    menu.trayMessage(Menu::kMouseMove);
+    menu.trayMessage(TrayMouse::Move);
     scheduler.advance(200);
     tray.pointer = {100, 100};
     scheduler.advance(200);
@@ -354,19 +354,19 @@ TEST_F(MenuTest, WithoutIconGeometryMovesRestartTheDelayAndAClickOpensThePopup) 
     defined();
     settings.writeFlag(keys::ShowCPU, true);
     menu.Load(false);
-    menu.trayMessage(Menu::kMouseMove);
+    menu.trayMessage(TrayMouse::Move);
     EXPECT_TRUE(menu.shared().lateSystem);
     EXPECT_FALSE(menu.Timer3().enabled()) << "no pointer tracking without the icon's place";
     EXPECT_TRUE(menu.Timer2().enabled());
-    menu.trayMessage(Menu::kLeftButtonUp);
+    menu.trayMessage(TrayMouse::LeftButtonUp);
     EXPECT_TRUE(windows.popupShown);
 }
 
 TEST_F(MenuTest, ClicksOnTheIcon) {
     menu.Load(false);
-    menu.trayMessage(Menu::kLeftDoubleClick);
+    menu.trayMessage(TrayMouse::LeftDoubleClick);
     EXPECT_EQ(windows.count("monitor"), 1);
-    menu.trayMessage(Menu::kRightButtonUp);
+    menu.trayMessage(TrayMouse::RightButtonUp);
     EXPECT_EQ(tray.menusOpened, 1);
 }
 
