@@ -6,10 +6,6 @@ bool isNtFamily(const std::optional<VersionRecord>& record) {
     return record && record->platformId == kPlatformNtFamily;
 }
 
-bool buildFlag(const std::optional<VersionRecord>& record) {
-    return record && (record->buildNumber & 0xFFFFu) >= 2200;
-}
-
 std::int16_t windowsVersionIndex(const std::optional<VersionRecord>& record) {
     if (!record)
         return 0;
@@ -21,10 +17,6 @@ std::int16_t windowsVersionIndex(const std::optional<VersionRecord>& record) {
     if (record->platformId == kPlatformNtFamily)
         return version(3, 51) ? 1 : version(4, 0) ? 2 : 0;
     return 0;
-}
-
-bool isLateSystem(const std::optional<VersionRecord>& record, bool runsAs32BitOn64Bit) {
-    return runsAs32BitOn64Bit || (isNtFamily(record) && record->majorVersion > 5);
 }
 
 } // namespace korvane

@@ -11,11 +11,7 @@ namespace korvane {
 
 // True on the NT family, which computes CPU activity from idle-time counters.
 bool isNtFamily(const std::optional<VersionRecord>& record);
-// True when the low 16 bits of the build number are 2200 or more.
-bool buildFlag(const std::optional<VersionRecord>& record);
 // 1 NT 3.51, 2 NT 4.0, 3 Windows 95, 4 Windows 98, 0 anything else.
 std::int16_t windowsVersionIndex(const std::optional<VersionRecord>& record);
-// True for a 32-bit program on a 64-bit system, or an NT family above version 5.
-bool isLateSystem(const std::optional<VersionRecord>& record, bool runsAs32BitOn64Bit);
 
 } // namespace korvane

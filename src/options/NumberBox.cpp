@@ -212,7 +212,6 @@ void NumberBox::textChanged() {
 }
 
 void NumberBox::focusEntered() {
-    hasFocus_ = true;
     if (locked_ || !enabled_) {
         view_.setRightAligned(true);
         return;
@@ -227,7 +226,6 @@ void NumberBox::focusEntered() {
 }
 
 void NumberBox::focusLeft() {
-    hasFocus_ = false;
     if (locked_)
         return;
     std::string text = view_.text();

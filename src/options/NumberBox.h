@@ -71,7 +71,6 @@ public:
     void setBackColor(const std::string& color);
     const std::string& ForeColor() const { return foreColor_; }
     void setForeColor(const std::string& color);
-    bool GotFocus() const { return hasFocus_; }
     int maxTypedLength() const { return maxTypedLength_; }
     bool propertiesChanged() const { return propertiesChanged_; }
 
@@ -116,7 +115,6 @@ private:
     std::string backColor_ = "&H00FFFFFF&";
     std::string foreColor_ = "&H00000000&";
     bool locked_ = false;
-    bool hasFocus_ = false;
     int maxTypedLength_ = 10;
     std::string lastReported_;
     bool propertiesChanged_ = false;

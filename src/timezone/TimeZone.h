@@ -28,11 +28,9 @@ public:
     bool Dirty() const { return dirty_; }
     bool Hidden() const { return hidden_; }
     void SetHidden(bool hidden);
-    const std::string& MapId() const { return mapId_; }
     void SetMapId(std::string mapId);
     std::int32_t Index() const { return index_; }
     void SetIndex(std::int32_t index);
-    const std::string& PrevName() const { return prevName_; }
 
     std::string Name() const { return rawName_ + " Time"; }
     // Stores the base name without the words Time, Standard and Daylight.
@@ -89,7 +87,6 @@ public:
     const std::string& Desc() const { return desc_; }
     void SetDesc(std::string desc);
     bool DstAvailable() const;
-    bool OrigActive() const { return origActive_; }
     void SetOrigActive(bool active) { origActive_ = active; }
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool readOnly);

@@ -43,7 +43,6 @@ TEST(LinuxVersion, IsACurrentNtFamilyWhateverTheKernelAndNamesTheDistribution) {
     const VersionRecord record = readLinuxVersion(test::metricsFixture("version"));
     EXPECT_TRUE(isNtFamily(record));
     EXPECT_EQ(windowsVersionIndex(record), 0);
-    EXPECT_FALSE(buildFlag(record));
     EXPECT_EQ(record.kernelRelease, "6.1.0-27-amd64");
     EXPECT_EQ(record.systemName, "Debian GNU/Linux 12 (bookworm)");
 
