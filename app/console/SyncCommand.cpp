@@ -6,8 +6,7 @@
 #include "platform/linux/LinuxClockSetter.h"
 #include "platform/linux/LinuxNameResolver.h"
 #include "platform/linux/LinuxUdpNetwork.h"
-#include "platform/linux/NettleSivCipher.h"
-#include "platform/linux/OpenSslTlsExchange.h"
+#include "platform/linux/LoadedCrypto.h"
 #include "platform/linux/PollScheduler.h"
 #include "platform/linux/RandomNonce.h"
 #include "settings/Settings.h"
@@ -46,8 +45,8 @@ int runSyncCommand(const std::optional<std::string>& server, bool setClock, std:
     LinuxNameResolver resolver(scheduler);
     LinuxUdpNetwork network(scheduler);
     LinuxClockSetter clockSetter(scheduler);
-    OpenSslTlsExchange tls(scheduler);
-    NettleSivCipher siv;
+    LoadedTlsExchange tls(scheduler);
+    LoadedSivCipher siv;
     ConsoleSyncListener listener(out, scheduler);
     SyncEngine engine({scheduler,
                        clock,

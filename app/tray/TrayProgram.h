@@ -24,9 +24,7 @@
 #include "platform/linux/LinuxNameResolver.h"
 #include "platform/linux/LinuxSystemReadings.h"
 #include "platform/linux/LinuxUdpNetwork.h"
-#include "platform/linux/MinisignVerifier.h"
-#include "platform/linux/NettleSivCipher.h"
-#include "platform/linux/OpenSslTlsExchange.h"
+#include "platform/linux/LoadedCrypto.h"
 #include "platform/linux/PosixTimeZone.h"
 #include "platform/qt/InstanceRequestServer.h"
 #include "platform/qt/QtClipboard.h"
@@ -84,7 +82,7 @@ private:
     // The update check, which ends the program once the installer it verified runs.
     QtHttpClient http_;
     LinuxInstallerFiles installerFiles_;
-    MinisignVerifier signatures_;
+    LoadedSignatureVerifier signatures_;
     QtUpdateHost updateHost_;
     InternetUpdate update_;
 
@@ -112,8 +110,8 @@ private:
     LinuxNameResolver resolver_;
     LinuxUdpNetwork network_;
     LinuxClockSetter clockSetter_;
-    OpenSslTlsExchange tls_;
-    NettleSivCipher siv_;
+    LoadedTlsExchange tls_;
+    LoadedSivCipher siv_;
     LinuxTimeZoneSource zoneSource_;
     ZoneEnvironment zoneEnvironment_;
     std::unique_ptr<TimeZone> programZone_;

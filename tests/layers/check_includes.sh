@@ -24,14 +24,14 @@ while IFS= read -r -d '' file; do
         case "$folder" in
         core)
             [[ $included == core/* ]] || offend "$file" "$included" "core includes only core" ;;
-        platform/linux)
+        platform/linux | platform/crypto)
             case "$included" in
             platform/fake/* | platform/qt/* | platform/x11/* | gui/* | Q*)
                 offend "$file" "$included" "Linux code is no test fake, Qt or view" ;;
             esac ;;
         platform/fake)
             case "$included" in
-            platform/linux/* | platform/qt/* | platform/x11/* | gui/* | Q*)
+            platform/linux/* | platform/crypto/* | platform/qt/* | platform/x11/* | gui/* | Q*)
                 offend "$file" "$included" "fakes stand in for real code" ;;
             esac ;;
         platform/qt | platform/x11)

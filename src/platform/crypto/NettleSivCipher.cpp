@@ -1,4 +1,4 @@
-#include "platform/linux/NettleSivCipher.h"
+#include "platform/crypto/NettleSivCipher.h"
 
 #include <nettle/siv-cmac.h>
 

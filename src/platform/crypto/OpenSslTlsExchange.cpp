@@ -1,4 +1,4 @@
-#include "platform/linux/OpenSslTlsExchange.h"
+#include "platform/crypto/OpenSslTlsExchange.h"
 
 #include <arpa/inet.h>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "platform/linux/MinisignVerifier.h"
+#include "platform/crypto/MinisignVerifier.h"
 
 #include <sodium.h>
 

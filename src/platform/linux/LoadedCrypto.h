@@ -1,0 +1,55 @@
+#pragma once
+// The cryptography of NTS and of the update's signature check, from the module
+// korvane-crypto.so (OpenSSL, Nettle, libsodium), loaded the first time one of these is
+// used. A module that cannot be loaded makes each use fail with the reason.
+
+#include "platform/Scheduler.h"
+#include "platform/SignatureVerifier.h"
+#include "platform/SivCipher.h"
+#include "platform/TlsExchange.h"
+
+#include <memory>
+#include <string>
+
+namespace korvane {
+
+// The module's file name.
+inline constexpr const char* kCryptoModule = "korvane-crypto.so";
+
+class LoadedTlsExchange : public TlsExchange {
+public:
+    explicit LoadedTlsExchange(Scheduler& scheduler) : scheduler_(scheduler) {}
+    void exchange(TlsExchangeRequest request, std::function<void(TlsExchangeResult)> done) override;
+
+private:
+    Scheduler& scheduler_;
+    std::unique_ptr<TlsExchange> loaded_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+class LoadedSivCipher : public SivCipher {
+public:
+    std::vector<std::uint8_t> seal(std::span<const std::uint8_t> key,
+                                   std::span<const std::uint8_t> nonce,
+                                   std::span<const std::uint8_t> associated,
+                                   std::span<const std::uint8_t> plaintext) override;
+    std::optional<std::vector<std::uint8_t>>
+    open(std::span<const std::uint8_t> key, std::span<const std::uint8_t> nonce,
+         std::span<const std::uint8_t> associated,
+         std::span<const std::uint8_t> ciphertext) override;
+
+private:
+    SivCipher* cipher();
+    std::unique_ptr<SivCipher> loaded_;
+};
+
+class LoadedSignatureVerifier : public SignatureVerifier {
+public:
+    SignatureVerdict verify(std::string_view publicKey, std::string_view signature,
+                            std::string_view data) const override;
+
+private:
+    mutable std::unique_ptr<SignatureVerifier> loaded_;
+};
+
+} // namespace korvane
