@@ -94,9 +94,7 @@ QSslConfiguration trustedConfiguration() {
 
 } // namespace
 
-QtHttpClient::QtHttpClient(int headerLimitMs)
-    : manager_(std::make_unique<QNetworkAccessManager>()), tls_(trustedConfiguration()),
-      headerLimitMs_(headerLimitMs) {}
+QtHttpClient::QtHttpClient(int headerLimitMs) : headerLimitMs_(headerLimitMs) {}
 
 QtHttpClient::~QtHttpClient() = default;
 
@@ -104,8 +102,14 @@ std::unique_ptr<HttpTransfer> QtHttpClient::get(const std::string& url, HttpHand
     const QUrl address(QString::fromStdString(url), QUrl::StrictMode);
     if (!address.isValid() || address.scheme() != QStringLiteral("https"))
         return std::make_unique<RefusedTransfer>(std::move(handlers));
+    // The network stack and its TLS backend (OpenSSL) load with the first fetch, not
+    // with the program: most runs fetch nothing.
+    if (!manager_) {
+        manager_ = std::make_unique<QNetworkAccessManager>();
+        tls_ = trustedConfiguration();
+    }
     QNetworkRequest request(address);
-    request.setSslConfiguration(tls_);
+    request.setSslConfiguration(*tls_);
     // Bodies as sent: the size limits then hold for what is kept, not for what a
     // compressed body would inflate to.
     request.setRawHeader("Accept-Encoding", "identity");

@@ -8,6 +8,7 @@
 
 #include <QSslConfiguration>
 #include <memory>
+#include <optional>
 
 class QNetworkAccessManager;
 
@@ -23,7 +24,7 @@ public:
 
 private:
     std::unique_ptr<QNetworkAccessManager> manager_;
-    QSslConfiguration tls_;
+    std::optional<QSslConfiguration> tls_;
     int headerLimitMs_;
 };
 
