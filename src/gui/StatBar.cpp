@@ -24,6 +24,9 @@ void StatBar::setValue(int percent) {
 }
 
 void StatBar::setColours(const QColor& start, const QColor& end) {
+    // Each refresh sets them again; an unchanged bar is not repainted.
+    if (start == start_ && end == end_)
+        return;
     start_ = start;
     end_ = end;
     update();
