@@ -1,5 +1,7 @@
 #include "platform/crypto/OpenSslTlsExchange.h"
 
+#include "platform/linux/Descriptor.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -29,21 +31,6 @@ TlsExchangeResult failed(Failure failure, std::string detail) {
     result.detail = std::move(detail);
     return result;
 }
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // Waits until `fd` is ready for `events` or the deadline passes.
 bool waitFor(int fd, short events, Clock::time_point deadline) {

@@ -1,5 +1,7 @@
 #include "platform/linux/InstanceSocket.h"
 
+#include "platform/linux/Descriptor.h"
+
 #include "platform/linux/InstanceLock.h"
 
 #include <algorithm>
@@ -16,20 +18,6 @@ namespace {
 // An answer is one short line; anything longer is no answer of the program's.
 constexpr std::size_t kLongestAnswer = 64;
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 } // namespace
 
 std::filesystem::path instanceSocketPath() {
