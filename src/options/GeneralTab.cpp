@@ -111,12 +111,15 @@ void GeneralTab::save() {
 }
 
 void GeneralTab::saveStartupShortcut() {
-    const bool startup = checks_[kStartupCheck];
-    context_.entries.setChecked(MenuEntry::mnuStartup, startup);
-    if (startup)
+    if (checks_[kStartupCheck])
         context_.desktop.createStartupShortcut();
     else
         context_.desktop.removeStartupShortcut();
+    // A change that failed (it was reported) leaves both marks as the entry really is.
+    const bool exists = context_.desktop.startupShortcutExists();
+    context_.entries.setChecked(MenuEntry::mnuStartup, exists);
+    checks_[kStartupCheck] = exists;
+    view_.setGeneralCheck(kStartupCheck, exists);
 }
 
 } // namespace korvane

@@ -47,8 +47,17 @@ public:
 class RecordingDesktop : public DesktopServices {
 public:
     std::vector<std::string> calls;
-    void createStartupShortcut() override { calls.push_back("create shortcut"); }
-    void removeStartupShortcut() override { calls.push_back("remove shortcut"); }
+    bool shortcut = false;
+    bool shortcutFolderWritable = true;
+    bool startupShortcutExists() override { return shortcut; }
+    void createStartupShortcut() override {
+        calls.push_back("create shortcut");
+        shortcut = shortcut || shortcutFolderWritable;
+    }
+    void removeStartupShortcut() override {
+        calls.push_back("remove shortcut");
+        shortcut = shortcut && !shortcutFolderWritable;
+    }
     void setHotkeyEnabled(bool on) override { calls.push_back(on ? "hotkey on" : "hotkey off"); }
 };
 
@@ -368,6 +377,27 @@ TEST_F(OptionsTest, TheCurrentOptionsFillTheControlsAndApplyStartsDisabled) {
     options->general().GeneralClick(7, true);
     EXPECT_TRUE(view.transLevelEnabled);
     EXPECT_TRUE(view.apply);
+}
+
+// A start-up entry that could not be removed (a read-only folder; the failure is
+// reported by the desktop services) still counts as on, in the dialog and the tray menu.
+TEST_F(OptionsTest, TheStartUpMarksFollowTheEntryAsItReallyIs) {
+    desktop.shortcut = true;
+    desktop.shortcutFolderWritable = false;
+    entries.setChecked(MenuEntry::mnuStartup, true);
+    open();
+    options->items().ItemClick(0, true);
+    options->general().GeneralClick(0, false);
+    options->ApplyClick();
+    ASSERT_FALSE(desktop.calls.empty());
+    EXPECT_EQ(desktop.calls.back(), "remove shortcut");
+    EXPECT_TRUE(entries.checked(MenuEntry::mnuStartup));
+    EXPECT_TRUE(view.general[0]);
+    desktop.shortcutFolderWritable = true;
+    options->general().GeneralClick(0, false);
+    options->ApplyClick();
+    EXPECT_FALSE(entries.checked(MenuEntry::mnuStartup));
+    EXPECT_FALSE(view.general[0]);
 }
 
 TEST_F(OptionsTest, TheTrayMenuTogglesAnOptionWithoutEnablingApply) {
