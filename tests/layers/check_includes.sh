@@ -34,7 +34,7 @@ while IFS= read -r -d '' file; do
             platform/linux/* | platform/qt/* | platform/x11/* | gui/* | Q*)
                 offend "$file" "$included" "fakes stand in for real code" ;;
             esac ;;
-        platform/qt | platform/x11)
+        platform/qt | platform/x11 | platform/portal)
             case "$included" in
             platform/fake/* | gui/*) offend "$file" "$included" "platform code uses no view or fake" ;;
             esac ;;
