@@ -61,8 +61,10 @@ PortalHotkeys::PortalHotkeys(QDBusConnection bus, QString description,
     : bus_(std::move(bus)), description_(std::move(description)), refused_(std::move(refused)) {
     qDBusRegisterMetaType<PortalShortcut>();
     qDBusRegisterMetaType<QList<PortalShortcut>>();
+    // A slot taking the message alone: one with typed arguments is not connected while
+    // their D-Bus types are not registered yet.
     bus_.connect(kService, kPath, kInterface, QStringLiteral("Activated"), this,
-                 SLOT(activated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+                 SLOT(activated(QDBusMessage)));
 }
 
 PortalHotkeys::~PortalHotkeys() {
@@ -230,9 +232,12 @@ void PortalHotkeys::failed(const QDBusMessage& error) {
     absent_ = true;
 }
 
-void PortalHotkeys::activated(const QDBusObjectPath& session, const QString& shortcut, qulonglong,
-                              const QVariantMap&) {
-    if (session_.isEmpty() || session.path() != session_ || !pressed)
+// Activated: the session, the shortcut's name, a time stamp and options.
+void PortalHotkeys::activated(const QDBusMessage& message) {
+    const QVariantList arguments = message.arguments();
+    const QString session = arguments.value(0).value<QDBusObjectPath>().path();
+    const QString shortcut = arguments.value(1).toString();
+    if (session_.isEmpty() || session != session_ || !pressed)
         return;
     for (const auto& [id, key] : keys_)
         if (key.trigger == shortcut) {

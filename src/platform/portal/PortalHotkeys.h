@@ -15,7 +15,6 @@
 #include <map>
 
 class QDBusMessage;
-class QDBusObjectPath;
 
 namespace korvane {
 
@@ -37,8 +36,7 @@ public:
 
 private slots:
     void answered(uint response, const QVariantMap& results, const QDBusMessage& message);
-    void activated(const QDBusObjectPath& session, const QString& shortcut, qulonglong timestamp,
-                   const QVariantMap& options);
+    void activated(const QDBusMessage& message);
     void sessionClosed(const QDBusMessage& message);
 
 private:
