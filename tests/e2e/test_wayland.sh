@@ -99,10 +99,25 @@ wait_for 5 window_named "^Korvane quick popup$" || fail "activating the item ope
 wait_for 10 window_named "^Computer Threshold Violations$" || fail "no alert balloon"
 shot wayland-popup-balloon
 
-# The options dialog, opened through the control socket, switches the hotkey off: the
-# binding is released.
+# The options dialog, opened through the control socket (it takes its full size once
+# weston has framed it).
 "$korvane" --show-options || fail "--show-options failed"
-dialog_window() { window_named "^ Korvane Options$"; }
-wait_for 10 dialog_window || fail "--show-options opened no dialog"
-sleep 1
+wait_for 10 window_named "^ Korvane Options$" || fail "--show-options opened no dialog"
+sleep 2
 shot wayland-options
+
+# Ending the program closes the shortcut session; with the option off the next run binds
+# nothing, and --toggle-monitor still reaches it.
+kill -TERM $main
+[ "$(portal wait-unbound)" = unbound ] || fail "the shortcut stayed bound after the exit"
+wait_for 10 bash -c "! kill -0 $main" || fail "SIGTERM did not end the program"
+write_settings "Defined=Yes" "ShowSplash=0" "VersionCheck=False" "ShowStatsAtStartup=0" \
+    "ShowCPU=1" "UseHotkey=False"
+"$korvane" >>"$work/korvane.log" 2>&1 &
+pids+=($!)
+wait_for 15 "$korvane" --toggle-monitor || fail "--toggle-monitor did not reach the program"
+wait_for 5 monitor_window || fail "--toggle-monitor did not show the monitor window"
+events=$(portal events)
+[ "$events" = "CreateSession Bind:CTRL+SHIFT+c Close" ] ||
+    fail "the portal was asked for more with the option off: $events"
+echo "Wayland session: ok"
