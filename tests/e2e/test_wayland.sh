@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Korvane in a Wayland session: weston (headless) with XWayland, and on a private session
 # bus a scripted StatusNotifierItem panel and a scripted desktop portal offering global
-# shortcuts. The tray program picks XWayland itself (no QT_QPA_PLATFORM given); the item
-# registers, the monitor window opens at the bottom right and asks to stay on top, the
-# quick popup and the alert balloon appear, the options dialog opens and saves, and the
-# portal's Ctrl+Shift+C toggles the monitor window until the option is switched off.
+# shortcuts. The tray program picks XWayland itself (no QT_QPA_PLATFORM given) and binds
+# Ctrl+Shift+C through the portal; the item registers, the portal's activation shows and
+# hides the monitor window, which asks for its place at the bottom of the screen, the
+# quick popup and the alert balloon appear, the options dialog opens; the exit releases
+# the shortcut, and with the option off nothing is bound and --toggle-monitor serves.
 set -uo pipefail
 korvane=$1
 source "$(dirname "$0")/desktop.sh"
@@ -14,12 +15,12 @@ done
 /usr/bin/python3 -c 'import dbus, gi' 2>/dev/null || exit 77
 unset QT_QPA_PLATFORM DISPLAY
 
-# XWayland starts with weston; its display number comes from weston's log. --use-pixman draws
-# the picture (the default renderer draws nothing) and --debug lets
+# XWayland starts with weston; its display number comes from weston's log. --use-pixman
+# draws the picture (the default renderer draws nothing) and --debug lets
 # weston-screenshooter take pictures of what weston composes.
 socket=korvane-$$
-weston --backend=headless-backend.so --use-pixman --xwayland --socket=$socket --width=1280 --height=800 \
-    --idle-time=0 --debug >"$work/weston.log" 2>&1 &
+weston --backend=headless-backend.so --use-pixman --xwayland --socket=$socket --width=1280 \
+    --height=800 --idle-time=0 --debug >"$work/weston.log" 2>&1 &
 pids+=($!)
 wait_for 10 grep -q "xserver listening on display" "$work/weston.log" ||
     { echo "FAIL: weston did not start: $(cat "$work/weston.log")" >&2; exit 1; }
