@@ -4,7 +4,6 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 
 namespace korvane {
 
@@ -140,7 +139,7 @@ void PortalHotkeys::createSession() {
     bus_.connect(kService, session_, kSession, QStringLiteral("Closed"), this,
                  SLOT(sessionClosed(QDBusMessage)));
     request(QStringLiteral("CreateSession"), {}, {{QStringLiteral("session_handle_token"), token}},
-            [this](uint response, const QVariantMap&) {
+            [this](uint response) {
                 if (response != 0) {
                     closeSession();
                     refused_("the desktop declined a shortcut session");
@@ -159,7 +158,7 @@ void PortalHotkeys::bindShortcuts() {
     request(
         QStringLiteral("BindShortcuts"),
         {QVariant::fromValue(QDBusObjectPath(session_)), QVariant::fromValue(shortcuts), QString()},
-        {}, [this](uint response, const QVariantMap&) {
+        {}, [this](uint response) {
             if (response == 1)
                 refused_("the shortcut was not confirmed in the desktop's dialog");
             else if (response != 0)
@@ -210,15 +209,15 @@ void PortalHotkeys::stopAwaiting() {
     request_.clear();
 }
 
-void PortalHotkeys::answered(uint response, const QVariantMap& results,
-                             const QDBusMessage& message) {
+// The results are not needed: the session's path is known from its token.
+void PortalHotkeys::answered(uint response, const QVariantMap&, const QDBusMessage& message) {
     if (message.path() != request_)
         return;
     stopAwaiting();
     const Answer answer = std::move(answer_);
     answer_ = nullptr;
     if (answer)
-        answer(response, results);
+        answer(response);
 }
 
 void PortalHotkeys::failed(const QDBusMessage& error) {

@@ -45,7 +45,7 @@ private:
         unsigned virtualKey = 0;
         QString trigger;
     };
-    using Answer = std::function<void(uint, const QVariantMap&)>;
+    using Answer = std::function<void(uint)>; // the response code: 0 granted, 1 declined
 
     void renew();
     void closeSession();
