@@ -10,6 +10,8 @@
 #include "platform/linux/InstanceLock.h"
 #include "platform/linux/InstanceSocket.h"
 #include "platform/linux/RandomNonce.h"
+#include "platform/portal/PortalHotkeys.h"
+#include "platform/portal/WaylandSession.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -21,7 +23,12 @@ TrayProgram::TrayProgram(QApplication& application, const CommandLine& command)
       settings_(store_), machine_("/", clock_, scheduler_), updateHost_(windows_),
       update_(
           UpdateServices{scheduler_, http_, installerFiles_, signatures_, settings_, updateHost_}),
-      hotkey_(keyGrab_, atoms_, kMonitorHotkey),
+      keyGrab_(SessionEnvironment::current().wayland()
+                   ? std::unique_ptr<GlobalHotkeys>(std::make_unique<PortalHotkeys>(
+                         QDBusConnection::sessionBus(), "Show or hide the monitor window",
+                         [this](const std::string& why) { hotkey_.RaiseError("portal", why); }))
+                   : std::make_unique<X11HotkeyGrab>()),
+      hotkey_(*keyGrab_, atoms_, kMonitorHotkey),
       autostart_(LinuxAutostartFolders::fromEnvironment()),
       shortcut_(autostart_, korvaneCommandPath()),
       desktop_(DesktopParts{update_, hotkey_, shortcut_, windows_}),

@@ -87,8 +87,9 @@ private:
     InternetUpdate update_;
 
     // Desktop services: Ctrl+Shift+C (a key another program holds is reported once and
-    // left to it) and the start-up entry.
-    X11HotkeyGrab keyGrab_;
+    // left to it), grabbed on X11 and asked of the desktop's shortcut service in a
+    // Wayland session, and the start-up entry.
+    std::unique_ptr<GlobalHotkeys> keyGrab_;
     GlobalAtoms atoms_;
     VBHotKey hotkey_;
     LinuxAutostartFolders autostart_;

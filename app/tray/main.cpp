@@ -4,6 +4,7 @@
 
 #include "DisplayCheck.h"
 #include "TrayProgram.h"
+#include "platform/portal/WaylandSession.h"
 #include "tray/CommandLine.h"
 
 #include <QApplication>
@@ -28,6 +29,10 @@ int main(int argc, char* argv[]) {
                      "--timezone and --sync work without one.\n";
         return 1;
     }
+    // In a Wayland session the windows go through XWayland, where they can place
+    // themselves, stay on top and set their opacity.
+    if (korvane::SessionEnvironment::current().wantsXWayland())
+        qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication application(argc, argv);
     return korvane::runTrayProgram(application, *command);
 }

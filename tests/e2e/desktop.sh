@@ -8,8 +8,9 @@ mkdir -p "$artifacts"
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
 mkdir -p "$XDG_CONFIG_HOME/Korvane" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
-# No desktop bus: Qt then docks through the XEmbed tray.
-unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
+# An X11 session with no desktop bus: Qt then docks through the XEmbed tray and the
+# hotkey is a key grab.
+unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY XDG_SESSION_TYPE
 export QT_QPA_PLATFORM=xcb NO_AT_BRIDGE=1
 
 # A failure leaves a screenshot of the screen as it was.

@@ -26,15 +26,15 @@ while IFS= read -r -d '' file; do
             [[ $included == core/* ]] || offend "$file" "$included" "core includes only core" ;;
         platform/linux | platform/crypto)
             case "$included" in
-            platform/fake/* | platform/qt/* | platform/x11/* | gui/* | Q*)
+            platform/fake/* | platform/qt/* | platform/x11/* | platform/portal/* | gui/* | Q*)
                 offend "$file" "$included" "Linux code is no test fake, Qt or view" ;;
             esac ;;
         platform/fake)
             case "$included" in
-            platform/linux/* | platform/crypto/* | platform/qt/* | platform/x11/* | gui/* | Q*)
+            platform/linux/* | platform/crypto/* | platform/qt/* | platform/x11/* | platform/portal/* | gui/* | Q*)
                 offend "$file" "$included" "fakes stand in for real code" ;;
             esac ;;
-        platform/qt | platform/x11)
+        platform/qt | platform/x11 | platform/portal)
             case "$included" in
             platform/fake/* | gui/*) offend "$file" "$included" "platform code uses no view or fake" ;;
             esac ;;
