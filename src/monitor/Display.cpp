@@ -189,8 +189,13 @@ void Display::setFigure(int row, Figure figure) {
 }
 
 void Display::DriveChange() {
-    drives_ = listFixedDrives(context_.system.mounts, context_.settings.store())
-                  .value_or(std::vector<FixedDrive>{});
+    std::vector<FixedDrive> drives =
+        listFixedDrives(context_.system.mounts, context_.settings.store())
+            .value_or(std::vector<FixedDrive>{});
+    // The remembered row may be gone or show another drive now.
+    if (drives != drives_)
+        closeBalloon();
+    drives_ = std::move(drives);
     const int shown = static_cast<int>(std::count_if(
         drives_.begin(), drives_.end(), [this](const FixedDrive& d) { return driveShown(d); }));
     for (; driveRows_ < shown; ++driveRows_)
@@ -268,10 +273,12 @@ void Display::balloonDelayElapsed() {
         closeBalloon();
         return;
     }
-    const int index = itemAtRow(pointerRow_);
-    const std::optional<BalloonText> text = balloonFor(index, pointerRow_);
+    const std::optional<int> index = itemAtRow(pointerRow_);
+    if (!index)
+        return;
+    const std::optional<BalloonText> text = balloonFor(*index, pointerRow_);
     if (!text) {
-        if (index == kBatteryStatus)
+        if (*index == kBatteryStatus)
             closeBalloon();
         return;
     }
@@ -290,8 +297,10 @@ void Display::balloonDelayElapsed() {
     timer3_->setEnabled(true);
 }
 
-int Display::itemAtRow(int row) const {
+std::optional<int> Display::itemAtRow(int row) const {
     const auto found = std::find(rowMap_.begin(), rowMap_.end(), row);
+    if (found == rowMap_.end())
+        return std::nullopt;
     return static_cast<int>(found - rowMap_.begin());
 }
 

@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace korvane {
@@ -102,7 +103,7 @@ private:
     void applyOnTop();
     void trackTranslucency();
     void applyTranslucency();
-    int itemAtRow(int row) const;
+    std::optional<int> itemAtRow(int row) const;
 
     DisplayView& view_;
     Balloon balloon_;

@@ -519,6 +519,61 @@ TEST_F(DisplayTest, TheLastDriveRowStaysUntilTheWindowUnloads) {
     EXPECT_EQ(mountChanges.watching, 0);
 }
 
+struct RemapCase {
+    const char* name;
+    int restRow;
+    bool mountD; // else D, the first drive, is unmounted
+};
+
+// A drive change forgets the row the pointer rests on and closes its balloon, which
+// may now belong to another drive or to no row at all.
+TEST_F(DisplayTest, ADriveChangeClosesTheBalloonOfARowThatMoved) {
+    const RemapCase cases[] = {
+        {"the last row is gone within the delay", 2, false},
+        {"the balloon's row shows another drive", 1, true},
+    };
+    for (const RemapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        mounts.filesystems->clear();
+        shared.driveShowFlags = {};
+        show(kCpuActivity);
+        if (!c.mountD)
+            addDrive('D', "/media/usb", 64, 16);
+        addDrive('E', "/media/disk", 10, 5);
+        load();
+        view.pointAtBar(c.restRow);
+        display->BarMouseMove(c.restRow);
+        if (c.mountD) {
+            scheduler.advance(1000);
+            ASSERT_NE(openBalloon(), nullptr);
+            mounts.filesystems->insert(mounts.filesystems->begin(),
+                                       {"/media/usb-id", "/media/usb"});
+            disks.drives["/media/usb"] = {64 * kGiB, 16 * kGiB};
+            shared.driveShowFlags[0] = true;
+        } else {
+            mounts.filesystems->erase(mounts.filesystems->begin());
+        }
+        mountChanges.announce();
+        EXPECT_TRUE(balloons.shown.empty());
+        scheduler.advance(1000);
+        EXPECT_TRUE(balloons.shown.empty()) << "no balloon for the remembered row";
+        restOnBar(1);
+        ASSERT_NE(openBalloon(), nullptr);
+        EXPECT_EQ(openBalloon()->title, c.mountD ? "D:  Drive" : "E:  Drive");
+        display.reset();
+        view.rows.clear();
+        balloons.shown.clear();
+    }
+}
+
+TEST_F(DisplayTest, ARowWithoutAnItemGivesNoBalloon) {
+    show(kCDrive);
+    load();
+    display->BarMouseMove(3);
+    scheduler.advance(1000);
+    EXPECT_TRUE(balloons.shown.empty());
+}
+
 TEST_F(DisplayTest, HomeMovesToTheBottomLeftAndEscapeUnloadsStoringThePlace) {
     show(kCDrive);
     settings.writeText(keys::MainLeft, "6000");
