@@ -189,13 +189,14 @@ void Display::setFigure(int row, Figure figure) {
 }
 
 void Display::DriveChange() {
-    std::vector<FixedDrive> drives =
-        listFixedDrives(context_.system.mounts, context_.settings.store())
-            .value_or(std::vector<FixedDrive>{});
+    std::optional<std::vector<FixedDrive>> drives =
+        listFixedDrives(context_.system.mounts, context_.settings.store());
+    if (!drives)
+        return; // an unreadable mount table keeps the rows there are
     // The remembered row may be gone or show another drive now.
-    if (drives != drives_)
+    if (*drives != drives_)
         closeBalloon();
-    drives_ = std::move(drives);
+    drives_ = std::move(*drives);
     const int shown = static_cast<int>(std::count_if(
         drives_.begin(), drives_.end(), [this](const FixedDrive& d) { return driveShown(d); }));
     for (; driveRows_ < shown; ++driveRows_)

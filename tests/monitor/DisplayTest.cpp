@@ -574,6 +574,19 @@ TEST_F(DisplayTest, ARowWithoutAnItemGivesNoBalloon) {
     EXPECT_TRUE(balloons.shown.empty());
 }
 
+TEST_F(DisplayTest, AnUnreadableMountTableKeepsTheDriveRows) {
+    addDrive('D', "/media/usb", 64, 16);
+    load();
+    mounts.filesystems.reset();
+    mountChanges.announce();
+    ASSERT_EQ(view.rows.size(), 1u);
+    EXPECT_EQ(view.rows[0].caption, "D: drive disk usage:");
+    EXPECT_FALSE(display->unloaded());
+    disks.drives["/media/usb"].freeToCaller = 32 * kGiB;
+    scheduler.advance(900);
+    EXPECT_EQ(view.rows[0].value, 50) << "the row still shows its drive";
+}
+
 TEST_F(DisplayTest, HomeMovesToTheBottomLeftAndEscapeUnloadsStoringThePlace) {
     show(kCDrive);
     settings.writeText(keys::MainLeft, "6000");
