@@ -7,6 +7,7 @@
 #include "state/MonitoredItems.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace korvane {
 
@@ -125,7 +126,6 @@ void Display::place() {
     context_.shared.previousLayoutRows = rows;
     view_.moveTo(left, top);
     placed_ = true;
-    placedAt_ = {left, top};
     if (toBool(settings.text(keys::FirstTimePosition)) != std::optional<bool>(false)) {
         settings.writeSingle(keys::MainLeft, left);
         settings.writeSingle(keys::MainTop, top);
@@ -223,16 +223,18 @@ void Display::DriveChange() {
     Refresh();
 }
 
+// Where the window stands now decides, since the user may have moved it since the load;
+// its place comes back in whole pixels, so "on the bottom" allows a pixel's difference.
 void Display::FrameChanged() {
     if (!placed_ || unloaded_)
         return;
+    constexpr double kLargestPixel = 20; // twips at 72 DPI
     const double bottom = view_.workArea().bottom();
-    const bool onBottom = placedAt_.y + height_ == bottom;
+    const TwipsRect now = view_.windowRect();
+    const bool onBottom = std::abs(now.top + height_ - bottom) < kLargestPixel;
     resize();
-    if (onBottom) {
-        placedAt_.y = bottom - height_;
-        view_.moveTo(placedAt_.x, placedAt_.y);
-    }
+    if (onBottom)
+        view_.moveTo(now.left, bottom - height_);
 }
 
 void Display::KeyUp(int keyCode) {

@@ -127,9 +127,6 @@ private:
     bool insideBorder_ = false;
     bool translucencyTracked_ = false;
     bool placed_ = false;
-    // Where place() put the window's outer top left, to keep a window that stands on the
-    // work area's bottom there when the frame turns out taller or shorter than guessed.
-    TwipsPoint placedAt_{};
     bool unloaded_ = false;
 };
 

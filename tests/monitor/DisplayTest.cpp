@@ -185,6 +185,33 @@ TEST_F(DisplayTest, AFrameLearntAfterShowingKeepsTheBottomOrTheStoredTop) {
     EXPECT_EQ(view.window.top, 2000);
 }
 
+struct MovedCase {
+    const char* name;
+    TwipsPoint movedTo;
+    TwipsPoint expected; // after the frame grew by 60 twips
+};
+
+// The place the window has now decides, not the one it was given at the load.
+TEST_F(DisplayTest, AFrameChangeAfterTheUserMovedTheWindowKeepsItsNewPlace) {
+    show(kCDrive);
+    const MovedCase cases[] = {
+        {"dragged up", {3000, 2000}, {3000, 2000}},
+        {"dragged along the bottom", {5010, 11040 - 855}, {5010, 11040 - 915}},
+        {"a pixel off the bottom", {5010, 11040 - 855 - 15}, {5010, 11040 - 915}},
+    };
+    for (const MovedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        load();
+        view.moveTo(c.movedTo.x, c.movedTo.y);
+        view.frameSize.captionAndTop += 60;
+        display->FrameChanged();
+        EXPECT_EQ(view.window.left, c.expected.x);
+        EXPECT_EQ(view.window.top, c.expected.y);
+        view.frameSize.captionAndTop -= 60;
+        display.reset();
+    }
+}
+
 TEST_F(DisplayTest, FirstTimePositionFalseLeavesTheStoredPlace) {
     show(kCDrive);
     settings.writeText(keys::FirstTimePosition, "False");
