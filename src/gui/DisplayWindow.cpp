@@ -25,7 +25,8 @@ constexpr Qt::WindowFlags kFrame =
 } // namespace
 
 DisplayWindow::DisplayWindow(DisplayContext context)
-    : QWidget(nullptr, Qt::Tool | kFrame), balloonView_(Display::balloonLook()) {
+    : QWidget(nullptr, Qt::Tool | kFrame), balloonView_(Display::balloonLook()),
+      frameEnter_([this] { QTimer::singleShot(0, this, [this] { display_->PointerEntered(); }); }) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" Korvane"));
     setFont(mappedFont(QStringLiteral("MS Sans Serif"), 8.25));
@@ -102,11 +103,14 @@ void DisplayWindow::setOuterSize(double width, double height) {
 void DisplayWindow::moveTo(double left, double top) {
     const QPoint place(twipsToPixelsX(left, *this), twipsToPixelsY(top, *this));
     move(place);
-    if (!isVisible())
+    if (!isVisible() || framePlace_)
         framePlace_ = place;
 }
 
+// A place given before the frame was known is where the window is going.
 TwipsRect DisplayWindow::windowRect() const {
+    if (framePlace_)
+        return toTwips(QRect(*framePlace_, frameGeometry().size()));
     return toTwips(frameGeometry());
 }
 
@@ -238,6 +242,7 @@ void DisplayWindow::resizeEvent(QResizeEvent* event) {
 void DisplayWindow::followFrame() {
     if (!isVisible())
         return;
+    frameEnter_.follow(*this);
     if (clientSizeForOuter(*this, outerWidth_, outerHeight_) != size())
         display_->FrameChanged();
     if (framePlace_ && frameGeometry() != geometry()) {
