@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
+#include <utility>
 
 namespace korvane {
 
@@ -148,14 +149,20 @@ void DisplayWindow::closeWindow() {
     close();
 }
 
-// Keys act on release, Escape included.
+// Keys act on release, Escape included, and only when their press came here too: a
+// key that a menu took (Escape closing the tray menu) releases over this window.
 void DisplayWindow::keyPressEvent(QKeyEvent* event) {
+    if (!event->isAutoRepeat())
+        pressedKey_ = event->key();
     if (event->key() != Qt::Key_Escape)
         QWidget::keyPressEvent(event);
 }
 
 void DisplayWindow::keyReleaseEvent(QKeyEvent* event) {
     if (event->isAutoRepeat())
+        return;
+    const bool pressedHere = std::exchange(pressedKey_, 0) == event->key();
+    if (!pressedHere)
         return;
     if (event->key() == Qt::Key_Escape)
         display_->KeyUp(Display::kEscape);

@@ -15,6 +15,7 @@
 #include <QStyle>
 
 #include <iterator>
+#include <utility>
 
 namespace korvane {
 
@@ -83,15 +84,19 @@ void MessageBoxDialog::showEvent(QShowEvent* event) {
         buttons_[defaultButton_]->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-// Escape closes the box when the key is released, not pressed.
+// Escape closes the box when the key is released, not pressed, and only when the box
+// received its press too: a release whose press went elsewhere is not meant for it.
 void MessageBoxDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape)
+    if (event->key() == Qt::Key_Escape) {
+        escapePressed_ = true;
         return;
+    }
     QDialog::keyPressEvent(event);
 }
 
 void MessageBoxDialog::keyReleaseEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) {
+    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat() &&
+        std::exchange(escapePressed_, false)) {
         result_ = kEscapeResult;
         accept();
         return;

@@ -2,7 +2,8 @@
 # The monitor window under a window manager and a compositor: it opens at start-up with
 # the configured rows, turns translucent while the pointer is away and opaque when it
 # comes back over the title bar, shows a balloon after the pointer rests on a bar,
-# closes on Escape storing its place, and opens again from the tray menu at that place.
+# stays open when Escape closes the tray menu, closes on Escape storing its place, and
+# opens again from the tray menu at that place.
 set -uo pipefail
 korvane=$1
 source "$(dirname "$0")/desktop.sh"
@@ -57,6 +58,19 @@ shot monitor-balloon
 xdotool mousemove 600 300
 wait_for 5 bash -c "! xdotool search --onlyvisible --name '^Physical Memory$'" ||
     fail "the balloon stayed after the pointer left"
+
+# Escape that closes the tray menu stays with the menu, even with the window active.
+shown_windows() { xdotool search --onlyvisible --class korvane 2>/dev/null | wc -l; }
+xdotool windowactivate --sync "$monitor"
+before=$(shown_windows)
+click_icon 3
+wait_for 5 bash -c "[ \$(xdotool search --onlyvisible --class korvane | wc -l) -gt $before ]" ||
+    fail "the menu did not open"
+xdotool key Escape
+wait_for 5 bash -c "[ \$(xdotool search --onlyvisible --class korvane | wc -l) -lt $((before + 1)) ]" ||
+    fail "Escape did not close the menu"
+sleep 0.5
+monitor_window >/dev/null || fail "Escape on the tray menu closed the monitor window"
 
 # Escape closes it and stores its place, frame included.
 xdotool windowmove "$monitor" 300 200 # the client area

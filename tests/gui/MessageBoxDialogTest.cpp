@@ -35,6 +35,17 @@ TEST(MessageBoxDialog, ExitPromptAnswers) {
               2);
 }
 
+// A release whose press went elsewhere (Escape closing a menu) leaves the box open.
+TEST(MessageBoxDialog, EscapeReleasedWithoutItsPressIsIgnored) {
+    EXPECT_EQ(answer(kExitText, 36,
+                     [](MessageBoxDialog& d) {
+                         QTest::keyRelease(&d, Qt::Key_Escape);
+                         EXPECT_TRUE(d.isVisible());
+                         d.button(1)->click();
+                     }),
+              7);
+}
+
 TEST(MessageBoxDialog, LayoutInTheRealFont) {
     MessageBoxDialog dialog(kExitText, 256 + 36, " Exit");
     dialog.show();
