@@ -5,6 +5,7 @@
 #include "gui/QtTextMetrics.h"
 #include "gui/Twips.h"
 #include "gui/WindowFrame.h"
+#include "platform/x11/OnTop.h"
 #include "platform/x11/WindowDecorations.h"
 
 #include <QGuiApplication>
@@ -31,6 +32,7 @@ MessageBoxDialog::MessageBoxDialog(const std::string& text, int boxStyle, const 
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setFont(mappedFont(QStringLiteral("MS Sans Serif"), 8));
     setModal(true);
+    keepAboveOnTopWindows(*this);
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double screenWidth = screen ? screen->geometry().width() * twipsPerPixelX(*this) : 1e6;
     const QtTextMetrics metrics(font(), *this);
