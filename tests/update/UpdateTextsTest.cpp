@@ -1,3 +1,5 @@
+#include "desktop/ProgramVersion.h"
+#include "tray/CommandLine.h"
 #include "update/TrustedComment.h"
 #include "update/UpdateLocation.h"
 #include "update/UpdateMessages.h"
@@ -32,6 +34,12 @@ TEST(UpdateVersion, ComparesNumbersPartByPart) {
 TEST(UpdateVersion, RunningVersionIsMajorDotMinor) {
     EXPECT_EQ(runningVersion(),
               std::to_string(KORVANE_VERSION_MAJOR) + "." + std::to_string(KORVANE_VERSION_MINOR));
+}
+
+// One version: --version, the About box and the update check name the same.
+TEST(UpdateVersion, EveryPlaceNamesTheSameVersion) {
+    EXPECT_EQ(versionText(), "Korvane " + runningVersion());
+    EXPECT_EQ(programVersionLine(), "Version " + runningVersion());
 }
 
 TEST(UpdateLocation, BuildsLowerCaseAddressesWithoutSpaces) {
