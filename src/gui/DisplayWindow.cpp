@@ -104,14 +104,11 @@ void DisplayWindow::setOuterSize(double width, double height) {
 void DisplayWindow::moveTo(double left, double top) {
     const QPoint place(twipsToPixelsX(left, *this), twipsToPixelsY(top, *this));
     move(place);
-    if (!isVisible() || framePlace_)
+    if (!isVisible())
         framePlace_ = place;
 }
 
-// A place given before the frame was known is where the window is going.
 TwipsRect DisplayWindow::windowRect() const {
-    if (framePlace_)
-        return toTwips(QRect(*framePlace_, frameGeometry().size()));
     return toTwips(frameGeometry());
 }
 

@@ -126,6 +126,7 @@ void Display::place() {
     context_.shared.previousLayoutRows = rows;
     view_.moveTo(left, top);
     placed_ = true;
+    placedAt_ = {left, top};
     if (toBool(settings.text(keys::FirstTimePosition)) != std::optional<bool>(false)) {
         settings.writeSingle(keys::MainLeft, left);
         settings.writeSingle(keys::MainTop, top);
@@ -223,18 +224,21 @@ void Display::DriveChange() {
     Refresh();
 }
 
-// Where the window stands now decides, since the user may have moved it since the load;
-// its place comes back in whole pixels, so "on the bottom" allows a pixel's difference.
+// The frame learnt right after showing keeps the place given at the load, where the
+// window is still going; a later change (the user may have moved the window since)
+// keeps where it stands now, which comes back in whole pixels.
 void Display::FrameChanged() {
     if (!placed_ || unloaded_)
         return;
     constexpr double kLargestPixel = 20; // twips at 72 DPI
     const double bottom = view_.workArea().bottom();
     const TwipsRect now = view_.windowRect();
-    const bool onBottom = std::abs(now.top + height_ - bottom) < kLargestPixel;
+    const TwipsPoint at = frameLearnt_ ? TwipsPoint{now.left, now.top} : placedAt_;
+    frameLearnt_ = true;
+    const bool onBottom = std::abs(at.y + height_ - bottom) < kLargestPixel;
     resize();
     if (onBottom)
-        view_.moveTo(now.left, bottom - height_);
+        view_.moveTo(at.x, bottom - height_);
 }
 
 void Display::KeyUp(int keyCode) {

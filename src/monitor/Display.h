@@ -127,6 +127,8 @@ private:
     bool insideBorder_ = false;
     bool translucencyTracked_ = false;
     bool placed_ = false;
+    TwipsPoint placedAt_{}; // the outer top left given at the load
+    bool frameLearnt_ = false;
     bool unloaded_ = false;
 };
 

@@ -191,7 +191,8 @@ struct MovedCase {
     TwipsPoint expected; // after the frame grew by 60 twips
 };
 
-// The place the window has now decides, not the one it was given at the load.
+// After the frame learnt at showing, the place the window has now decides, not the one
+// it was given at the load.
 TEST_F(DisplayTest, AFrameChangeAfterTheUserMovedTheWindowKeepsItsNewPlace) {
     show(kCDrive);
     const MovedCase cases[] = {
@@ -202,6 +203,7 @@ TEST_F(DisplayTest, AFrameChangeAfterTheUserMovedTheWindowKeepsItsNewPlace) {
     for (const MovedCase& c : cases) {
         SCOPED_TRACE(c.name);
         load();
+        display->FrameChanged(); // learnt after showing, as guessed
         view.moveTo(c.movedTo.x, c.movedTo.y);
         view.frameSize.captionAndTop += 60;
         display->FrameChanged();
