@@ -7,8 +7,8 @@
 
 namespace korvane {
 
-// Empty when a display is there (or the user chose Qt's platform explicitly); else
-// what is missing, for one line on the console.
+// Empty when a display is there (or Wayland, or a Qt platform other than X11 was
+// chosen); else what is missing, for one line on the console.
 std::optional<std::string> displayProblem();
 
 } // namespace korvane

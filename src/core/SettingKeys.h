@@ -48,7 +48,8 @@ inline constexpr SettingKey ShowStatsAtStartupDecision{"ShowStatsAtStartup", F::
 inline constexpr SettingKey ShowOnTop{"ShowOnTop", F::FlagNumber, "1"};
 inline constexpr SettingKey ShowTransparent{"ShowTransparent", F::BooleanText, "True"};
 inline constexpr SettingKey TransparentLevel{"TransparentLevel", F::Integer, "75"};
-inline constexpr SettingKey UseHotkey{"UseHotkey", F::BooleanText, "True"};
+// Off: Ctrl+Shift+C is every terminal's copy key on Linux.
+inline constexpr SettingKey UseHotkey{"UseHotkey", F::BooleanText, "False"};
 inline constexpr SettingKey ShowMonitorBalloon{"ShowMonitorBalloon", F::BooleanText, "True"};
 inline constexpr SettingKey ShowQuickDisplay{"ShowQuickDisplay", F::BooleanText, "True"};
 inline constexpr SettingKey ShowExitPrompt{"ShowExitPrompt", F::BooleanText, "True"};

@@ -6,6 +6,9 @@ VBHotKey::VBHotKey(GlobalHotkeys& hotkeys, GlobalAtoms& atoms, HotkeyKeys keys)
     : hotkeys_(hotkeys), atoms_(atoms), keys_(keys),
       api_(std::make_unique<ApiHotkey>(hotkeys, atoms)) {
     api_->failed = [this](const std::string& source, const std::string& description) {
+        if (description == lastRefusal_)
+            return;
+        lastRefusal_ = description;
         RaiseError(source, description);
     };
 }

@@ -64,6 +64,7 @@ private:
     HotkeyKeys keys_;
     std::unique_ptr<ApiHotkey> api_;
     bool loaded_ = false;
+    std::string lastRefusal_; // raised once: every later attempt would say the same
 };
 
 } // namespace korvane

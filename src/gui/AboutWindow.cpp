@@ -1,4 +1,5 @@
 #include "gui/AboutWindow.h"
+#include "platform/x11/OnTop.h"
 
 #include "desktop/ProgramVersion.h"
 #include "gui/Fonts.h"
@@ -61,6 +62,7 @@ AboutWindow::AboutWindow(UrlOpener& opener, About::Host host)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("frmAbout"));
+    keepAboveOnTopWindows(*this);
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(mappedFont(QStringLiteral("MS Sans Serif"), 8));
     host.close = [this] { done(QDialog::Accepted); };

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
+#include <utility>
 
 namespace korvane {
 
@@ -25,7 +26,8 @@ constexpr Qt::WindowFlags kFrame =
 } // namespace
 
 DisplayWindow::DisplayWindow(DisplayContext context)
-    : QWidget(nullptr, Qt::Tool | kFrame), balloonView_(Display::balloonLook()) {
+    : QWidget(nullptr, Qt::Tool | kFrame), balloonView_(Display::balloonLook()),
+      frameEnter_([this] { QTimer::singleShot(0, this, [this] { display_->PointerEntered(); }); }) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" Korvane"));
     setFont(mappedFont(QStringLiteral("MS Sans Serif"), 8.25));
@@ -144,14 +146,20 @@ void DisplayWindow::closeWindow() {
     close();
 }
 
-// Keys act on release, Escape included.
+// Keys act on release, Escape included, and only when their press came here too: a
+// key that a menu took (Escape closing the tray menu) releases over this window.
 void DisplayWindow::keyPressEvent(QKeyEvent* event) {
+    if (!event->isAutoRepeat())
+        pressedKey_ = event->key();
     if (event->key() != Qt::Key_Escape)
         QWidget::keyPressEvent(event);
 }
 
 void DisplayWindow::keyReleaseEvent(QKeyEvent* event) {
     if (event->isAutoRepeat())
+        return;
+    const bool pressedHere = std::exchange(pressedKey_, 0) == event->key();
+    if (!pressedHere)
         return;
     if (event->key() == Qt::Key_Escape)
         display_->KeyUp(Display::kEscape);
@@ -238,6 +246,7 @@ void DisplayWindow::resizeEvent(QResizeEvent* event) {
 void DisplayWindow::followFrame() {
     if (!isVisible())
         return;
+    frameEnter_.follow(*this);
     if (clientSizeForOuter(*this, outerWidth_, outerHeight_) != size())
         display_->FrameChanged();
     if (framePlace_ && frameGeometry() != geometry()) {

@@ -6,6 +6,7 @@
 
 #include "gui/QtBalloonView.h"
 #include "monitor/Display.h"
+#include "platform/x11/FrameEnterWatch.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -81,6 +82,8 @@ private:
     double outerWidth_ = 0;
     double outerHeight_ = 0;
     std::optional<QPoint> framePlace_; // asked for before the frame was known
+    int pressedKey_ = 0;               // the key whose press this window received last
+    FrameEnterWatch frameEnter_;       // the title bar and borders are part of the window too
     std::unique_ptr<Display> display_;
     QPointer<QMenu> standInMenu_; // set while the window stands in for the tray
     std::function<void()> standInClosed_;

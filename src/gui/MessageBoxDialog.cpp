@@ -5,6 +5,7 @@
 #include "gui/QtTextMetrics.h"
 #include "gui/Twips.h"
 #include "gui/WindowFrame.h"
+#include "platform/x11/OnTop.h"
 #include "platform/x11/WindowDecorations.h"
 
 #include <QGuiApplication>
@@ -12,9 +13,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 
+#include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace korvane {
 
@@ -23,6 +28,19 @@ constexpr QStyle::StandardPixmap kIcons[] = {
     QStyle::SP_MessageBoxCritical, QStyle::SP_MessageBoxQuestion, QStyle::SP_MessageBoxWarning,
     QStyle::SP_MessageBoxInformation};
 static_assert(std::size(kIcons) == kIconCount);
+
+// A box taller than the available height (long update notes) keeps its buttons on the
+// screen: the text gives up the difference and scrolls.
+bool fitHeight(MessageBoxLayout& layout, double available) {
+    const double excess =
+        std::min(layout.formHeight - available, layout.textHeight - kButtonHeight);
+    if (excess <= 0)
+        return false;
+    layout.formHeight -= excess;
+    layout.textHeight -= excess;
+    layout.buttonTop -= excess;
+    return true;
+}
 } // namespace
 
 MessageBoxDialog::MessageBoxDialog(const std::string& text, int boxStyle, const std::string& title,
@@ -30,10 +48,14 @@ MessageBoxDialog::MessageBoxDialog(const std::string& text, int boxStyle, const 
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setFont(mappedFont(QStringLiteral("MS Sans Serif"), 8));
     setModal(true);
+    keepAboveOnTopWindows(*this);
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double screenWidth = screen ? screen->geometry().width() * twipsPerPixelX(*this) : 1e6;
     const QtTextMetrics metrics(font(), *this);
-    const MessageBoxLayout layout = layoutMessageBox(text, boxStyle, title, metrics, screenWidth);
+    MessageBoxLayout layout = layoutMessageBox(text, boxStyle, title, metrics, screenWidth);
+    const double fullTextHeight = layout.textHeight;
+    const bool scrolls =
+        screen && fitHeight(layout, screen->availableGeometry().height() * twipsPerPixelY(*this));
 
     setWindowTitle(QString::fromStdString(layout.caption));
     keepOuterSize(*this, layout.formWidth, layout.formHeight);
@@ -44,8 +66,20 @@ MessageBoxDialog::MessageBoxDialog(const std::string& text, int boxStyle, const 
     message->setObjectName(QStringLiteral("MsgText"));
     message->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     message->setWordWrap(true);
-    message->setGeometry(
-        twipsToPixels(layout.textLeft, layout.textTop, layout.textWidth, layout.textHeight, *this));
+    const QRect textArea =
+        twipsToPixels(layout.textLeft, layout.textTop, layout.textWidth, layout.textHeight, *this);
+    if (scrolls) {
+        auto* scroller = new QScrollArea(this);
+        scroller->setObjectName(QStringLiteral("MsgScroller"));
+        scroller->setFrameShape(QFrame::NoFrame);
+        scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroller->setGeometry(textArea);
+        message->setFixedSize(textArea.width() - scroller->verticalScrollBar()->sizeHint().width(),
+                              twipsToPixelsY(fullTextHeight, *this));
+        scroller->setWidget(message);
+    } else {
+        message->setGeometry(textArea);
+    }
     if (layout.iconIndex >= 0) {
         auto* icon = new QLabel(this);
         icon->setObjectName(QStringLiteral("MsgIcon"));
@@ -77,21 +111,31 @@ QPushButton* MessageBoxDialog::button(int index) const {
 
 void MessageBoxDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->geometry().center() - frameGeometry().center() + pos());
+        const QRect available = screen->availableGeometry();
+        const QRect frame = frameGeometry();
+        int down = std::min(0, available.bottom() - frame.bottom());
+        down = std::max(down, available.top() - frame.top());
+        move(pos() + QPoint(0, down));
+    }
     if (defaultButton_ >= 0)
         buttons_[defaultButton_]->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-// Escape closes the box when the key is released, not pressed.
+// Escape closes the box when the key is released, not pressed, and only when the box
+// received its press too: a release whose press went elsewhere is not meant for it.
 void MessageBoxDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape)
+    if (event->key() == Qt::Key_Escape) {
+        escapePressed_ = true;
         return;
+    }
     QDialog::keyPressEvent(event);
 }
 
 void MessageBoxDialog::keyReleaseEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) {
+    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat() &&
+        std::exchange(escapePressed_, false)) {
         result_ = kEscapeResult;
         accept();
         return;

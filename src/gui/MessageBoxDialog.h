@@ -28,6 +28,7 @@ protected:
 private:
     int result_ = 0;
     int defaultButton_ = -1;
+    bool escapePressed_ = false;
     std::vector<QPushButton*> buttons_;
 };
 

@@ -2,44 +2,37 @@
 
 namespace korvane {
 
+// Linux has no narrower reading to fall back to.
 void CMemState::refresh() {
-    if (!mode32_) {
-        if (const auto status = source_.read()) {
-            status_ = *status;
-            return;
-        }
-        mode32_ = true;
-    }
-    status32_ = source_.read32().value_or(MemoryStatus32{});
+    if (const auto status = source_.read())
+        status_ = *status;
 }
 
-template <typename Field>
-double CMemState::answer(Field MemoryStatus::*wide, std::uint32_t MemoryStatus32::*narrow) {
+template <typename Field> double CMemState::answer(Field MemoryStatus::*field) {
     refresh();
-    return mode32_ ? static_cast<double>(status32_.*narrow) : static_cast<double>(status_.*wide);
+    return static_cast<double>(status_.*field);
 }
 
 double CMemState::TotalPhysical() {
-    return answer(&MemoryStatus::totalPhysical, &MemoryStatus32::totalPhysical);
+    return answer(&MemoryStatus::totalPhysical);
 }
 double CMemState::AvailPhysical() {
-    return answer(&MemoryStatus::availPhysical, &MemoryStatus32::availPhysical);
+    return answer(&MemoryStatus::availPhysical);
 }
 double CMemState::TotalPageFile() {
-    return answer(&MemoryStatus::totalPageFile, &MemoryStatus32::totalPageFile);
+    return answer(&MemoryStatus::totalPageFile);
 }
 double CMemState::AvailPageFile() {
-    return answer(&MemoryStatus::availPageFile, &MemoryStatus32::availPageFile);
+    return answer(&MemoryStatus::availPageFile);
 }
 double CMemState::TotalVirtual() {
-    return answer(&MemoryStatus::totalVirtual, &MemoryStatus32::totalVirtual);
+    return answer(&MemoryStatus::totalVirtual);
 }
 double CMemState::AvailVirtual() {
-    return answer(&MemoryStatus::availVirtual, &MemoryStatus32::availVirtual);
+    return answer(&MemoryStatus::availVirtual);
 }
 std::int32_t CMemState::MemoryLoad() {
-    return static_cast<std::int32_t>(
-        answer(&MemoryStatus::memoryLoad, &MemoryStatus32::memoryLoad));
+    return static_cast<std::int32_t>(answer(&MemoryStatus::memoryLoad));
 }
 
 } // namespace korvane

@@ -1,6 +1,6 @@
 #pragma once
-// Memory sizes in bytes, refreshed before every answer. Answers come from the 64-bit
-// reading; once that fails the object answers from the 32-bit reading for good.
+// Memory sizes in bytes, refreshed before every answer. A failed reading keeps the
+// figures of the last good one, and the next answer reads again.
 
 #include "platform/MemoryStatus.h"
 
@@ -18,17 +18,12 @@ public:
     double AvailVirtual();
     std::int32_t MemoryLoad();
 
-    bool in32BitMode() const { return mode32_; }
-
 private:
     void refresh();
-    template <typename Field>
-    double answer(Field MemoryStatus::*wide, std::uint32_t MemoryStatus32::*narrow);
+    template <typename Field> double answer(Field MemoryStatus::*field);
 
     MemoryStatusSource& source_;
     MemoryStatus status_;
-    MemoryStatus32 status32_;
-    bool mode32_ = false;
 };
 
 } // namespace korvane

@@ -19,6 +19,8 @@ struct FixedDrive {
     std::string mountPoint;
 
     std::string root() const; // "d:\"
+
+    bool operator==(const FixedDrive&) const = default;
 };
 
 // In letter order; empty when the mounted filesystems cannot be read.

@@ -7,6 +7,7 @@
 #include "state/MonitoredItems.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace korvane {
 
@@ -189,8 +190,14 @@ void Display::setFigure(int row, Figure figure) {
 }
 
 void Display::DriveChange() {
-    drives_ = listFixedDrives(context_.system.mounts, context_.settings.store())
-                  .value_or(std::vector<FixedDrive>{});
+    std::optional<std::vector<FixedDrive>> drives =
+        listFixedDrives(context_.system.mounts, context_.settings.store());
+    if (!drives)
+        return; // an unreadable mount table keeps the rows there are
+    // The remembered row may be gone or show another drive now.
+    if (*drives != drives_)
+        closeBalloon();
+    drives_ = std::move(*drives);
     const int shown = static_cast<int>(std::count_if(
         drives_.begin(), drives_.end(), [this](const FixedDrive& d) { return driveShown(d); }));
     for (; driveRows_ < shown; ++driveRows_)
@@ -217,16 +224,21 @@ void Display::DriveChange() {
     Refresh();
 }
 
+// The frame learnt right after showing keeps the place given at the load, where the
+// window is still going; a later change (the user may have moved the window since)
+// keeps where it stands now, which comes back in whole pixels.
 void Display::FrameChanged() {
     if (!placed_ || unloaded_)
         return;
+    constexpr double kLargestPixel = 20; // twips at 72 DPI
     const double bottom = view_.workArea().bottom();
-    const bool onBottom = placedAt_.y + height_ == bottom;
+    const TwipsRect now = view_.windowRect();
+    const TwipsPoint at = frameLearnt_ ? TwipsPoint{now.left, now.top} : placedAt_;
+    frameLearnt_ = true;
+    const bool onBottom = std::abs(at.y + height_ - bottom) < kLargestPixel;
     resize();
-    if (onBottom) {
-        placedAt_.y = bottom - height_;
-        view_.moveTo(placedAt_.x, placedAt_.y);
-    }
+    if (onBottom)
+        view_.moveTo(at.x, bottom - height_);
 }
 
 void Display::KeyUp(int keyCode) {
@@ -268,10 +280,12 @@ void Display::balloonDelayElapsed() {
         closeBalloon();
         return;
     }
-    const int index = itemAtRow(pointerRow_);
-    const std::optional<BalloonText> text = balloonFor(index, pointerRow_);
+    const std::optional<int> index = itemAtRow(pointerRow_);
+    if (!index)
+        return;
+    const std::optional<BalloonText> text = balloonFor(*index, pointerRow_);
     if (!text) {
-        if (index == kBatteryStatus)
+        if (*index == kBatteryStatus)
             closeBalloon();
         return;
     }
@@ -290,8 +304,10 @@ void Display::balloonDelayElapsed() {
     timer3_->setEnabled(true);
 }
 
-int Display::itemAtRow(int row) const {
+std::optional<int> Display::itemAtRow(int row) const {
     const auto found = std::find(rowMap_.begin(), rowMap_.end(), row);
+    if (found == rowMap_.end())
+        return std::nullopt;
     return static_cast<int>(found - rowMap_.begin());
 }
 

@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace korvane {
@@ -102,7 +103,7 @@ private:
     void applyOnTop();
     void trackTranslucency();
     void applyTranslucency();
-    int itemAtRow(int row) const;
+    std::optional<int> itemAtRow(int row) const;
 
     DisplayView& view_;
     Balloon balloon_;
@@ -126,9 +127,8 @@ private:
     bool insideBorder_ = false;
     bool translucencyTracked_ = false;
     bool placed_ = false;
-    // Where place() put the window's outer top left, to keep a window that stands on the
-    // work area's bottom there when the frame turns out taller or shorter than guessed.
-    TwipsPoint placedAt_{};
+    TwipsPoint placedAt_{}; // the outer top left given at the load
+    bool frameLearnt_ = false;
     bool unloaded_ = false;
 };
 

@@ -95,8 +95,9 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
 }
 
 std::string versionText() {
+    // "major.minor", as the About box and the update check name the version.
     return "Korvane " + std::to_string(KORVANE_VERSION_MAJOR) + "." +
-           std::to_string(KORVANE_VERSION_MINOR) + "." + std::to_string(KORVANE_VERSION_PATCH);
+           std::to_string(KORVANE_VERSION_MINOR);
 }
 
 std::string helpText() {

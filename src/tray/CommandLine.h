@@ -50,6 +50,6 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
                                             CommandLineError& error);
 
 std::string helpText();
-std::string versionText(); // "Korvane 1.0.0"
+std::string versionText(); // "Korvane 1.0"
 
 } // namespace korvane

@@ -84,7 +84,7 @@ void InternetUpdate::versionFetched(bool offer, std::optional<std::string> versi
         testEnded(offer);
         return;
     }
-    fetchedVersion_ = *version;
+    fetchedVersion_ = namedVersion(*version);
     const std::string notesFile = std::string(kProgramTitle) + "." + fetchedVersion_ + ".msg";
     fetch_.start(
         updateFileUrl(folder(), notesFile), kNotesLimit,

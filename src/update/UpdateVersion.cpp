@@ -33,7 +33,13 @@ std::string runningVersion() {
     return std::to_string(KORVANE_VERSION_MAJOR) + "." + std::to_string(KORVANE_VERSION_MINOR);
 }
 
+std::string_view namedVersion(std::string_view fetched) {
+    const std::size_t last = fetched.find_last_not_of(" \t\r\n\v\f");
+    return fetched.substr(0, last == std::string_view::npos ? 0 : last + 1);
+}
+
 bool isNewerVersion(std::string_view fetched, std::string_view running) {
+    fetched = namedVersion(fetched);
     if (fetched.size() > kLongestVersion)
         return false;
     const auto newer = versionParts(fetched);

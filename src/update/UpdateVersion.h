@@ -10,6 +10,10 @@ namespace korvane {
 // The running program's "major.minor".
 std::string runningVersion();
 
+// The version a fetched version file names: its text without trailing white space, so
+// a file that ends in a line break names the same version.
+std::string_view namedVersion(std::string_view fetched);
+
 // Whether `fetched` names a newer version than `running`. Missing parts count as 0.
 // A text of 9 characters or more, or one that does not read as numbers, is never newer.
 bool isNewerVersion(std::string_view fetched, std::string_view running);

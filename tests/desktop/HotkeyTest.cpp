@@ -161,6 +161,17 @@ TEST_F(VBHotKeyTest, ARefusedKeyRaisesTheErrorAndIsNotHeld) {
     EXPECT_EQ(errors[0], "ApiHotkey:Register: the key is held by another program");
 }
 
+TEST_F(VBHotKeyTest, ARefusalIsRaisedOnceHoweverOftenItIsTried) {
+    hotkeys.heldElsewhere.insert({kCtrlShift, 67});
+    hotkey.Load();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        hotkey.setEnabled(false);
+        hotkey.setEnabled(true);
+    }
+    EXPECT_FALSE(hotkey.hKey());
+    EXPECT_EQ(errors.size(), 1u);
+}
+
 TEST_F(VBHotKeyTest, StopReleasesTheKeyAndEndsThePresses) {
     hotkey.Load();
     hotkey.setEnabled(true);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The monitor window under a window manager and a compositor: it opens at start-up with
-# the configured rows, turns translucent while the pointer is away, shows a balloon
-# after the pointer rests on a bar, closes on Escape storing its place, and opens again
-# from the tray menu at that place.
+# the configured rows, turns translucent while the pointer is away and opaque when it
+# comes back over the title bar, shows a balloon after the pointer rests on a bar,
+# stays open when Escape closes the tray menu, closes on Escape storing its place, and
+# opens again from the tray menu at that place.
 set -uo pipefail
 korvane=$1
 source "$(dirname "$0")/desktop.sh"
@@ -40,9 +41,16 @@ wait_for 5 bash -c "[ \"\$(xprop -id $monitor _NET_WM_WINDOW_OPACITY | awk '{pri
     fail "not translucent with the pointer away: $(opacity)"
 shot monitor-translucent
 
+# The title bar is part of the window: the pointer coming back over it makes it opaque.
+opaque() { local value; value=$(opacity); [ -z "$value" ] || [ "$value" = 4294967295 ]; }
+xdotool mousemove $((client_x + 40)) $((client_y - frame[2] / 2))
+wait_for 5 opaque || fail "not opaque with the pointer on the title bar: $(opacity)"
+xdotool mousemove 600 300
+wait_for 5 bash -c "[ \"\$(xprop -id $monitor _NET_WM_WINDOW_OPACITY | awk '{print \$3}')\" = 2155905152 ]" ||
+    fail "not translucent again with the pointer away: $(opacity)"
+
 # Resting on the physical memory bar (row 1): a balloon about it after a second.
 xdotool mousemove $((client_x + 2070 / 15 + 20)) $((client_y + (120 + 270) / 15 + 8))
-opaque() { local value; value=$(opacity); [ -z "$value" ] || [ "$value" = 4294967295 ]; }
 wait_for 5 opaque || fail "not opaque with the pointer inside: $(opacity)"
 xdotool mousemove_relative 2 0
 wait_for 5 window_named "^Physical Memory$" || fail "no balloon on the bar"
@@ -50,6 +58,19 @@ shot monitor-balloon
 xdotool mousemove 600 300
 wait_for 5 bash -c "! xdotool search --onlyvisible --name '^Physical Memory$'" ||
     fail "the balloon stayed after the pointer left"
+
+# Escape that closes the tray menu stays with the menu, even with the window active.
+shown_windows() { xdotool search --onlyvisible --class korvane 2>/dev/null | wc -l; }
+xdotool windowactivate --sync "$monitor"
+before=$(shown_windows)
+click_icon 3
+wait_for 5 bash -c "[ \$(xdotool search --onlyvisible --class korvane | wc -l) -gt $before ]" ||
+    fail "the menu did not open"
+xdotool key Escape
+wait_for 5 bash -c "[ \$(xdotool search --onlyvisible --class korvane | wc -l) -lt $((before + 1)) ]" ||
+    fail "Escape did not close the menu"
+sleep 0.5
+monitor_window >/dev/null || fail "Escape on the tray menu closed the monitor window"
 
 # Escape closes it and stores its place, frame included.
 xdotool windowmove "$monitor" 300 200 # the client area

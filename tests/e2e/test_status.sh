@@ -60,8 +60,9 @@ near "CPU activity" "$cpu" $(( 100 - (idle_after - idle_before) * 100 / elapsed 
 within_moves "Physical memory" "$(figure "Physical memory")" "$physical_before" "$physical_after" 2
 within_moves "Virtual memory" "$(figure "Virtual memory")" "$virtual_before" "$virtual_after" 2
 
-read -r size avail < <(df -B1 --output=size,avail / | tail -1)
-near "C: drive usage" "$(figure "C: drive usage")" $(( (size - avail) * 100 / size )) 1
+# df's Use%: root's reserved blocks count neither as used nor as available.
+read -r used avail < <(df -B1 --output=used,avail / | tail -1)
+near "C: drive usage" "$(figure "C: drive usage")" $(( used * 100 / (used + avail) )) 1
 
 has_battery=no
 for supply in /sys/class/power_supply/*; do

@@ -1,8 +1,12 @@
 #include "gui/MessageBoxDialog.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -33,6 +37,39 @@ TEST(MessageBoxDialog, ExitPromptAnswers) {
                          QTest::keyRelease(&d, Qt::Key_Escape);
                      }),
               2);
+}
+
+// A release whose press went elsewhere (Escape closing a menu) leaves the box open.
+TEST(MessageBoxDialog, EscapeReleasedWithoutItsPressIsIgnored) {
+    EXPECT_EQ(answer(kExitText, 36,
+                     [](MessageBoxDialog& d) {
+                         QTest::keyRelease(&d, Qt::Key_Escape);
+                         EXPECT_TRUE(d.isVisible());
+                         d.button(1)->click();
+                     }),
+              7);
+}
+
+// Long update notes: the box stays within the available area with its buttons, and
+// the text scrolls.
+TEST(MessageBoxDialog, ABoxTallerThanTheScreenKeepsItsButtonsOnIt) {
+    for (int lines : {80, 10000}) {
+        SCOPED_TRACE(lines);
+        std::string text;
+        for (int line = 0; line < lines; ++line)
+            text += "A line of the update notes\r\n";
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_EQ(answer(text, 4 + 32,
+                         [&](MessageBoxDialog& d) {
+                             EXPECT_TRUE(available.contains(d.frameGeometry()))
+                                 << d.frameGeometry().y() << " " << d.frameGeometry().height();
+                             EXPECT_LE(d.button(1)->geometry().bottom(), d.height());
+                             const auto* scroller = d.findChild<QScrollArea*>();
+                             EXPECT_TRUE(scroller && scroller->verticalScrollBar()->maximum() > 0);
+                             d.button(1)->click();
+                         }),
+                  7);
+    }
 }
 
 TEST(MessageBoxDialog, LayoutInTheRealFont) {

@@ -22,19 +22,22 @@ TEST(CMemState, AnswersFromTheSixtyFourBitReadingRefreshedOnEveryRead) {
     EXPECT_EQ(state.MemoryLoad(), 40);
     source.wide->availPhysical = 17 * kGiB;
     EXPECT_EQ(state.AvailPhysical(), 17.0 * kGiB);
-    EXPECT_FALSE(state.in32BitMode());
 }
 
-TEST(CMemState, FallsBackToTheThirtyTwoBitReadingForGoodOnceTheWideOneFails) {
+// Totals above 4 GiB survive a failed reading: the next answer reads again.
+TEST(CMemState, AFailedReadingKeepsTheLastFiguresAndTheNextReadsAgain) {
     FakeMemoryStatus source;
+    source.wide = MemoryStatus{40, 24 * kGiB, 18 * kGiB, 0, 0, 12 * kGiB, 0};
     source.narrow = MemoryStatus32{30, 0xFFFFFFFFu, 2'000'000'000u, 3, 4, 5, 6};
     CMemState state(source);
-    EXPECT_EQ(state.TotalPhysical(), 4'294'967'295.0); // unsigned, never negative
-    EXPECT_TRUE(state.in32BitMode());
-    source.wide = MemoryStatus{40, 24 * kGiB, 18 * kGiB, 0, 0, 0, 0};
-    EXPECT_EQ(state.AvailPhysical(), 2'000'000'000.0);
-    EXPECT_EQ(state.AvailVirtual(), 6.0);
-    EXPECT_EQ(state.MemoryLoad(), 30);
+    EXPECT_EQ(state.TotalPhysical(), 24.0 * kGiB);
+    source.wide.reset();
+    EXPECT_EQ(state.TotalPhysical(), 24.0 * kGiB);
+    EXPECT_EQ(state.MemoryLoad(), 40);
+    source.wide = MemoryStatus{50, 32 * kGiB, 16 * kGiB, 0, 0, 40 * kGiB, 0};
+    EXPECT_EQ(state.TotalPhysical(), 32.0 * kGiB);
+    EXPECT_EQ(state.TotalVirtual(), 40.0 * kGiB);
+    EXPECT_EQ(state.MemoryLoad(), 50);
 }
 
 } // namespace

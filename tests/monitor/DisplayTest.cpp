@@ -185,6 +185,35 @@ TEST_F(DisplayTest, AFrameLearntAfterShowingKeepsTheBottomOrTheStoredTop) {
     EXPECT_EQ(view.window.top, 2000);
 }
 
+struct MovedCase {
+    const char* name;
+    TwipsPoint movedTo;
+    TwipsPoint expected; // after the frame grew by 60 twips
+};
+
+// After the frame learnt at showing, the place the window has now decides, not the one
+// it was given at the load.
+TEST_F(DisplayTest, AFrameChangeAfterTheUserMovedTheWindowKeepsItsNewPlace) {
+    show(kCDrive);
+    const MovedCase cases[] = {
+        {"dragged up", {3000, 2000}, {3000, 2000}},
+        {"dragged along the bottom", {5010, 11040 - 855}, {5010, 11040 - 915}},
+        {"a pixel off the bottom", {5010, 11040 - 855 - 15}, {5010, 11040 - 915}},
+    };
+    for (const MovedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        load();
+        display->FrameChanged(); // learnt after showing, as guessed
+        view.moveTo(c.movedTo.x, c.movedTo.y);
+        view.frameSize.captionAndTop += 60;
+        display->FrameChanged();
+        EXPECT_EQ(view.window.left, c.expected.x);
+        EXPECT_EQ(view.window.top, c.expected.y);
+        view.frameSize.captionAndTop -= 60;
+        display.reset();
+    }
+}
+
 TEST_F(DisplayTest, FirstTimePositionFalseLeavesTheStoredPlace) {
     show(kCDrive);
     settings.writeText(keys::FirstTimePosition, "False");
@@ -517,6 +546,74 @@ TEST_F(DisplayTest, TheLastDriveRowStaysUntilTheWindowUnloads) {
     EXPECT_EQ(view.rows.size(), 1u) << "the last row is never removed";
     EXPECT_TRUE(display->unloaded());
     EXPECT_EQ(mountChanges.watching, 0);
+}
+
+struct RemapCase {
+    const char* name;
+    int restRow;
+    bool mountD; // else D, the first drive, is unmounted
+};
+
+// A drive change forgets the row the pointer rests on and closes its balloon, which
+// may now belong to another drive or to no row at all.
+TEST_F(DisplayTest, ADriveChangeClosesTheBalloonOfARowThatMoved) {
+    const RemapCase cases[] = {
+        {"the last row is gone within the delay", 2, false},
+        {"the balloon's row shows another drive", 1, true},
+    };
+    for (const RemapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        mounts.filesystems->clear();
+        shared.driveShowFlags = {};
+        show(kCpuActivity);
+        if (!c.mountD)
+            addDrive('D', "/media/usb", 64, 16);
+        addDrive('E', "/media/disk", 10, 5);
+        load();
+        view.pointAtBar(c.restRow);
+        display->BarMouseMove(c.restRow);
+        if (c.mountD) {
+            scheduler.advance(1000);
+            ASSERT_NE(openBalloon(), nullptr);
+            mounts.filesystems->insert(mounts.filesystems->begin(),
+                                       {"/media/usb-id", "/media/usb"});
+            disks.drives["/media/usb"] = {64 * kGiB, 16 * kGiB};
+            shared.driveShowFlags[0] = true;
+        } else {
+            mounts.filesystems->erase(mounts.filesystems->begin());
+        }
+        mountChanges.announce();
+        EXPECT_TRUE(balloons.shown.empty());
+        scheduler.advance(1000);
+        EXPECT_TRUE(balloons.shown.empty()) << "no balloon for the remembered row";
+        restOnBar(1);
+        ASSERT_NE(openBalloon(), nullptr);
+        EXPECT_EQ(openBalloon()->title, c.mountD ? "D:  Drive" : "E:  Drive");
+        display.reset();
+        view.rows.clear();
+        balloons.shown.clear();
+    }
+}
+
+TEST_F(DisplayTest, ARowWithoutAnItemGivesNoBalloon) {
+    show(kCDrive);
+    load();
+    display->BarMouseMove(3);
+    scheduler.advance(1000);
+    EXPECT_TRUE(balloons.shown.empty());
+}
+
+TEST_F(DisplayTest, AnUnreadableMountTableKeepsTheDriveRows) {
+    addDrive('D', "/media/usb", 64, 16);
+    load();
+    mounts.filesystems.reset();
+    mountChanges.announce();
+    ASSERT_EQ(view.rows.size(), 1u);
+    EXPECT_EQ(view.rows[0].caption, "D: drive disk usage:");
+    EXPECT_FALSE(display->unloaded());
+    disks.drives["/media/usb"].freeToCaller = 32 * kGiB;
+    scheduler.advance(900);
+    EXPECT_EQ(view.rows[0].value, 50) << "the row still shows its drive";
 }
 
 TEST_F(DisplayTest, HomeMovesToTheBottomLeftAndEscapeUnloadsStoringThePlace) {

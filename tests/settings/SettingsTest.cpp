@@ -17,14 +17,15 @@ TEST_F(SettingsTest, FreshUserReadsTheTableDefaults) {
     EXPECT_NE(settings.text(keys::Defined), kStoredYes);
     EXPECT_TRUE(settings.flagTest(keys::ShowSplash));
     for (const SettingKey* key :
-         {&keys::VersionCheck, &keys::ShowTransparent, &keys::UseHotkey, &keys::ShowMonitorBalloon,
+         {&keys::VersionCheck, &keys::ShowTransparent, &keys::ShowMonitorBalloon,
           &keys::ShowQuickDisplay, &keys::ShowExitPrompt, &keys::ShowStatsAtStartup}) {
         bool value = false;
         EXPECT_TRUE(settings.assignBoolean(*key, value));
         EXPECT_TRUE(value) << key->name;
     }
-    for (const SettingKey* key : {&keys::TimeSyncOnStart, &keys::MonitorLevels, &keys::ShowCPU,
-                                  &keys::ShowCDrive, &keys::ShowStatsAtStartupDecision}) {
+    for (const SettingKey* key :
+         {&keys::TimeSyncOnStart, &keys::UseHotkey, &keys::MonitorLevels, &keys::ShowCPU,
+          &keys::ShowCDrive, &keys::ShowStatsAtStartupDecision}) {
         bool value = true;
         EXPECT_TRUE(settings.assignBoolean(*key, value));
         EXPECT_FALSE(value) << key->name;

@@ -118,8 +118,8 @@ TEST_F(MenuTest, FirstRunOpensTheOptionsDialogAndMonitorsNothing) {
     EXPECT_FALSE(menu.Timer1().enabled());
     EXPECT_TRUE(tray.iconShown);
     EXPECT_EQ(tray.tooltip, " Korvane");
-    EXPECT_TRUE(checked(MenuEntry::mnuHotkey));
-    EXPECT_TRUE(desktop.hotkey);
+    EXPECT_FALSE(checked(MenuEntry::mnuHotkey)) << "the terminals keep their copy key";
+    EXPECT_FALSE(desktop.hotkey);
     EXPECT_FALSE(checked(MenuEntry::mnuSyncAtStart));
     EXPECT_EQ(menu.shared().syncDays, 7);
     EXPECT_EQ(menu.shared().transparentLevel, 75);
@@ -260,6 +260,7 @@ TEST_F(MenuTest, OptionEntriesToggleAndWriteTheirSetting) {
         {MenuEntry::mnuQuickDisplay, "ShowQuickDisplay", "False", 4},
         {MenuEntry::mnuExitPrompt, "ShowExitPrompt", "False", 5},
     };
+    settings.writeBoolean(keys::UseHotkey, true); // the one option off for a new user
     menu.Load(false);
     menu.entries().setEnabled(MenuEntry::mnuOptions, false); // the options dialog is open
     for (const auto& c : cases) {

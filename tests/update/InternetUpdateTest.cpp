@@ -179,6 +179,17 @@ TEST_F(InternetUpdateTest, ANumericallyNewerVersionIsOffered) {
     EXPECT_EQ(http.requests().back(), kBase + "korvane.3.10.msg");
 }
 
+TEST_F(InternetUpdateTest, AVersionFileEndingInALineBreakIsOffered) {
+    for (const char* version : {"4.0\n", "4.0\r\n"}) {
+        http.serve(kBase + "korvane.ver", version);
+        host.answer = MessageAnswer::No;
+        const Timeline timeline = testAndUpdate();
+        ASSERT_EQ(timeline.size(), 2u);
+        EXPECT_EQ(timeline[0], "box 36: " + kDescription + "\r\n\r\n\r\nDo you wish to update?");
+        EXPECT_EQ(http.requests().back(), kBase + "korvane.4.0.msg");
+    }
+}
+
 TEST_F(InternetUpdateTest, NoChangesNothing) {
     publish();
     host.answer = MessageAnswer::No;

@@ -1,3 +1,5 @@
+#include "desktop/ProgramVersion.h"
+#include "tray/CommandLine.h"
 #include "update/TrustedComment.h"
 #include "update/UpdateLocation.h"
 #include "update/UpdateMessages.h"
@@ -18,7 +20,9 @@ TEST(UpdateVersion, ComparesNumbersPartByPart) {
         {"4.0", "3.3", true},      {"3.3", "3.3", false},       {"3.10", "3.3", true},
         {"3.2", "3.10", false},    {"3.3.1", "3.3", true},      {"4", "3.9", true},
         {"3.3.0", "3.3", false},   {"03.4", "3.3", true},       {"3.3 ", "3.3", false},
-        {"3.4\n", "3.3", false},   {"v4.0", "3.3", false},      {"4..0", "3.3", false},
+        {"3.4\n", "3.3", true},    {"4.0\r\n", "3.3", true},    {"4.0 \t\r\n", "3.3", true},
+        {"3.3\r\n", "3.3", false}, {" 4.0", "3.3", false},      {"12345678\n", "3.3", true},
+        {"\r\n", "3.3", false},    {"v4.0", "3.3", false},      {"4..0", "3.3", false},
         {".4", "3.3", false},      {"4.", "3.3", false},        {"4.-1", "3.3", false},
         {"12345678", "3.3", true}, {"100000.00", "3.3", false}, {"1234.5678", "3.3", false},
         {"*Error*", "3.3", false}, {"", "3.3", false},
@@ -30,6 +34,12 @@ TEST(UpdateVersion, ComparesNumbersPartByPart) {
 TEST(UpdateVersion, RunningVersionIsMajorDotMinor) {
     EXPECT_EQ(runningVersion(),
               std::to_string(KORVANE_VERSION_MAJOR) + "." + std::to_string(KORVANE_VERSION_MINOR));
+}
+
+// One version: --version, the About box and the update check name the same.
+TEST(UpdateVersion, EveryPlaceNamesTheSameVersion) {
+    EXPECT_EQ(versionText(), "Korvane " + runningVersion());
+    EXPECT_EQ(programVersionLine(), "Version " + runningVersion());
 }
 
 TEST(UpdateLocation, BuildsLowerCaseAddressesWithoutSpaces) {

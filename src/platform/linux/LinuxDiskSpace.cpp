@@ -1,6 +1,6 @@
 #include "platform/linux/LinuxDiskSpace.h"
 
-#include <sys/statvfs.h>
+#include <algorithm>
 
 namespace korvane {
 
@@ -8,9 +8,15 @@ std::optional<DiskBytes> LinuxDiskSpace::read(const std::string& path) {
     struct statvfs info {};
     if (::statvfs(path.c_str(), &info) != 0)
         return std::nullopt;
+    return callerDiskBytes(info);
+}
+
+DiskBytes callerDiskBytes(const struct statvfs& info) {
     const std::uint64_t blockSize = info.f_frsize;
-    return DiskBytes{static_cast<std::uint64_t>(info.f_blocks) * blockSize,
-                     static_cast<std::uint64_t>(info.f_bavail) * blockSize};
+    const std::uint64_t blocks = info.f_blocks;
+    const std::uint64_t used = blocks - std::min<std::uint64_t>(info.f_bfree, blocks);
+    const std::uint64_t available = info.f_bavail;
+    return DiskBytes{(used + available) * blockSize, available * blockSize};
 }
 
 } // namespace korvane

@@ -1,5 +1,6 @@
 #include "platform/x11/OnTop.h"
 
+#include <QApplication>
 #include <QWidget>
 
 namespace korvane {
@@ -14,6 +15,15 @@ void setOnTop(QWidget& window, bool on) {
     window.setGeometry(geometry);
     if (visible)
         window.show();
+}
+
+void keepAboveOnTopWindows(QWidget& dialog) {
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (window != &dialog && window->isVisible() &&
+            window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+            return;
+        }
 }
 
 } // namespace korvane
