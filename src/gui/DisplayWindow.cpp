@@ -162,9 +162,9 @@ void DisplayWindow::keyReleaseEvent(QKeyEvent* event) {
     if (!pressedHere)
         return;
     if (event->key() == Qt::Key_Escape)
-        display_->KeyUp(Display::kEscape);
+        display_->KeyUp(KeyCode::Escape);
     else if (event->key() == Qt::Key_Home)
-        display_->KeyUp(Display::kHome);
+        display_->KeyUp(KeyCode::Home);
 }
 
 void DisplayWindow::mouseMoveEvent(QMouseEvent*) {

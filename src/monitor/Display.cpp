@@ -241,10 +241,10 @@ void Display::FrameChanged() {
         view_.moveTo(at.x, bottom - height_);
 }
 
-void Display::KeyUp(int keyCode) {
-    if (keyCode == kEscape) {
+void Display::KeyUp(KeyCode key) {
+    if (key == KeyCode::Escape) {
         Unload();
-    } else if (keyCode == kHome) {
+    } else if (key == KeyCode::Home) {
         const TwipsRect work = view_.workArea();
         view_.moveTo(work.left, work.bottom() - height_);
     }

@@ -5,6 +5,7 @@
 // pointer is away, stays on top when the tray option says so, and follows filesystems
 // being mounted and unmounted with its drive rows.
 
+#include "core/KeyCode.h"
 #include "metrics/BatteryReading.h"
 #include "metrics/CpuSampler.h"
 #include "metrics/CpuSamplerFactory.h"
@@ -46,8 +47,6 @@ struct DisplayContext {
 class Display {
 public:
     static constexpr std::int16_t kNoRow = 99;
-    static constexpr int kEscape = 27;
-    static constexpr int kHome = 36;
     static constexpr double kWidth = 4020; // outer, twips
     static constexpr std::uint32_t kGreen = 49152;
     static constexpr std::uint32_t kRed = 255;
@@ -67,7 +66,7 @@ public:
     bool unloaded() const { return unloaded_; }
     void Refresh();
     void DriveChange();
-    void KeyUp(int keyCode);
+    void KeyUp(KeyCode key);
     void Activate();
     void Deactivate();
     void BarMouseMove(int row);

@@ -17,22 +17,10 @@ struct MemoryStatus {
     std::uint64_t availVirtual = 0;
 };
 
-// The same figures in 32 bits, for callers that cannot take the wide reading.
-struct MemoryStatus32 {
-    std::uint32_t memoryLoad = 0;
-    std::uint32_t totalPhysical = 0;
-    std::uint32_t availPhysical = 0;
-    std::uint32_t totalPageFile = 0;
-    std::uint32_t availPageFile = 0;
-    std::uint32_t totalVirtual = 0;
-    std::uint32_t availVirtual = 0;
-};
-
 class MemoryStatusSource {
 public:
     virtual ~MemoryStatusSource() = default;
     virtual std::optional<MemoryStatus> read() = 0;
-    virtual std::optional<MemoryStatus32> read32() = 0;
 };
 
 } // namespace korvane

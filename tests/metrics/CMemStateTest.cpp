@@ -11,7 +11,6 @@ constexpr std::uint64_t kGiB = 1ull << 30;
 TEST(CMemState, AnswersFromTheSixtyFourBitReadingRefreshedOnEveryRead) {
     FakeMemoryStatus source;
     source.wide = MemoryStatus{40, 24 * kGiB, 18 * kGiB, 2 * kGiB, kGiB, 12 * kGiB, 11 * kGiB};
-    source.narrow = MemoryStatus32{99, 1, 1, 1, 1, 1, 1};
     CMemState state(source);
     EXPECT_EQ(state.TotalPhysical(), 24.0 * kGiB);
     EXPECT_EQ(state.AvailPhysical(), 18.0 * kGiB);
@@ -28,7 +27,6 @@ TEST(CMemState, AnswersFromTheSixtyFourBitReadingRefreshedOnEveryRead) {
 TEST(CMemState, AFailedReadingKeepsTheLastFiguresAndTheNextReadsAgain) {
     FakeMemoryStatus source;
     source.wide = MemoryStatus{40, 24 * kGiB, 18 * kGiB, 0, 0, 12 * kGiB, 0};
-    source.narrow = MemoryStatus32{30, 0xFFFFFFFFu, 2'000'000'000u, 3, 4, 5, 6};
     CMemState state(source);
     EXPECT_EQ(state.TotalPhysical(), 24.0 * kGiB);
     source.wide.reset();

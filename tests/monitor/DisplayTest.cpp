@@ -621,13 +621,13 @@ TEST_F(DisplayTest, HomeMovesToTheBottomLeftAndEscapeUnloadsStoringThePlace) {
     settings.writeText(keys::MainLeft, "6000");
     settings.writeText(keys::MainTop, "3000");
     load();
-    display->KeyUp(Display::kHome);
+    display->KeyUp(KeyCode::Home);
     EXPECT_EQ(view.window.left, 0);
     EXPECT_EQ(view.window.top, 11040 - 855);
 
     view.moveTo(4515, 2250);
     restOnBar(0);
-    display->KeyUp(Display::kEscape);
+    display->KeyUp(KeyCode::Escape);
     EXPECT_TRUE(display->unloaded());
     EXPECT_TRUE(view.closed);
     EXPECT_TRUE(balloons.shown.empty());

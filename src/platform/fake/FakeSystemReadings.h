@@ -27,13 +27,11 @@ public:
 class FakeMemoryStatus : public MemoryStatusSource {
 public:
     std::optional<MemoryStatus> wide;
-    std::optional<MemoryStatus32> narrow;
     int reads = 0;
     std::optional<MemoryStatus> read() override {
         ++reads;
         return wide;
     }
-    std::optional<MemoryStatus32> read32() override { return narrow; }
 };
 
 class FakePowerStatus : public PowerStatusSource {

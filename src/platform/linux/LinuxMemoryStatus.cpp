@@ -15,10 +15,6 @@ enum Field { MemTotal, MemAvailable, SwapTotal, SwapFree, CommitLimit, Committed
 constexpr std::array<std::string_view, kFieldCount> kFieldNames{
     "MemTotal", "MemAvailable", "SwapTotal", "SwapFree", "CommitLimit", "Committed_AS"};
 
-std::uint32_t saturate(std::uint64_t value) {
-    return static_cast<std::uint32_t>(
-        std::min<std::uint64_t>(value, std::numeric_limits<std::uint32_t>::max()));
-}
 } // namespace
 
 LinuxMemoryStatus::LinuxMemoryStatus(std::filesystem::path root)
@@ -56,19 +52,6 @@ std::optional<MemoryStatus> LinuxMemoryStatus::read() {
     status.availVirtual =
         *kibibytes[CommitLimit] - std::min(*kibibytes[CommittedAs], *kibibytes[CommitLimit]);
     return status;
-}
-
-std::optional<MemoryStatus32> LinuxMemoryStatus::read32() {
-    const auto wide = read();
-    if (!wide)
-        return std::nullopt;
-    return MemoryStatus32{wide->memoryLoad,
-                          saturate(wide->totalPhysical),
-                          saturate(wide->availPhysical),
-                          saturate(wide->totalPageFile),
-                          saturate(wide->availPageFile),
-                          saturate(wide->totalVirtual),
-                          saturate(wide->availVirtual)};
 }
 
 } // namespace korvane

@@ -17,7 +17,6 @@ public:
     explicit LinuxMemoryStatus(std::filesystem::path root);
     std::optional<MemoryStatus> read() override;
     // Sizes above 4 GiB read as 4 GiB - 1, as 32-bit callers have always been told.
-    std::optional<MemoryStatus32> read32() override;
 
 private:
     KernelFile meminfo_;

@@ -32,19 +32,9 @@ TEST(LinuxMemoryStatus, AnOvercommittedSystemHasNoVirtualMemoryLeft) {
     EXPECT_EQ(virtualMemoryUsage(*status), 100);
 }
 
-TEST(LinuxMemoryStatus, TheThirtyTwoBitReadingSaturatesAboveFourGibibytes) {
-    LinuxMemoryStatus source(test::metricsFixture("memory"));
-    const auto status = source.read32();
-    ASSERT_TRUE(status);
-    EXPECT_EQ(status->totalPhysical, 0xFFFFFFFFu);
-    EXPECT_EQ(status->availPageFile, 1'500'000 * kKiB);
-    EXPECT_EQ(status->memoryLoad, 25u);
-}
-
 TEST(LinuxMemoryStatus, AMissingFileGivesNoReading) {
     LinuxMemoryStatus source(test::metricsFixture("cpu"));
     EXPECT_FALSE(source.read());
-    EXPECT_FALSE(source.read32());
 }
 
 } // namespace
