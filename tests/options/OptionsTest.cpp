@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace korvane {
 namespace {
@@ -34,9 +35,11 @@ class RecordingWindows : public MessageBoxes,
 public:
     std::vector<std::string> calls;
     MessageAnswer answer = MessageAnswer::Yes;
+    std::function<void()> whileBoxOpen = [] {};
     MessageAnswer messageBox(const std::string& text, MessageStyle style,
                              const std::string& title) override {
         calls.push_back("messageBox " + std::to_string(style.code()) + " [" + title + "] " + text);
+        whileBoxOpen();
         return answer;
     }
     void showMonitor() override { calls.push_back("monitor"); }
@@ -49,13 +52,16 @@ public:
     std::vector<std::string> calls;
     bool shortcut = false;
     bool shortcutFolderWritable = true;
+    std::function<void()> whileChanging = [] {}; // a failure box may be open meanwhile
     bool startupShortcutExists() override { return shortcut; }
     void createStartupShortcut() override {
         calls.push_back("create shortcut");
+        whileChanging();
         shortcut = shortcut || shortcutFolderWritable;
     }
     void removeStartupShortcut() override {
         calls.push_back("remove shortcut");
+        whileChanging();
         shortcut = shortcut && !shortcutFolderWritable;
     }
     void setHotkeyEnabled(bool on) override { calls.push_back(on ? "hotkey on" : "hotkey off"); }
@@ -272,6 +278,30 @@ TEST_F(OptionsTest, TheCancelPromptsThreeAnswers) {
                                               : "time.nist.gov")
             << static_cast<int>(c.answer);
         directory.SetChosenHost("time.nist.gov");
+    }
+}
+
+TEST_F(OptionsTest, ClosingIsRefusedWhileABoxIsOpenAndTheAnswerStillCloses) {
+    int refusals = 0;
+    const auto closeMeanwhile = [&] {
+        options->Unload();
+        refusals += !options->unloaded() && !view.closed;
+    };
+    windows.whileBoxOpen = closeMeanwhile;
+    desktop.whileChanging = closeMeanwhile;
+    const struct {
+        void (Options::*click)();
+        int boxes; // the unsaved-changes prompt, then the empty-selection warning; or the shortcut
+    } cases[] = {{&Options::CancelClick, 2}, {&Options::OkClick, 1}};
+    for (const auto& c : cases) {
+        refusals = 0;
+        view.closed = false;
+        open();
+        options->general().GeneralClick(3, true);
+        (options.get()->*c.click)();
+        EXPECT_EQ(refusals, c.boxes);
+        EXPECT_TRUE(view.closed);
+        EXPECT_TRUE(options->unloaded());
     }
 }
 
