@@ -228,13 +228,18 @@ void Options::save() {
     quietly("start-up shortcut", [&] { withBox([&] { general_.saveStartupShortcut(); }); });
 }
 
+// Mount changes that leave the drive list as it was (most of them) change nothing.
 void Options::DriveChange() {
+    const std::vector<FixedDrive> before = drives_;
+    const std::vector<ItemsTab::DriveRow> kept = items_.driveRows();
+    quietly("fixed drives", [&] { listDrives(); });
+    if (drives_ == before)
+        return;
     tabChangesSuppressed_ = true;
     const int shownTab = view_.tab();
     quietly("drive rows", [&] {
-        listDrives();
         view_.selectTab(1);
-        items_.rebuildDriveRows();
+        items_.rebuildDriveRows(kept);
         view_.selectTab(2);
         system_.setDriveSizeRows(true);
         applyLayout();

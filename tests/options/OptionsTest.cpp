@@ -156,6 +156,27 @@ TEST_F(OptionsTest, TwoFurtherDrivesGrowEveryRowButtonAndTheDialogBy600Twips) {
     EXPECT_EQ(view.shownTab, 3);
 }
 
+TEST_F(OptionsTest, DriveRowsKeepTheirStateThroughMountChanges) {
+    addDrive("/home", 10 * kGiB);
+    addDrive("/srv", 2 * kGiB);
+    open();
+    options->items().ItemClick(8, true);
+    view.threshold(8).setValue(80);
+    options->items().ItemClick(9, true);
+    view.threshold(9).setValue(70);
+    mountChanges.announce(); // same drives
+    EXPECT_TRUE(view.rows.at(9).checked);
+    EXPECT_EQ(view.threshold(9).value(), 70);
+    mounts.filesystems->pop_back();
+    mountChanges.announce();
+    ASSERT_EQ(view.rows.size(), 9u);
+    EXPECT_TRUE(view.rows.at(8).checked);
+    EXPECT_EQ(view.threshold(8).value(), 80);
+    options->ApplyClick();
+    EXPECT_EQ(settings.store().read(kApplicationName, kSettingsSection, "ShowDDrive"), "1");
+    EXPECT_EQ(settings.store().read(kApplicationName, kSettingsSection, "LevelDDrive"), "80");
+}
+
 TEST_F(OptionsTest, TheSystemPageDescribesTheComputer) {
     memory.wide->totalPhysical = 8192ull << 20;
     memory.wide->totalVirtual = 12000ull << 20;
