@@ -486,6 +486,11 @@ void OptionsDialog::showEvent(QShowEvent* event) {
 }
 
 void OptionsDialog::closeEvent(QCloseEvent* event) {
+    // Deleting the dialog under one of its boxes would leave the box's caller on a freed object.
+    if (!closing_ && options_->boxOpen()) {
+        event->ignore();
+        return;
+    }
     if (!closing_) {
         closing_ = true;
         options_->Unload();

@@ -92,9 +92,30 @@ void ItemsTab::removeDriveRows() {
     lastRow_ = kFixedRows - 1;
 }
 
-void ItemsTab::rebuildDriveRows() {
+std::vector<ItemsTab::DriveRow> ItemsTab::driveRows() {
+    std::vector<DriveRow> rows;
+    for (std::size_t k = 0; k < drives_.size(); ++k) {
+        const int row = kFixedRows + static_cast<int>(k);
+        if (row < static_cast<int>(items_.size()))
+            rows.push_back({drives_[k], items_[row], view_.threshold(row).value()});
+    }
+    return rows;
+}
+
+void ItemsTab::rebuildDriveRows(const std::vector<DriveRow>& kept) {
+    const bool changed = apply_.enabled();
     removeDriveRows();
     buildDriveRows();
+    for (std::size_t k = 0; k < drives_.size(); ++k) {
+        const auto old = std::find_if(kept.begin(), kept.end(),
+                                      [&](const DriveRow& r) { return r.drive == drives_[k]; });
+        if (old == kept.end())
+            continue;
+        const int row = kFixedRows + static_cast<int>(k);
+        ItemClick(row, old->checked);
+        view_.threshold(row).setValue(old->threshold);
+    }
+    apply_.set(changed);
 }
 
 void ItemsTab::enableBatteryCheck() {

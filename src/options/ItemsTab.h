@@ -35,7 +35,15 @@ public:
     // The fixed rows; those of the resource heaps retire where none exist.
     void Load();
     void buildDriveRows();
-    void rebuildDriveRows();
+    // A further drive's row as the user left it.
+    struct DriveRow {
+        FixedDrive drive;
+        bool checked = false;
+        double threshold = 0;
+    };
+    std::vector<DriveRow> driveRows();
+    // New rows for the dialog's drives; those of drives in `kept` keep their state.
+    void rebuildDriveRows(const std::vector<DriveRow>& kept);
     // The battery's check box takes part only where a battery is present.
     void enableBatteryCheck();
     // The rows in force, from the shared values.

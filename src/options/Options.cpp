@@ -127,7 +127,9 @@ bool Options::emptySelectionWarned() {
     view_.selectTab(1);
     tabChanged(1);
     view_.focus(OptionsFocus::FirstItemCheck);
-    context_.windows.messages.messageBox(kNoStatisticsWarning, kOkExclamation, "");
+    withBox([&] {
+        return context_.windows.messages.messageBox(kNoStatisticsWarning, kOkExclamation, "");
+    });
     return true;
 }
 
@@ -166,8 +168,10 @@ void Options::CancelClick() {
         Unload();
         return;
     }
-    const MessageAnswer answer = context_.windows.messages.messageBox(
-        kUnsavedQuestion, kYesNoCancelQuestion, " Korvane Options");
+    const MessageAnswer answer = withBox([&] {
+        return context_.windows.messages.messageBox(kUnsavedQuestion, kYesNoCancelQuestion,
+                                                    " Korvane Options");
+    });
     if (answer == MessageAnswer::Yes) {
         ApplyClick();
         Unload();
@@ -181,7 +185,7 @@ void Options::EscapeKey() {
 }
 
 void Options::Unload() {
-    if (unloaded_)
+    if (unloaded_ || boxOpen())
         return;
     unloaded_ = true;
     timeSync_.restoreChosenHost();
@@ -220,16 +224,22 @@ void Options::save() {
         if (!monitor)
             context_.windows.alerts.hideAlertBalloon();
     });
-    quietly("start-up shortcut", [&] { general_.saveStartupShortcut(); });
+    // A failed change of the shortcut shows a box.
+    quietly("start-up shortcut", [&] { withBox([&] { general_.saveStartupShortcut(); }); });
 }
 
+// Mount changes that leave the drive list as it was (most of them) change nothing.
 void Options::DriveChange() {
+    const std::vector<FixedDrive> before = drives_;
+    const std::vector<ItemsTab::DriveRow> kept = items_.driveRows();
+    quietly("fixed drives", [&] { listDrives(); });
+    if (drives_ == before)
+        return;
     tabChangesSuppressed_ = true;
     const int shownTab = view_.tab();
     quietly("drive rows", [&] {
-        listDrives();
         view_.selectTab(1);
-        items_.rebuildDriveRows();
+        items_.rebuildDriveRows(kept);
         view_.selectTab(2);
         system_.setDriveSizeRows(true);
         applyLayout();

@@ -40,6 +40,8 @@ public:
     // Closing, whatever the cause.
     void Unload();
     bool unloaded() const { return unloaded_; }
+    // A box of the dialog is open: closing is refused until it returns.
+    bool boxOpen() const { return openBoxes_ > 0; }
 
     // The user's events that span the tabs.
     void TabClick(int tab);
@@ -62,6 +64,14 @@ private:
     void tabChanged(int tab);
     bool emptySelectionWarned();
     void save();
+    template <typename Show> auto withBox(Show show) {
+        ++openBoxes_;
+        struct Closed {
+            int& boxes;
+            ~Closed() { --boxes; }
+        } closed{openBoxes_};
+        return show();
+    }
 
     OptionsView& view_;
     const OptionsContext context_;
@@ -76,6 +86,7 @@ private:
     bool tabChangesSuppressed_ = false;
     bool warningGiven_ = false;
     bool unloaded_ = false;
+    int openBoxes_ = 0;
 };
 
 } // namespace korvane

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace korvane {
 namespace {
@@ -34,9 +35,11 @@ class RecordingWindows : public MessageBoxes,
 public:
     std::vector<std::string> calls;
     MessageAnswer answer = MessageAnswer::Yes;
+    std::function<void()> whileBoxOpen = [] {};
     MessageAnswer messageBox(const std::string& text, MessageStyle style,
                              const std::string& title) override {
         calls.push_back("messageBox " + std::to_string(style.code()) + " [" + title + "] " + text);
+        whileBoxOpen();
         return answer;
     }
     void showMonitor() override { calls.push_back("monitor"); }
@@ -49,13 +52,16 @@ public:
     std::vector<std::string> calls;
     bool shortcut = false;
     bool shortcutFolderWritable = true;
+    std::function<void()> whileChanging = [] {}; // a failure box may be open meanwhile
     bool startupShortcutExists() override { return shortcut; }
     void createStartupShortcut() override {
         calls.push_back("create shortcut");
+        whileChanging();
         shortcut = shortcut || shortcutFolderWritable;
     }
     void removeStartupShortcut() override {
         calls.push_back("remove shortcut");
+        whileChanging();
         shortcut = shortcut && !shortcutFolderWritable;
     }
     void setHotkeyEnabled(bool on) override { calls.push_back(on ? "hotkey on" : "hotkey off"); }
@@ -148,6 +154,27 @@ TEST_F(OptionsTest, TwoFurtherDrivesGrowEveryRowButtonAndTheDialogBy600Twips) {
     EXPECT_EQ(view.layout, (OptionsLayout{4425, 3585, 3360}));
     EXPECT_EQ(view.systemRows.back(), (SystemRow{"D: drive disk size:", "80,026,361,856 bytes"}));
     EXPECT_EQ(view.shownTab, 3);
+}
+
+TEST_F(OptionsTest, DriveRowsKeepTheirStateThroughMountChanges) {
+    addDrive("/home", 10 * kGiB);
+    addDrive("/srv", 2 * kGiB);
+    open();
+    options->items().ItemClick(8, true);
+    view.threshold(8).setValue(80);
+    options->items().ItemClick(9, true);
+    view.threshold(9).setValue(70);
+    mountChanges.announce(); // same drives
+    EXPECT_TRUE(view.rows.at(9).checked);
+    EXPECT_EQ(view.threshold(9).value(), 70);
+    mounts.filesystems->pop_back();
+    mountChanges.announce();
+    ASSERT_EQ(view.rows.size(), 9u);
+    EXPECT_TRUE(view.rows.at(8).checked);
+    EXPECT_EQ(view.threshold(8).value(), 80);
+    options->ApplyClick();
+    EXPECT_EQ(settings.store().read(kApplicationName, kSettingsSection, "ShowDDrive"), "1");
+    EXPECT_EQ(settings.store().read(kApplicationName, kSettingsSection, "LevelDDrive"), "80");
 }
 
 TEST_F(OptionsTest, TheSystemPageDescribesTheComputer) {
@@ -272,6 +299,30 @@ TEST_F(OptionsTest, TheCancelPromptsThreeAnswers) {
                                               : "time.nist.gov")
             << static_cast<int>(c.answer);
         directory.SetChosenHost("time.nist.gov");
+    }
+}
+
+TEST_F(OptionsTest, ClosingIsRefusedWhileABoxIsOpenAndTheAnswerStillCloses) {
+    int refusals = 0;
+    const auto closeMeanwhile = [&] {
+        options->Unload();
+        refusals += !options->unloaded() && !view.closed;
+    };
+    windows.whileBoxOpen = closeMeanwhile;
+    desktop.whileChanging = closeMeanwhile;
+    const struct {
+        void (Options::*click)();
+        int boxes; // the unsaved-changes prompt, then the empty-selection warning; or the shortcut
+    } cases[] = {{&Options::CancelClick, 2}, {&Options::OkClick, 1}};
+    for (const auto& c : cases) {
+        refusals = 0;
+        view.closed = false;
+        open();
+        options->general().GeneralClick(3, true);
+        (options.get()->*c.click)();
+        EXPECT_EQ(refusals, c.boxes);
+        EXPECT_TRUE(view.closed);
+        EXPECT_TRUE(options->unloaded());
     }
 }
 
