@@ -19,6 +19,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace korvane {
 
@@ -382,8 +383,14 @@ void OptionsDialog::showResourceMessage(const std::string& text) {
     resourceMessage_->show();
 }
 
+// A caption wider than the column ("Battery status (unplugged):") takes the room up to
+// the bar rather than being clipped.
 void OptionsDialog::setItemCaption(int row, const std::string& caption) {
-    rows_.at(row).check->setText(qt(caption));
+    QCheckBox& check = *rows_.at(row).check;
+    check.setText(qt(caption));
+    const int column = twipsToPixelsX(kCheckWidth, *this);
+    const int room = twipsToPixelsX(kBarLeft - kMargin, *this) - 1;
+    check.resize(std::clamp(check.sizeHint().width(), column, room), check.height());
 }
 
 void OptionsDialog::setItemCheck(int row, bool checked) {

@@ -108,6 +108,23 @@ TEST_F(OptionsDialogTest, UpAndDownKeysStepAThreshold) {
     }
 }
 
+TEST_F(OptionsDialogTest, TheLongestItemCaptionFitsItsCheckBoxBeforeTheBar) {
+    dialog->setItemCaption(6, "Battery status (unplugged):");
+    QCheckBox* battery = nullptr;
+    for (QCheckBox* check : dialog->findChildren<QCheckBox*>())
+        if (check->text() == QStringLiteral("Battery status (unplugged):"))
+            battery = check;
+    ASSERT_NE(battery, nullptr);
+    EXPECT_GE(battery->width(), battery->sizeHint().width());
+    for (QWidget* widget : dialog->findChildren<QWidget*>()) {
+        if (widget != battery && widget->parentWidget() == battery->parentWidget() &&
+            widget->isVisible() && widget->y() == battery->y()) {
+            EXPECT_FALSE(widget->geometry().intersects(battery->geometry()))
+                << widget->metaObject()->className();
+        }
+    }
+}
+
 TEST_F(OptionsDialogTest, EscapeClosesWithoutAsking) {
     QTest::keyClick(dialog, Qt::Key_Escape);
     EXPECT_TRUE(entries.enabled(MenuEntry::mnuOptions));

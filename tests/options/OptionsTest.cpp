@@ -492,6 +492,18 @@ TEST_F(OptionsTest, AFirstRunTakesTheStoredTranslucencyLevel) {
     EXPECT_EQ(view.transLevelField.view.shown, "75");
 }
 
+// The start-up has ticked the tray entry from ShowTransparent but not yet copied it.
+TEST_F(OptionsTest, AFirstRunTakesTheStoredTransparencyFlagFromTheTrayEntry) {
+    entries.setChecked(MenuEntry::mnuTransparent, true);
+    shared.transparent = false;
+    open();
+    EXPECT_TRUE(view.general[7]);
+    options->items().ItemClick(0, true);
+    options->OkClick();
+    EXPECT_EQ(stored(keys::ShowTransparent), "True");
+    EXPECT_TRUE(entries.checked(MenuEntry::mnuTransparent));
+}
+
 TEST_F(OptionsTest, WithoutTranslucencyTheTransparencyBoxIsOffAndDisabled) {
     shared.ntFamily = false;
     shared.transparent = true;
