@@ -10,4 +10,6 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0
 cd build-sanitize
-ctest --output-on-failure -j"$(nproc)" -E '^(e2e|layers)\.'
+# The sanitizers' own checks need spare descriptors (they probe memory through a pipe), so
+# the test that uses up every descriptor of the process runs in the plain build only.
+ctest --output-on-failure -j"$(nproc)" -E '^(e2e|layers)\.|RunningOutOfDescriptors'
