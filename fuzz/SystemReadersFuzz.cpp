@@ -51,7 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)LinuxCpuCounters(root, clock, 100).read();
     LinuxMemoryStatus memory(root);
     (void)memory.read();
-    (void)memory.read32();
     (void)LinuxMountTable(root).fixedFilesystems();
     (void)LinuxProcessTable(root).count();
     (void)LinuxPowerStatus(root).read();
