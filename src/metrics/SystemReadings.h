@@ -8,10 +8,12 @@
 #include "platform/MemoryStatus.h"
 #include "platform/MountChanges.h"
 #include "platform/MountTable.h"
+#include "platform/NetworkCounters.h"
 #include "platform/PlatformValues.h"
 #include "platform/PowerStatus.h"
 #include "platform/ProcessTable.h"
 #include "platform/ResourceMeter.h"
+#include "platform/TemperatureSensor.h"
 #include "platform/VersionRecord.h"
 
 #include <optional>
@@ -28,6 +30,8 @@ struct SystemReadings {
     ProcessTable& processes;
     ResourceMeter& resources;
     PlatformValues& platformValues;
+    NetworkCounters& network;
+    TemperatureSensor& temperature;
     std::optional<VersionRecord> version;
     int processorCount = 0;
 };

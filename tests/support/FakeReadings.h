@@ -19,13 +19,25 @@ struct FakeReadings {
     FakeProcessTable processes;
     FakeResourceMeter resources;
     FakePlatformValues values;
+    FakeNetworkCounters network;
+    FakeTemperatureSensor temperature;
 
     // `cpu` stands in for `counters` where a test wants counters of its own.
     SystemReadings readings(CpuCounters* cpu = nullptr,
                             std::optional<VersionRecord> version = std::nullopt,
                             int processorCount = 0) {
-        return {cpu ? *cpu : counters, memory,    power,     disks,  mounts,
-                mountChanges,          processes, resources, values, std::move(version),
+        return {cpu ? *cpu : counters,
+                memory,
+                power,
+                disks,
+                mounts,
+                mountChanges,
+                processes,
+                resources,
+                values,
+                network,
+                temperature,
+                std::move(version),
                 processorCount};
     }
 };

@@ -6,9 +6,11 @@
 #include "platform/MemoryStatus.h"
 #include "platform/MountChanges.h"
 #include "platform/MountTable.h"
+#include "platform/NetworkCounters.h"
 #include "platform/PowerStatus.h"
 #include "platform/ProcessTable.h"
 #include "platform/ResourceMeter.h"
+#include "platform/TemperatureSensor.h"
 
 #include <map>
 
@@ -91,6 +93,32 @@ class FakeResourceMeter : public ResourceMeter {
 public:
     std::optional<int> levels[3];
     std::optional<int> level(ResourceHeap heap) override { return levels[static_cast<int>(heap)]; }
+};
+
+// Each read answers `sample` and then moves its time on by `step` nanoseconds.
+class FakeNetworkCounters : public NetworkCounters {
+public:
+    std::optional<NetworkSample> sample = NetworkSample{};
+    std::int64_t step = 900'000'000;
+    int reads = 0;
+    std::optional<NetworkSample> read() override {
+        ++reads;
+        const auto answer = sample;
+        if (sample)
+            sample->monotonicNanoseconds += step;
+        return answer;
+    }
+};
+
+class FakeTemperatureSensor : public TemperatureSensor {
+public:
+    std::optional<TemperatureReading> reading;
+    int reads = 0;
+    bool present() override { return reading.has_value(); }
+    std::optional<TemperatureReading> read() override {
+        ++reads;
+        return reading;
+    }
 };
 
 } // namespace korvane

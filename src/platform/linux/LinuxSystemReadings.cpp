@@ -10,7 +10,7 @@ LinuxSystemReadings::LinuxSystemReadings(const std::filesystem::path& root, cons
                                          DescriptorWatcher& watcher)
     : counters_(root, clock, ::sysconf(_SC_CLK_TCK)), memory_(root), power_(root), mounts_(root),
       mountChanges_(root, watcher),
-      processes_(root), readings_{counters_,
+      processes_(root), network_(root, clock), temperature_(root), readings_{counters_,
                                   memory_,
                                   power_,
                                   disks_,
@@ -19,6 +19,8 @@ LinuxSystemReadings::LinuxSystemReadings(const std::filesystem::path& root, cons
                                   processes_,
                                   resources_,
                                   platformValues_,
+                                  network_,
+                                  temperature_,
                                   readLinuxVersion(root),
                                   static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN))} {}
 

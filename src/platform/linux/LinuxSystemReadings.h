@@ -8,9 +8,11 @@
 #include "platform/linux/LinuxMemoryStatus.h"
 #include "platform/linux/LinuxMountChanges.h"
 #include "platform/linux/LinuxMountTable.h"
+#include "platform/linux/LinuxNetworkCounters.h"
 #include "platform/linux/LinuxPlatformValues.h"
 #include "platform/linux/LinuxPowerStatus.h"
 #include "platform/linux/LinuxProcessTable.h"
+#include "platform/linux/LinuxTemperatureSensor.h"
 #include "platform/linux/UnavailableReadings.h"
 
 #include <filesystem>
@@ -37,6 +39,8 @@ private:
     LinuxProcessTable processes_;
     LinuxResourceMeter resources_;
     LinuxPlatformValues platformValues_;
+    LinuxNetworkCounters network_;
+    LinuxTemperatureSensor temperature_;
     SystemReadings readings_;
 };
 

@@ -1,0 +1,31 @@
+#pragma once
+// Interface byte counters from /proc/net/dev, with each interface's state and link
+// speed from /sys/class/net/IF (operstate, speed). Loopback, bridges and veth pairs are
+// left out. The table stays open between readings; the per-interface files are looked
+// up again only when the set of interfaces changes.
+
+#include "platform/Clock.h"
+#include "platform/NetworkCounters.h"
+#include "platform/linux/KernelFile.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace korvane {
+
+class LinuxNetworkCounters : public NetworkCounters {
+public:
+    // `root` is the folder that holds proc/ and sys/ ("/" on a live system).
+    LinuxNetworkCounters(std::filesystem::path root, const Clock& clock);
+    ~LinuxNetworkCounters() override;
+    std::optional<NetworkSample> read() override;
+
+private:
+    struct Details;
+    std::filesystem::path root_;
+    const Clock& clock_;
+    KernelFile table_;
+    std::unique_ptr<Details> details_;
+};
+
+} // namespace korvane
