@@ -23,8 +23,10 @@ int runStatusCommand(const CommandLine& command, std::ostream& out) {
     LinuxSystemReadings machine("/", clock, loop);
     SystemReadings& system = machine.readings();
     std::unique_ptr<CpuSampler> cpu;
+    ExtraReadings extras(system.network, system.temperature);
     if (command.statusIntervalMs > 0) {
         cpu = createCpuSampler(system.counters);
+        extras.refresh(true, false); // the rates run from here
         std::this_thread::sleep_for(std::chrono::milliseconds(command.statusIntervalMs));
     } else {
         // Never primed, its previous counters are those of the system's start: the
@@ -36,7 +38,7 @@ int runStatusCommand(const CommandLine& command, std::ostream& out) {
     const auto drives = listFixedDrives(system.mounts, store).value_or(std::vector<FixedDrive>{});
     const auto figures =
         statusFigures(*cpu, {system.memory, system.power, system.disks, system.resources},
-                      windowsVersionIndex(system.version), drives);
+                      windowsVersionIndex(system.version), drives, extras);
     cpu->Terminate();
     if (command.statusOpenMetrics) {
         Settings settings(store);

@@ -70,6 +70,13 @@ inline constexpr SettingKey LevelGDIRsrc{"LevelGDIRsrc", F::Integer, "0"};
 inline constexpr SettingKey LevelUserRsrc{"LevelUserRsrc", F::Integer, "0"};
 inline constexpr SettingKey LevelBattery{"LevelBattery", F::Integer, "0"};
 inline constexpr SettingKey LevelCDrive{"LevelCDrive", F::Integer, "0"};
+// The items after the drives: network throughput and the CPU's temperature.
+inline constexpr SettingKey ShowNetIn{"ShowNetIn", F::FlagNumber, "0"};
+inline constexpr SettingKey ShowNetOut{"ShowNetOut", F::FlagNumber, "0"};
+inline constexpr SettingKey ShowCPUTemp{"ShowCPUTemp", F::FlagNumber, "0"};
+inline constexpr SettingKey LevelNetIn{"LevelNetIn", F::Integer, "0"};
+inline constexpr SettingKey LevelNetOut{"LevelNetOut", F::Integer, "0"};
+inline constexpr SettingKey LevelCPUTemp{"LevelCPUTemp", F::Integer, "0"};
 inline constexpr SettingKey TimeServer{"TimeServer", F::PlainText, kDefaultTimeServer};
 inline constexpr SettingKey TimeSyncOnStart{"TimeSyncOnStart", F::BooleanText, "False"};
 inline constexpr SettingKey AutoSyncDays{"AutoSyncDays", F::Integer, "7"};

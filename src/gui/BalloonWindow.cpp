@@ -1,16 +1,19 @@
 #include "gui/BalloonWindow.h"
 
 #include "gui/Fonts.h"
+#include "gui/StatBar.h"
 #include "gui/Twips.h"
 
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
 #include <QStyle>
 #include <QToolTip>
+#include <algorithm>
 
 namespace korvane {
 
@@ -18,6 +21,8 @@ namespace {
 constexpr int kPadding = 8;
 constexpr int kIconSize = 16;
 constexpr int kCloseSize = 12;
+constexpr int kChartWidth = 200;
+constexpr int kChartHeight = 48;
 const QColor kBody(255, 255, 225);
 
 QFont fontOf(const FontSpec& spec) {
@@ -44,7 +49,7 @@ BalloonWindow::BalloonWindow(const BalloonLook& look, const BalloonContent& cont
     : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       titleFont_(fontOf(look.title)), messageFont_(fontOf(look.message)),
       title_(lines(content.title)), message_(lines(content.message)), hasIcon_(content.icon != 0),
-      hasCloseButton_(content.closeButton), tip_(tipInPixels(content.tip)) {
+      chart_(content.chart), hasCloseButton_(content.closeButton), tip_(tipInPixels(content.tip)) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(title_); // names the balloon for tools that list windows
     setFocusPolicy(Qt::NoFocus);
@@ -58,6 +63,21 @@ void BalloonWindow::setMessage(const std::string& message) {
     update();
 }
 
+void BalloonWindow::setChart(const std::optional<BalloonChart>& chart) {
+    if (chart == chart_)
+        return;
+    chart_ = chart;
+    layOut();
+    update();
+}
+
+QRect BalloonWindow::chartRect() const {
+    if (!chart_)
+        return {};
+    return QRect(kPadding, kPadding + titleHeight_ + kPadding / 2 + messageHeight_ + kPadding / 2,
+                 kChartWidth, kChartHeight);
+}
+
 // Sizes the body to its texts, places it at the tip and cuts the window to its shape,
 // so no compositor is needed for the rounded corners.
 void BalloonWindow::layOut() {
@@ -67,10 +87,17 @@ void BalloonWindow::layOut() {
     const QRect messageBox = messageMetrics.boundingRect(QRect(0, 0, 2000, 2000), 0, message_);
     const int iconWidth = hasIcon_ ? kIconSize + kPadding / 2 : 0;
     const int closeWidth = hasCloseButton_ ? kCloseSize + kPadding : 0;
-    const int width =
-        kPadding * 2 + std::max(iconWidth + titleBox.width() + closeWidth, messageBox.width());
+    int contentWidth = std::max(iconWidth + titleBox.width() + closeWidth, messageBox.width());
     titleHeight_ = std::max({titleBox.height(), hasIcon_ ? kIconSize : 0, closeWidth});
-    const int height = kPadding * 2 + titleHeight_ + kPadding / 2 + messageBox.height();
+    messageHeight_ = messageBox.height();
+    int height = kPadding * 2 + titleHeight_ + kPadding / 2 + messageHeight_;
+    if (chart_) {
+        const QString caption = QString::fromStdString(chart_->caption);
+        contentWidth =
+            std::max({contentWidth, kChartWidth, messageMetrics.boundingRect(caption).width()});
+        height += kPadding / 2 + kChartHeight + kPadding / 2 + messageMetrics.height();
+    }
+    const int width = kPadding * 2 + contentWidth;
 
     const BalloonGeometry geometry = placeBalloon(QSize(width, height), tip_, availableAt(tip_));
     arrowX_ = geometry.arrowX;
@@ -117,6 +144,9 @@ void BalloonWindow::paintEvent(QPaintEvent*) {
     painter.drawText(QRect(kPadding, kPadding + titleHeight_ + kPadding / 2, width(), height()),
                      Qt::AlignLeft | Qt::AlignTop, message_);
 
+    if (chart_)
+        paintChart(painter);
+
     if (hasCloseButton_) {
         const QRect close = closeButtonRect();
         painter.setPen(QPen(Qt::black, 1.5));
@@ -126,6 +156,40 @@ void BalloonWindow::paintEvent(QPaintEvent*) {
         painter.drawLine(cross.topLeft(), cross.bottomRight());
         painter.drawLine(cross.topRight(), cross.bottomLeft());
     }
+}
+
+// The figures as one line across the chart, newest at the right, coloured from the
+// bar's start colour at 0 to its end colour at 100.
+void BalloonWindow::paintChart(QPainter& painter) const {
+    const QRect area = chartRect();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QColor(128, 128, 128));
+    painter.setBrush(Qt::white);
+    painter.drawRect(area.adjusted(0, 0, -1, -1));
+    const QRectF plot = QRectF(area).adjusted(1.5, 1.5, -1.5, -1.5);
+    const std::size_t slots = std::max<std::size_t>(chart_->slots, 2);
+    const std::size_t count = std::min(chart_->percents.size(), slots);
+    QPolygonF line;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double percent =
+            std::clamp<int>(chart_->percents[chart_->percents.size() - count + i], 0, 100);
+        const double x = plot.right() - plot.width() * static_cast<double>(count - 1 - i) /
+                                            static_cast<double>(slots - 1);
+        line << QPointF(x, plot.bottom() - plot.height() * percent / 100.0);
+    }
+    QLinearGradient run(0, plot.bottom(), 0, plot.top());
+    run.setColorAt(0, classicColour(chart_->colours.start));
+    run.setColorAt(1, classicColour(chart_->colours.end));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QBrush(run), 1.5));
+    if (line.size() == 1)
+        painter.drawPoint(line.front());
+    else
+        painter.drawPolyline(line);
+    painter.setPen(Qt::black);
+    painter.setFont(messageFont_);
+    painter.drawText(QRect(area.left(), area.bottom() + kPadding / 2, width(), height()),
+                     Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(chart_->caption));
 }
 
 bool BalloonWindow::event(QEvent* event) {

@@ -1,7 +1,8 @@
 #pragma once
 // One balloon on the screen: a rounded body drawn by the program (so it looks the same
 // on every desktop) with an arrow pointing down, an icon, a bold title, the message
-// and a close button with the tool tip "Close". It never takes the focus and stays
+// and a close button with the tool tip "Close", and below the message a chart where
+// the owner gives one. It never takes the focus and stays
 // above other windows.
 
 #include "gui/BalloonPlacement.h"
@@ -19,6 +20,9 @@ public:
     BalloonWindow(const BalloonLook& look, const BalloonContent& content);
 
     void setMessage(const std::string& message); // lines joined by CR LF
+    void setChart(const std::optional<BalloonChart>& chart);
+    // Where the chart's lines are drawn, in the window; empty without a chart.
+    QRect chartRect() const;
     QRect closeButtonRect() const;
 
     // The user clicked the close button.
@@ -32,17 +36,20 @@ protected:
 private:
     void layOut();
     QPainterPath outline() const;
+    void paintChart(QPainter& painter) const;
     QRect bodyRect() const { return QRect(0, 0, width(), height() - kBalloonArrowHeight); }
 
     QFont titleFont_;
     QFont messageFont_;
     QString title_;
     QString message_;
+    std::optional<BalloonChart> chart_;
     bool hasIcon_;
     bool hasCloseButton_;
     QPoint tip_;
     int arrowX_ = 0;
     int titleHeight_ = 0;
+    int messageHeight_ = 0;
 };
 
 } // namespace korvane

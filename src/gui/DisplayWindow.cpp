@@ -90,6 +90,10 @@ void DisplayWindow::setBarValue(int row, int percent) {
     bar(row).setValue(percent);
 }
 
+void DisplayWindow::setBarText(int row, const std::string& text) {
+    bar(row).setText(QString::fromStdString(text));
+}
+
 WindowFrame DisplayWindow::frame() const {
     const QMargins margins = windowFrame(*this);
     return {margins.top() * twipsPerPixelY(*this), margins.left() * twipsPerPixelX(*this)};

@@ -41,6 +41,7 @@ public:
     void setRowCaption(int row, const std::string& caption) override;
     void setBarColours(int row, BarColours colours) override;
     void setBarValue(int row, int percent) override;
+    void setBarText(int row, const std::string& text) override;
     WindowFrame frame() const override;
     void setOuterSize(double width, double height) override;
     void moveTo(double left, double top) override;

@@ -405,6 +405,10 @@ void OptionsDialog::setBarValue(int row, int percent) {
     rows_.at(row).bar->setValue(percent);
 }
 
+void OptionsDialog::setBarText(int row, const std::string& text) {
+    rows_.at(row).bar->setText(QString::fromStdString(text));
+}
+
 NumberBox& OptionsDialog::threshold(int row) {
     return rows_.at(row).threshold->box();
 }

@@ -70,6 +70,7 @@ public:
     void setItemCheck(int row, bool checked) override;
     void setItemCheckEnabled(int row, bool enabled) override;
     void setBarValue(int row, int percent) override;
+    void setBarText(int row, const std::string& text) override;
     NumberBox& threshold(int row) override;
 
     void setSystemRows(const std::vector<SystemRow>& rows) override;

@@ -22,6 +22,11 @@ void QtBalloonView::setBalloonMessage(std::int16_t id, const std::string& messag
         shown->setMessage(message);
 }
 
+void QtBalloonView::setBalloonChart(std::int16_t id, const std::optional<BalloonChart>& chart) {
+    if (BalloonWindow* shown = window(id))
+        shown->setChart(chart);
+}
+
 void QtBalloonView::hideBalloon(std::int16_t id) {
     windows_.erase(id);
 }

@@ -16,6 +16,7 @@ public:
 
     void showBalloon(std::int16_t id, const BalloonContent& content) override;
     void setBalloonMessage(std::int16_t id, const std::string& message) override;
+    void setBalloonChart(std::int16_t id, const std::optional<BalloonChart>& chart) override;
     void hideBalloon(std::int16_t id) override;
 
     // The window of an open balloon, or null.

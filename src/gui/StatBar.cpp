@@ -32,6 +32,13 @@ void StatBar::setColours(const QColor& start, const QColor& end) {
     update();
 }
 
+void StatBar::setText(const QString& text) {
+    if (text == text_)
+        return;
+    text_ = text;
+    update();
+}
+
 void StatBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect outer = rect();
@@ -49,7 +56,8 @@ void StatBar::paintEvent(QPaintEvent*) {
     }
     // The system's window-text colour, whatever the palette of the window around the bar.
     painter.setPen(QGuiApplication::palette().color(QPalette::WindowText));
-    painter.drawText(inner, Qt::AlignCenter, QString::number(value_) + QLatin1Char('%'));
+    painter.drawText(inner, Qt::AlignCenter,
+                     text_.isEmpty() ? QString::number(value_) + QLatin1Char('%') : text_);
 }
 
 } // namespace korvane

@@ -1,7 +1,8 @@
 #pragma once
 // A per-cent bar painted by the program itself, so that no widget style changes its
 // colours: a smooth fill whose colour runs from the start colour at the left end to
-// the end colour at the right end, and the figure followed by "%" in the middle.
+// the end colour at the right end, and the figure followed by "%" (or a text of the
+// owner's) in the middle.
 
 #include <QColor>
 #include <QWidget>
@@ -23,6 +24,9 @@ public:
     void setValue(int percent); // kept within 0 to 100
     int value() const { return value_; }
     void setColours(const QColor& start, const QColor& end);
+    // Written in place of the per cent; empty for the per cent.
+    void setText(const QString& text);
+    QString text() const { return text_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -31,6 +35,7 @@ private:
     int value_ = 0;
     QColor start_;
     QColor end_;
+    QString text_;
 };
 
 } // namespace korvane

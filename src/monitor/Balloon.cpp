@@ -9,6 +9,11 @@ void OpenBalloon::setBalloonMessage(const std::string& message) {
     view_->setBalloonMessage(id_, message);
 }
 
+void OpenBalloon::setBalloonChart(const std::optional<BalloonChart>& chart) {
+    content_.chart = chart;
+    view_->setBalloonChart(id_, chart);
+}
+
 Balloon::Balloon(BalloonView& view) : view_(view) {
     next_.icon = 1;
     next_.tip = {135, 0};

@@ -22,6 +22,7 @@ public:
     // Changes the text of the balloon on the screen.
     void setBalloonMessage(const std::string& message);
     const std::string& balloonMessage() const { return content_.message; }
+    void setBalloonChart(const std::optional<BalloonChart>& chart);
 
 private:
     friend class Balloon;
@@ -49,6 +50,7 @@ public:
     void setBalloonMessage(std::string message) { next_.message = std::move(message); }
     void setBalloonIcon(int icon) { next_.icon = icon; }
     void setShowCloseButton(bool shown) { next_.closeButton = shown; }
+    void setBalloonChart(std::optional<BalloonChart> chart) { next_.chart = std::move(chart); }
     // The next balloon points at this corner of the control (screen twips).
     void SetXYAtControl(const TwipsRect& control, Corner corner);
 

@@ -4,10 +4,13 @@
 // closed (its close button) through `closedByUser`.
 
 #include "core/Geometry.h"
+#include "state/BarColours.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace korvane {
 
@@ -23,12 +26,25 @@ struct BalloonLook {
     FontSpec message;
 };
 
+// A line chart under a balloon's message: figures from 0 to 100, the oldest first, over
+// a span of `slots` refreshes whose newest is at the right end; drawn in the colours
+// of the item's bar, with a line of text below it.
+struct BalloonChart {
+    std::vector<std::int16_t> percents;
+    std::size_t slots = 0;
+    BarColours colours;
+    std::string caption;
+
+    bool operator==(const BalloonChart&) const = default;
+};
+
 struct BalloonContent {
     std::string title;
     std::string message; // lines joined by CR LF
     int icon = 0;        // 0 none, 1 information
     bool closeButton = true;
     TwipsPoint tip; // screen twips
+    std::optional<BalloonChart> chart;
 };
 
 class BalloonView {
@@ -36,6 +52,7 @@ public:
     virtual ~BalloonView() = default;
     virtual void showBalloon(std::int16_t id, const BalloonContent& content) = 0;
     virtual void setBalloonMessage(std::int16_t id, const std::string& message) = 0;
+    virtual void setBalloonChart(std::int16_t id, const std::optional<BalloonChart>& chart) = 0;
     virtual void hideBalloon(std::int16_t id) = 0;
 
     std::function<void(std::int16_t id)> closedByUser;

@@ -1,7 +1,9 @@
 #include "monitor/Display.h"
 
 #include "core/Conversions.h"
+#include "core/NumberFormat.h"
 #include "metrics/BatteryReading.h"
+#include "metrics/ItemUnits.h"
 #include "metrics/ProcessorDescription.h"
 #include "monitor/ItemFigures.h"
 #include "state/MonitoredItems.h"
@@ -29,9 +31,11 @@ const BalloonLook& Display::balloonLook() {
 
 Display::Display(DisplayView& view, BalloonView& balloonView, DisplayContext context)
     : view_(view), balloon_(balloonView), context_(context),
+      extras_(context.system.network, context.system.temperature),
       timer1_(context.scheduler.createTimer()), timer2_(context.scheduler.createTimer()),
       timer3_(context.scheduler.createTimer()), timer4_(context.scheduler.createTimer()) {
-    timer1_->setInterval(900);
+    extraRows_.fill(kNoRow);
+    timer1_->setInterval(kRefreshInterval);
     timer2_->setInterval(1000);
     timer3_->setInterval(500);
     timer4_->setInterval(100);
@@ -67,7 +71,14 @@ void Display::Load() {
             continue;
         addRow(driveCaptions(drive.letter).monitor, false);
         rowMap_.back() = static_cast<std::int16_t>(lastRow_);
-        ++driveRows_;
+        ++tailRows_;
+    }
+    for (int extra = 0; extra < kExtraItemCount; ++extra) {
+        if (!extraShown(extra))
+            continue;
+        addRow(extraItems()[extra].captions.monitor, false);
+        extraRows_[extra] = static_cast<std::int16_t>(lastRow_);
+        ++tailRows_;
     }
     if (lastRow_ < 0) {
         Unload();
@@ -140,6 +151,11 @@ bool Display::driveShown(const FixedDrive& drive) const {
     return slot >= 0 && slot < static_cast<int>(flags.size()) && flags[slot];
 }
 
+bool Display::extraShown(int extra) const {
+    return context_.shared.extraShowFlags[extra] &&
+           extraItemExists(extra, context_.system.temperature.present());
+}
+
 void Display::Unload() {
     if (unloaded_)
         return;
@@ -173,20 +189,57 @@ void Display::Refresh() {
             continue;
         if (index == kBatteryStatus)
             view_.setRowCaption(row, batteryCaptions(battery.state).monitor);
-        setFigure(row,
+        setFigure(row, index,
                   fixedItemFigure(index, {cpu_.get(), snapshot_, system.disks, system.resources}));
     }
     for (std::size_t i = 0; i < drives_.size(); ++i)
         if (const int row = rowMap_[kFixedItemCount + i]; row != kNoRow)
-            setFigure(row, driveUsage(system.disks, drives_[i].mountPoint));
+            setFigure(row, kFirstFurtherDrive + static_cast<int>(i),
+                      driveUsage(system.disks, drives_[i].mountPoint));
+    extras_.refresh(extraRows_[kNetworkReceived] != kNoRow || extraRows_[kNetworkSent] != kNoRow,
+                    extraRows_[kCpuTemperature] != kNoRow);
+    for (int extra = 0; extra < kExtraItemCount; ++extra)
+        if (const int row = extraRows_[extra]; row != kNoRow) {
+            const ExtraFigure figure = extras_.figure(extra);
+            setFigure(row, kFirstExtraItem + extra, figure.percent, figure.value, figure.text);
+        }
 }
 
-// A figure that cannot be read leaves the bar as it was.
-void Display::setFigure(int row, Figure figure) {
+// A figure that cannot be read leaves the bar as it was and is not kept.
+void Display::setFigure(int row, int index, Figure figure, std::optional<double> value,
+                        const std::string& barText) {
     if (!figure)
         return;
     barValues_[row] = *figure;
     view_.setBarValue(row, *figure);
+    view_.setBarText(row, barText);
+    const auto [kept, added] = histories_.try_emplace(historyKey(index), kHistoryPoints);
+    kept->second.add({*figure, static_cast<float>(value.value_or(*figure))});
+}
+
+// Drives keep their figures by letter, so a drive that moves to another row keeps its
+// own.
+int Display::historyKey(int index) const {
+    if (index < kFirstFurtherDrive || index >= kFirstExtraItem)
+        return index;
+    return kFirstFurtherDrive + drives_[index - kFirstFurtherDrive].letter - 'D';
+}
+
+std::vector<HistoryPoint> Display::history(int index, std::size_t count) const {
+    const auto found = histories_.find(historyKey(index));
+    return found == histories_.end() ? std::vector<HistoryPoint>{} : found->second.newest(count);
+}
+
+std::optional<BalloonChart> Display::chartFor(int index) const {
+    const auto text = [index](double value) -> std::string {
+        if (index == kFirstExtraItem + kCpuTemperature)
+            return celsiusText(value);
+        if (index >= kFirstExtraItem)
+            return rateText(value);
+        return valueText(static_cast<std::int16_t>(value));
+    };
+    return historyChart(history(index, kChartPoints), kChartPoints,
+                        index == kBatteryStatus ? kFalling : kRising, text);
 }
 
 void Display::DriveChange() {
@@ -200,9 +253,12 @@ void Display::DriveChange() {
     drives_ = std::move(*drives);
     const int shown = static_cast<int>(std::count_if(
         drives_.begin(), drives_.end(), [this](const FixedDrive& d) { return driveShown(d); }));
-    for (; driveRows_ < shown; ++driveRows_)
+    const int tail =
+        shown + static_cast<int>(std::count_if(extraRows_.begin(), extraRows_.end(),
+                                               [](std::int16_t row) { return row != kNoRow; }));
+    for (; tailRows_ < tail; ++tailRows_)
         addRow("", false);
-    for (; driveRows_ > shown && lastRow_ > 0; --driveRows_)
+    for (; tailRows_ > tail && lastRow_ > 0; --tailRows_)
         removeLastRow();
 
     rowMap_.resize(kFixedItemCount);
@@ -214,7 +270,14 @@ void Display::DriveChange() {
             continue;
         }
         view_.setRowCaption(next, driveCaptions(drive.letter).monitor);
+        view_.setBarText(next, "");
         rowMap_.push_back(static_cast<std::int16_t>(next++));
+    }
+    for (int extra = 0; extra < kExtraItemCount; ++extra) {
+        if (extraRows_[extra] == kNoRow)
+            continue;
+        view_.setRowCaption(next, extraItems()[extra].captions.monitor);
+        extraRows_[extra] = static_cast<std::int16_t>(next++);
     }
     if (next == 0) {
         Unload();
@@ -291,12 +354,14 @@ void Display::balloonDelayElapsed() {
     }
     if (OpenBalloon* open = balloon_.OpenBalloons(balloonId_); open && balloonRow_ == pointerRow_) {
         open->setBalloonMessage(text->message);
+        open->setBalloonChart(chartFor(*index));
     } else {
         balloonRow_ = pointerRow_;
         if (balloonId_ != -1)
             balloon_.HideBalloon(balloonId_);
         balloon_.setBalloonTitle(text->title);
         balloon_.setBalloonMessage(text->message);
+        balloon_.setBalloonChart(chartFor(*index));
         balloon_.SetXYAtControl(view_.barRect(balloonRow_), Balloon::Corner::UpperLeft);
         balloonId_ = balloon_.ShowBalloon();
         pointerRow_ = kNoRow;
@@ -305,10 +370,12 @@ void Display::balloonDelayElapsed() {
 }
 
 std::optional<int> Display::itemAtRow(int row) const {
-    const auto found = std::find(rowMap_.begin(), rowMap_.end(), row);
-    if (found == rowMap_.end())
-        return std::nullopt;
-    return static_cast<int>(found - rowMap_.begin());
+    if (const auto found = std::find(rowMap_.begin(), rowMap_.end(), row); found != rowMap_.end())
+        return static_cast<int>(found - rowMap_.begin());
+    if (const auto found = std::find(extraRows_.begin(), extraRows_.end(), row);
+        found != extraRows_.end())
+        return kFirstExtraItem + static_cast<int>(found - extraRows_.begin());
+    return std::nullopt;
 }
 
 std::optional<BalloonText> Display::balloonFor(int index, int row) {
@@ -330,6 +397,12 @@ std::optional<BalloonText> Display::balloonFor(int index, int row) {
         return batteryBalloon(system.power.read());
     case kCDrive:
         return driveBalloon("C:", system.disks.read("/"));
+    case kFirstExtraItem + kNetworkReceived:
+    case kFirstExtraItem + kNetworkSent:
+        return networkBalloon(std::string(extraItems()[index - kFirstExtraItem].name),
+                              extras_.network(), index == kFirstExtraItem + kNetworkReceived);
+    case kFirstExtraItem + kCpuTemperature:
+        return temperatureBalloon(extras_.temperature());
     default: {
         const FixedDrive& drive = drives_[index - kFirstFurtherDrive];
         return driveBalloon(std::string(1, drive.letter) + ":",

@@ -9,7 +9,9 @@
 #include "metrics/BatteryReading.h"
 #include "metrics/CpuSampler.h"
 #include "metrics/CpuSamplerFactory.h"
+#include "metrics/ExtraReadings.h"
 #include "metrics/FixedDrives.h"
+#include "metrics/ItemHistory.h"
 #include "metrics/MetricFigures.h"
 #include "metrics/SystemReadings.h"
 #include "metrics/SystemSnapshot.h"
@@ -26,7 +28,9 @@
 #include "state/SharedValues.h"
 #include "state/TrayMenu.h"
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -50,6 +54,10 @@ public:
     static constexpr double kWidth = 4020; // outer, twips
     static constexpr std::uint32_t kGreen = 49152;
     static constexpr std::uint32_t kRed = 255;
+    static constexpr int kRefreshInterval = 900; // ms
+    // Each item's figures of the last ten minutes; its balloon charts the last two.
+    static constexpr std::size_t kHistoryPoints = ItemHistory::pointsIn(600000, kRefreshInterval);
+    static constexpr std::size_t kChartPoints = ItemHistory::pointsIn(120000, kRefreshInterval);
 
     static TwipsRect labelRect(int row) { return {120, 135 + 270.0 * row, 1935, 240}; }
     static TwipsRect barRect(int row) { return {2070, 120 + 270.0 * row, 1815, 255}; }
@@ -80,6 +88,10 @@ public:
     void FrameChanged();
 
     const std::vector<std::int16_t>& rowMap() const { return rowMap_; }
+    // The rows of the items after the drives (ExtraItem order), kNoRow where not shown.
+    const std::array<std::int16_t, kExtraItemCount>& extraRows() const { return extraRows_; }
+    // The figures an item (its index as the rows know it) has kept, the oldest first.
+    std::vector<HistoryPoint> history(int index, std::size_t count) const;
     int lastRow() const { return lastRow_; }
     std::int16_t balloonId() const { return balloonId_; }
     int balloonRow() const { return balloonRow_; }
@@ -93,7 +105,12 @@ private:
     void resize();
     void place();
     bool driveShown(const FixedDrive& drive) const;
-    void setFigure(int row, Figure figure);
+    bool extraShown(int extra) const;
+    // A row's figure, `value` in the item's unit and `barText` in place of the per cent.
+    void setFigure(int row, int index, Figure figure, std::optional<double> value = std::nullopt,
+                   const std::string& barText = {});
+    int historyKey(int index) const;
+    std::optional<BalloonChart> chartFor(int index) const;
     void balloonDelayElapsed();
     std::optional<BalloonText> balloonFor(int index, int row);
     void closeBalloon();
@@ -108,6 +125,7 @@ private:
     Balloon balloon_;
     DisplayContext context_;
     std::unique_ptr<CpuSampler> cpu_;
+    ExtraReadings extras_;
     std::unique_ptr<Timer> timer1_;
     std::unique_ptr<Timer> timer2_;
     std::unique_ptr<Timer> timer3_;
@@ -116,9 +134,11 @@ private:
     SystemSnapshot snapshot_;
     std::vector<FixedDrive> drives_;
     std::vector<std::int16_t> rowMap_;
-    std::vector<int> barValues_; // by row
+    std::array<std::int16_t, kExtraItemCount> extraRows_;
+    std::map<int, ItemHistory> histories_; // by historyKey
+    std::vector<int> barValues_;           // by row
     int lastRow_ = -1;
-    int driveRows_ = 0;
+    int tailRows_ = 0; // the rows of the drives and of the items after them
     double height_ = 0;
     std::int16_t balloonId_ = -1;
     int balloonRow_ = kNoRow;

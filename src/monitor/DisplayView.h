@@ -25,6 +25,8 @@ public:
     virtual void setRowCaption(int row, const std::string& caption) = 0;
     virtual void setBarColours(int row, BarColours colours) = 0;
     virtual void setBarValue(int row, int percent) = 0;
+    // Written on the bar in place of the per cent; empty for the per cent.
+    virtual void setBarText(int row, const std::string& text) = 0;
 
     virtual WindowFrame frame() const = 0;
     // Outer size, frame included.

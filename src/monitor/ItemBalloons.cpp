@@ -1,7 +1,10 @@
 #include "monitor/ItemBalloons.h"
 
 #include "core/NumberFormat.h"
+#include "metrics/ItemUnits.h"
 #include "state/MonitoredItems.h"
+
+#include <algorithm>
 
 namespace korvane {
 
@@ -55,6 +58,50 @@ std::optional<BalloonText> driveBalloon(std::string_view drive, std::optional<Di
     const double used = static_cast<double>(bytes->total - bytes->freeToCaller);
     return BalloonText{std::string(drive) + "  Drive",
                        usedOfTotal(used / kGigabyte, bytes->total / kGigabyte, " GB")};
+}
+
+std::optional<BalloonText> networkBalloon(std::string title,
+                                          const std::optional<NetworkRates>& rates, bool received) {
+    if (!rates)
+        return std::nullopt;
+    std::string message;
+    for (const InterfaceCounters& link : rates->interfaces) {
+        if (!message.empty())
+            message += kLineBreak;
+        message += link.name + ": " + byteText(received ? link.receivedBytes : link.sentBytes) +
+                   (received ? " received" : " sent");
+    }
+    if (message.empty())
+        message = "No network connection is up";
+    return BalloonText{std::move(title), message};
+}
+
+std::optional<BalloonText> temperatureBalloon(const std::optional<TemperatureReading>& reading) {
+    if (!reading)
+        return std::nullopt;
+    std::string message = "Sensor: " + reading->sensor;
+    if (reading->high)
+        message.append(kLineBreak).append("High: ").append(celsiusText(*reading->high));
+    if (reading->critical)
+        message.append(kLineBreak).append("Critical: ").append(celsiusText(*reading->critical));
+    return BalloonText{"CPU Temperature", message};
+}
+
+std::optional<BalloonChart> historyChart(const std::vector<HistoryPoint>& points, std::size_t slots,
+                                         BarColours colours,
+                                         const std::function<std::string(double)>& valueText) {
+    if (points.empty())
+        return std::nullopt;
+    BalloonChart chart{{}, slots, colours, {}};
+    float lowest = points.front().value;
+    float highest = lowest;
+    for (const HistoryPoint& point : points) {
+        chart.percents.push_back(point.percent);
+        lowest = std::min(lowest, point.value);
+        highest = std::max(highest, point.value);
+    }
+    chart.caption = "Last 2 minutes: min " + valueText(lowest) + ", max " + valueText(highest);
+    return chart;
 }
 
 } // namespace korvane

@@ -2,10 +2,15 @@
 // The texts of the balloons about the monitor window's items. Lines are joined by
 // CR LF.
 
+#include "metrics/ItemHistory.h"
+#include "metrics/NetworkRate.h"
+#include "monitor/BalloonView.h"
 #include "platform/DiskSpace.h"
 #include "platform/PowerStatus.h"
 #include "platform/ProcessTable.h"
+#include "platform/TemperatureSensor.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,5 +32,16 @@ BalloonText memoryBalloon(std::string title, int figure, double totalBytes);
 std::optional<BalloonText> batteryBalloon(const SystemPowerStatus& power);
 // `drive` is "C:" or another letter and colon; empty when the drive cannot be read.
 std::optional<BalloonText> driveBalloon(std::string_view drive, std::optional<DiskBytes> bytes);
+// The interfaces counted with their totals received (or sent); empty before the
+// first rate.
+std::optional<BalloonText> networkBalloon(std::string title,
+                                          const std::optional<NetworkRates>& rates, bool received);
+// The sensor with its high and critical marks; empty when it cannot be read.
+std::optional<BalloonText> temperatureBalloon(const std::optional<TemperatureReading>& reading);
+// The chart of the last points, the span's lowest and highest values written by
+// `valueText`; empty without a point.
+std::optional<BalloonChart> historyChart(const std::vector<HistoryPoint>& points, std::size_t slots,
+                                         BarColours colours,
+                                         const std::function<std::string(double)>& valueText);
 
 } // namespace korvane

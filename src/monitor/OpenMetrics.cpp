@@ -21,10 +21,17 @@ std::string metricWord(std::string_view item) {
 struct Family {
     std::string name;
     std::string help;
+    std::string unit = "ratio";
 };
 
-// The family of an item's per cent figure, as a ratio from 0 to 1.
+// The family of an item's per cent figure, as a ratio from 0 to 1, or of its amount in
+// its unit.
 Family familyOf(const StatusFigure& figure) {
+    if (figure.unit == "celsius")
+        return {"korvane_cpu_temperature_celsius", "Temperature of the CPU.", "celsius"};
+    if (!figure.unit.empty())
+        return {"korvane_" + metricWord(figure.item) + "_bytes_per_second",
+                figure.item + ", in bytes per second.", "bytes_per_second"};
     if (figure.item == "CPU activity")
         return {"korvane_cpu_activity_ratio", "Share of the CPU's time spent busy."};
     if (figure.item == "Battery")
@@ -88,11 +95,14 @@ std::string openMetricsText(const std::vector<StatusFigure>& figures,
         if (figure.driveLetter)
             labels = "{letter=\"" + std::string(1, figure.driveLetter) + "\",mountpoint=\"" +
                      labelValue(figure.mountPoint) + "\"}";
-        samples[name] += name + labels + " " + ratioText(figure.figure) + "\n";
+        const std::string value = figure.unit.empty()
+                                      ? ratioText(figure.figure)
+                                      : (figure.amount ? numberText(*figure.amount) : "NaN");
+        samples[name] += name + labels + " " + value + "\n";
     }
     std::string text;
-    for (const auto& [name, help] : order)
-        text += family(name, "ratio", help) + samples[name];
+    for (const auto& [name, help, unit] : order)
+        text += family(name, unit, help) + samples[name];
     if (measurement) {
         const std::string server = "{server=\"" + labelValue(measurement->server) + "\"}";
         text += family("korvane_clock_offset_seconds", "seconds",

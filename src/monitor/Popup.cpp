@@ -18,7 +18,8 @@ int pixels(double twips, double twipsPerPixel) {
 
 Popup::Popup(PopupView& view, TrayContext context)
     : view_(view), context_(context), timer3_(context.scheduler.createTimer()),
-      timer4_(context.scheduler.createTimer()) {
+      timer4_(context.scheduler.createTimer()),
+      extras_(context.system.network, context.system.temperature) {
     timer3_->setInterval(kTextInterval);
     timer4_->setInterval(kCloseInterval);
     timer3_->onTick([this] { refreshText(); });
@@ -73,7 +74,26 @@ std::string Popup::buildText() {
         addLine(text, kFirstFurtherDrive + i, driveCaptions(drives_[i].letter).popup,
                 driveUsage(system.disks, drives_[i].mountPoint));
     }
+    addExtraLines(text);
     return text;
+}
+
+// A figure that cannot be read shows the last one that could.
+void Popup::addExtraLines(std::string& text) {
+    const auto& shown = context_.state.shared.extraShowFlags;
+    const bool sensor = context_.system.temperature.present();
+    const auto wanted = [&](int extra) { return shown[extra] && extraItemExists(extra, sensor); };
+    extras_.refresh(wanted(kNetworkReceived) || wanted(kNetworkSent), wanted(kCpuTemperature));
+    for (int extra = 0; extra < kExtraItemCount; ++extra) {
+        if (!wanted(extra))
+            continue;
+        const ExtraFigure figure = extras_.figure(extra);
+        if (figure.percent || extraTexts_[extra].empty())
+            extraTexts_[extra] = figure.text;
+        if (!text.empty())
+            text += kLineBreak;
+        text += popupLine(extraItems()[extra].captions.popup, extraTexts_[extra]);
+    }
 }
 
 void Popup::addLine(std::string& text, std::size_t item, std::string_view caption, Figure figure) {

@@ -6,12 +6,14 @@
 // figure covers the time since it opened.
 
 #include "metrics/CpuSampler.h"
+#include "metrics/ExtraReadings.h"
 #include "metrics/FixedDrives.h"
 #include "metrics/MetricFigures.h"
 #include "metrics/SystemSnapshot.h"
 #include "monitor/PopupView.h"
 #include "monitor/TrayContext.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +47,7 @@ public:
 private:
     std::string buildText();
     void addLine(std::string& text, std::size_t item, std::string_view caption, Figure figure);
+    void addExtraLines(std::string& text);
     void refreshText();
     void place();
     void closeCheck();
@@ -58,6 +61,8 @@ private:
     std::vector<FixedDrive> drives_;
     // By item index: a figure that cannot be read shows the one read before.
     std::vector<Figure> figures_;
+    ExtraReadings extras_;
+    std::array<std::string, kExtraItemCount> extraTexts_; // the last that could be read
     TwipsPoint textSize_{};
     PopupLayout layout_;
     bool visible_ = false;

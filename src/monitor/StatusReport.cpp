@@ -1,10 +1,12 @@
 #include "monitor/StatusReport.h"
 
+#include "core/Conversions.h"
 #include "core/Utf8.h"
 #include "metrics/BatteryReading.h"
 #include "state/MonitoredItems.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace korvane {
@@ -59,11 +61,16 @@ Figure resourceFigure(ResourceMeter& meter, ResourceHeap heap) {
 
 std::vector<StatusFigure> statusFigures(CpuSampler& cpu, StatusSources sources,
                                         int windowsVersionIndex,
-                                        const std::vector<FixedDrive>& drives) {
+                                        const std::vector<FixedDrive>& drives,
+                                        ExtraReadings& extras) {
     const auto items = fixedItems();
     std::vector<StatusFigure> figures;
     const auto add = [&](std::string_view caption, Figure figure, std::string item) {
-        figures.push_back({std::string(caption), figure, std::move(item), 0, {}});
+        StatusFigure added;
+        added.popupCaption = caption;
+        added.figure = figure;
+        added.item = std::move(item);
+        figures.push_back(std::move(added));
     };
 
     add(items[kCpuActivity].captions.popup, static_cast<std::int16_t>(std::max(0, cpu.Query())),
@@ -92,13 +99,30 @@ std::vector<StatusFigure> statusFigures(CpuSampler& cpu, StatusSources sources,
     addDrive('C', "/", items[kCDrive].captions.popup);
     for (const auto& drive : drives)
         addDrive(drive.letter, drive.mountPoint, driveCaptions(drive.letter).popup);
+    const bool sensor = extras.temperatureSensorPresent();
+    extras.refresh(true, sensor);
+    for (int extra = 0; extra < kExtraItemCount; ++extra) {
+        if (!extraItemExists(extra, sensor))
+            continue;
+        const ExtraItemInfo& info = extraItems()[extra];
+        const ExtraFigure figure = extras.figure(extra);
+        add(info.captions.popup, figure.percent, std::string(info.name));
+        figures.back().unit = extra == kCpuTemperature ? "celsius" : "bytesPerSecond";
+        // Whole bytes; the sensor's fractions of a degree as they come.
+        if (figure.percent)
+            figures.back().amount =
+                extra == kCpuTemperature ? figure.value : std::round(figure.value);
+        figures.back().amountText = figure.text;
+    }
     return figures;
 }
 
 std::vector<std::string> statusLines(const std::vector<StatusFigure>& figures) {
     std::vector<std::string> lines;
     for (const auto& figure : figures)
-        lines.push_back(popupLine(figure.popupCaption, valueText(figure.figure)));
+        lines.push_back(popupLine(figure.popupCaption, figure.unit.empty()
+                                                           ? valueText(figure.figure)
+                                                           : figure.amountText));
     return lines;
 }
 
@@ -115,6 +139,9 @@ std::string statusJson(const std::vector<StatusFigure>& figures) {
             if (!isUtf8(figure.mountPoint))
                 json += ",\"mountPointBytes\":\"" + hexBytes(figure.mountPoint) + "\"";
         }
+        if (!figure.unit.empty())
+            json += ",\"" + figure.unit +
+                    "\":" + (figure.amount ? shortestText(*figure.amount) : "null");
         json += ",\"percent\":" + (figure.figure ? std::to_string(*figure.figure) : "null") + "}";
     }
     return json + "]}";

@@ -3,6 +3,7 @@
 // status bars and quick checks from the command line, as popup lines or as JSON.
 
 #include "metrics/CpuSampler.h"
+#include "metrics/ExtraReadings.h"
 #include "metrics/FixedDrives.h"
 #include "metrics/MetricFigures.h"
 #include "platform/DiskSpace.h"
@@ -28,18 +29,26 @@ struct StatusFigure {
     std::string item;       // what the figure is of: "CPU activity", "Battery", "Drive"
     char driveLetter = 0;   // 'C' to 'Z' for drives
     std::string mountPoint; // for drives
+    // Items measured in units: the unit's JSON name ("bytesPerSecond", "celsius"), the
+    // amount (empty when it cannot be read) and its text ("840 KB/s").
+    std::string unit;
+    std::optional<double> amount;
+    std::string amountText;
 };
 
-// `cpu` has been initialized long enough before to measure over a useful interval.
+// `cpu` has been initialized long enough before to measure over a useful interval, and
+// `extras` has read the network once as long before (else the rates are empty).
 std::vector<StatusFigure> statusFigures(CpuSampler& cpu, StatusSources sources,
                                         int windowsVersionIndex,
-                                        const std::vector<FixedDrive>& drives);
+                                        const std::vector<FixedDrive>& drives,
+                                        ExtraReadings& extras);
 // One popup line a figure ("CPU activity ....... 12%").
 std::vector<std::string> statusLines(const std::vector<StatusFigure>& figures);
 // One JSON object: {"items":[{"item":"CPU activity","percent":12}, ...]}, a figure
 // that cannot be read as null, drives with their letter and mount point. Bytes of a
 // mount point that are not UTF-8 show as U+FFFD, and its exact bytes follow in hex
-// ("mountPointBytes").
+// ("mountPointBytes"). Items measured in units add their amount under their unit's
+// name: {"item":"Network received","bytesPerSecond":861184,"percent":1}.
 std::string statusJson(const std::vector<StatusFigure>& figures);
 
 } // namespace korvane

@@ -13,7 +13,8 @@ const BalloonLook& ThresholdAlerts::balloonLook() {
 }
 
 ThresholdAlerts::ThresholdAlerts(BalloonView& view, TrayContext context)
-    : balloon_(view), context_(context) {
+    : balloon_(view), context_(context),
+      extras_(context.system.network, context.system.temperature) {
     balloon_.setBalloonTitle("Computer Threshold Violations");
     balloon_.AfterHide = [this](std::int16_t) { afterHide(); };
 }
@@ -76,18 +77,28 @@ void ThresholdAlerts::buildAlertText() {
         addIfViolating(kFirstFurtherDrive, driveCaptions(drive.letter).alert,
                        driveUsage(system.disks, drive.mountPoint), level);
     }
+    const auto& levels = shared.extraLevels;
+    extras_.refresh(levels[kNetworkReceived] > 0 || levels[kNetworkSent] > 0,
+                    levels[kCpuTemperature] > 0);
+    for (int extra = 0; extra < kExtraItemCount; ++extra) {
+        if (levels[extra] <= 0)
+            continue;
+        const ExtraFigure figure = extras_.figure(extra);
+        addIfViolating(kFirstExtraItem + extra, extraItems()[extra].captions.alert, figure.percent,
+                       levels[extra], figure.text);
+    }
 }
 
 // A figure that cannot be read is no violation: comparing any other figure in its
 // place would raise a false alert.
-void ThresholdAlerts::addIfViolating(int index, std::string_view caption, Figure figure,
-                                     int level) {
+void ThresholdAlerts::addIfViolating(int index, std::string_view caption, Figure figure, int level,
+                                     const std::string& text) {
     if (!figure || !violatesLevel(index, *figure, level, context_.state.shared.batteryAvailable))
         return;
     ++violationCount_;
     if (!alertText_.empty())
         alertText_ += kLineBreak;
-    alertText_ += alertLine(caption, valueText(figure));
+    alertText_ += alertLine(caption, text.empty() ? valueText(figure) : text);
 }
 
 void ThresholdAlerts::showBalloon() {

@@ -5,6 +5,7 @@
 // number of lines gets a fresh balloon; the balloon goes when nothing violates. A
 // balloon the user closes pauses the checks for a minute.
 
+#include "metrics/ExtraReadings.h"
 #include "metrics/SystemSnapshot.h"
 #include "monitor/Balloon.h"
 #include "monitor/TrayContext.h"
@@ -32,13 +33,16 @@ public:
 
 private:
     void buildAlertText();
-    void addIfViolating(int index, std::string_view caption, Figure figure, int level);
+    // `text` stands in for the per cent of items measured in units.
+    void addIfViolating(int index, std::string_view caption, Figure figure, int level,
+                        const std::string& text = {});
     void showBalloon();
     void afterHide();
 
     Balloon balloon_;
     TrayContext context_;
     SystemSnapshot snapshot_;
+    ExtraReadings extras_;
     std::int16_t balloonId_ = -1;
     std::string alertText_;
     int violationCount_ = 0;

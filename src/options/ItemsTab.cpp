@@ -36,7 +36,8 @@ int driveSlot(char letter) {
 ItemsTab::ItemsTab(OptionsView& view, const OptionsContext& context, ApplyButton& apply,
                    const std::vector<FixedDrive>& drives)
     : view_(view), context_(context), apply_(apply), drives_(drives),
-      timer1_(context.scheduler.createTimer()) {
+      timer1_(context.scheduler.createTimer()),
+      extras_(context.system.network, context.system.temperature) {
     timer1_->setInterval(900);
     timer1_->onTick([this] {
         if (view_.tab() == 1 && !view_.minimised())
@@ -82,13 +83,22 @@ void ItemsTab::createItemRow(int row, const std::string& caption) {
 void ItemsTab::buildDriveRows() {
     for (std::size_t k = 0; k < drives_.size(); ++k)
         createItemRow(kFixedRows + static_cast<int>(k), driveCaptions(drives_[k].letter).monitor);
-    lastRow_ = kFixedRows - 1 + static_cast<int>(drives_.size());
+    firstExtraRow_ = kFixedRows + static_cast<int>(drives_.size());
+    const bool sensor = context_.system.temperature.present();
+    for (int extra = 0; extra < kExtraItemCount; ++extra) {
+        createItemRow(extraRow(extra), extraItems()[extra].captions.monitor);
+        // As the battery's without a battery: the row stays, its check box takes no part.
+        if (!extraItemExists(extra, sensor))
+            view_.setItemCheckEnabled(extraRow(extra), false);
+    }
+    lastRow_ = extraRow(kExtraItemCount - 1);
 }
 
 void ItemsTab::removeDriveRows() {
     for (int row = static_cast<int>(items_.size()) - 1; row >= kFixedRows; --row)
         view_.removeItemRow(row);
     items_.resize(kFixedRows);
+    firstExtraRow_ = 0;
     lastRow_ = kFixedRows - 1;
 }
 
@@ -104,6 +114,10 @@ std::vector<ItemsTab::DriveRow> ItemsTab::driveRows() {
 
 void ItemsTab::rebuildDriveRows(const std::vector<DriveRow>& kept) {
     const bool changed = apply_.enabled();
+    std::vector<std::pair<bool, double>> extras;
+    if (extraRowsBuilt())
+        for (int extra = 0; extra < kExtraItemCount; ++extra)
+            extras.emplace_back(items_[extraRow(extra)], view_.threshold(extraRow(extra)).value());
     removeDriveRows();
     buildDriveRows();
     for (std::size_t k = 0; k < drives_.size(); ++k) {
@@ -114,6 +128,11 @@ void ItemsTab::rebuildDriveRows(const std::vector<DriveRow>& kept) {
         const int row = kFixedRows + static_cast<int>(k);
         ItemClick(row, old->checked);
         view_.threshold(row).setValue(old->threshold);
+    }
+    for (std::size_t extra = 0; extra < extras.size(); ++extra) {
+        const int row = extraRow(static_cast<int>(extra));
+        ItemClick(row, extras[extra].first);
+        view_.threshold(row).setValue(extras[extra].second);
     }
     apply_.set(changed);
 }
@@ -138,6 +157,12 @@ void ItemsTab::loadCurrentOptions() {
         const int row = kFixedRows + static_cast<int>(k);
         ItemClick(row, shared.driveShowFlags[slot]);
         view_.threshold(row).setValue(shared.driveLevels[slot]);
+    }
+    if (!extraRowsBuilt())
+        return;
+    for (int extra = 0; extra < kExtraItemCount; ++extra) {
+        ItemClick(extraRow(extra), shared.extraShowFlags[extra]);
+        view_.threshold(extraRow(extra)).setValue(shared.extraLevels[extra]);
     }
 }
 
@@ -197,6 +222,16 @@ void ItemsTab::RefreshBars() {
     for (std::size_t k = 0; k < drives_.size() && kFixedRows + k < items_.size(); ++k)
         setBar(kFixedRows + static_cast<int>(k), driveUsage(system.disks, drives_[k].mountPoint));
     setBar(kCDrive, driveUsage(system.disks, "/"));
+    if (!extraRowsBuilt())
+        return;
+    quietly("network and temperature", [&] { extras_.refresh(true, true); });
+    for (int extra = 0; extra < kExtraItemCount; ++extra) {
+        const ExtraFigure figure = extras_.figure(extra);
+        if (!figure.percent)
+            continue;
+        setBar(extraRow(extra), figure.percent);
+        view_.setBarText(extraRow(extra), figure.text);
+    }
 }
 
 // A figure that cannot be read leaves the bar as it was.
@@ -255,6 +290,21 @@ void ItemsTab::save() {
                 entries.setEnabled(MenuEntry::mnuMonitor, true);
         });
     }
+    if (!extraRowsBuilt())
+        return;
+    const auto extras = extraItems();
+    for (int extra = 0; extra < kExtraItemCount; ++extra)
+        quietly("network and temperature", [&] {
+            const int row = extraRow(extra);
+            shared.extraShowFlags[extra] = items_[row];
+            settings.writeFlag(extras[extra].showKey, items_[row]);
+            if (items_[row])
+                entries.setEnabled(MenuEntry::mnuDisplay, true);
+            shared.extraLevels[extra] = static_cast<std::int16_t>(thresholdValue(row));
+            settings.writeInteger(extras[extra].levelKey, shared.extraLevels[extra]);
+            if (shared.extraLevels[extra] != 0)
+                entries.setEnabled(MenuEntry::mnuMonitor, true);
+        });
 }
 
 } // namespace korvane

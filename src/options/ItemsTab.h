@@ -1,8 +1,10 @@
 #pragma once
 // The options dialog's "Statistics" tab: a row per monitored item (check box, live bar,
-// threshold field), the fixed rows first and then one per further drive.
+// threshold field), the fixed rows first, then one per further drive, then the items
+// measured in units (network, temperature).
 
 #include "metrics/CpuSampler.h"
+#include "metrics/ExtraReadings.h"
 #include "metrics/FixedDrives.h"
 #include "metrics/MetricFigures.h"
 #include "metrics/SystemSnapshot.h"
@@ -34,6 +36,7 @@ public:
     void startSampler();
     // The fixed rows; those of the resource heaps retire where none exist.
     void Load();
+    // The rows of the drives and of the items after them.
     void buildDriveRows();
     // A further drive's row as the user left it.
     struct DriveRow {
@@ -42,7 +45,8 @@ public:
         double threshold = 0;
     };
     std::vector<DriveRow> driveRows();
-    // New rows for the dialog's drives; those of drives in `kept` keep their state.
+    // New rows for the dialog's drives; those of drives in `kept` keep their state, as
+    // do the rows after them.
     void rebuildDriveRows(const std::vector<DriveRow>& kept);
     // The battery's check box takes part only where a battery is present.
     void enableBatteryCheck();
@@ -70,6 +74,8 @@ private:
     bool resourceItemsExist() const;
     void createItemRow(int row, const std::string& caption);
     void removeDriveRows();
+    int extraRow(int extra) const { return firstExtraRow_ + extra; }
+    bool extraRowsBuilt() const { return firstExtraRow_ > 0; }
     void setBar(int row, Figure figure);
     int thresholdValue(int row);
 
@@ -80,6 +86,8 @@ private:
     std::unique_ptr<CpuSampler> cpu_;
     std::unique_ptr<Timer> timer1_;
     SystemSnapshot snapshot_;
+    ExtraReadings extras_;
+    int firstExtraRow_ = 0;   // 0 until built
     std::vector<bool> items_; // by row
     int lastRow_ = kFixedRows - 1;
 };

@@ -15,8 +15,8 @@ constexpr const char* kUnsavedQuestion =
 
 } // namespace
 
-OptionsLayout Options::layoutFor(int furtherDrives) {
-    const double growth = ItemsTab::kRowPitch * furtherDrives;
+OptionsLayout Options::layoutFor(int rowsAfterFixed) {
+    const double growth = ItemsTab::kRowPitch * rowsAfterFixed;
     return {kDesignHeight + growth, kDesignButtonTop + growth, kDesignTabHeight + growth};
 }
 
@@ -48,14 +48,18 @@ void Options::listDrives() {
                   .value_or(std::vector<FixedDrive>{});
 }
 
+int Options::rowsAfterFixed() const {
+    return static_cast<int>(drives_.size()) + kExtraItemCount;
+}
+
 void Options::applyLayout() {
-    view_.setLayout(layoutFor(static_cast<int>(drives_.size())));
+    view_.setLayout(layoutFor(rowsAfterFixed()));
 }
 
 // Across the middle of the screen; at its top edge when the screen is not taller.
 void Options::centre() {
     const TwipsRect screen = view_.screenArea();
-    const double height = layoutFor(static_cast<int>(drives_.size())).height;
+    const double height = layoutFor(rowsAfterFixed()).height;
     const double left = screen.left + (screen.width - kWidth) / 2;
     const double top =
         screen.height > height ? screen.top + (screen.height - height) / 2 : screen.top;
@@ -68,10 +72,10 @@ void Options::Activate() {
     activationPending_ = false;
     tabChangesSuppressed_ = true;
     quietly("drive rows", [&] {
-        if (drives_.empty())
-            return;
         view_.selectTab(1);
         items_.buildDriveRows();
+        if (drives_.empty())
+            return;
         view_.selectTab(2);
         system_.setDriveSizeRows(false);
     });

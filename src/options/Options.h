@@ -27,7 +27,8 @@ public:
     static constexpr double kDesignButtonTop = 3285;
     static constexpr double kDesignTabHeight = 3060;
 
-    static OptionsLayout layoutFor(int furtherDrives);
+    // The dialog grows by a row for each row after the fixed ones.
+    static OptionsLayout layoutFor(int rowsAfterFixed);
 
     Options(OptionsView& view, OptionsContext context);
     ~Options();
@@ -59,6 +60,7 @@ public:
 
 private:
     void listDrives();
+    int rowsAfterFixed() const;
     void applyLayout();
     void centre();
     void tabChanged(int tab);

@@ -65,6 +65,8 @@ public:
     virtual void setItemCheck(int row, bool checked) = 0;
     virtual void setItemCheckEnabled(int row, bool enabled) = 0;
     virtual void setBarValue(int row, int percent) = 0;
+    // Written on the bar in place of the per cent; empty for the per cent.
+    virtual void setBarText(int row, const std::string& text) = 0;
     virtual NumberBox& threshold(int row) = 0;
 
     // The system page, every row top to bottom.

@@ -34,6 +34,21 @@ const std::array<FixedItem, 8> kFixedItems{{
      {"C: drive disk usage:", "C: drive usage ....", "C: drive usage ........."}},
 }};
 
+const std::array<ExtraItemInfo, kExtraItemCount> kExtraItems{{
+    {keys::ShowNetIn,
+     keys::LevelNetIn,
+     {"Network received:", "Network received ..", "Network received ......."},
+     "Network received"},
+    {keys::ShowNetOut,
+     keys::LevelNetOut,
+     {"Network sent:", "Network sent ......", "Network sent ..........."},
+     "Network sent"},
+    {keys::ShowCPUTemp,
+     keys::LevelCPUTemp,
+     {"CPU temperature:", "CPU temperature ...", "CPU temperature ........"},
+     "CPU temperature"},
+}};
+
 std::string paddedLine(std::string_view caption, std::string_view value, int width) {
     std::string line(caption);
     const int dots = width - static_cast<int>(value.size());
@@ -64,6 +79,14 @@ ItemCaptions driveCaptions(char letter) {
     const std::string drive = std::string(1, letter) + ":";
     return {drive + " drive disk usage:", drive + " drive usage ....",
             drive + " drive usage ........."};
+}
+
+std::span<const ExtraItemInfo> extraItems() {
+    return kExtraItems;
+}
+
+bool extraItemExists(int extra, bool temperatureSensorPresent) {
+    return extra != kCpuTemperature || temperatureSensorPresent;
 }
 
 bool itemExists(int index, int windowsVersionIndex, bool batteryPresent) {

@@ -5,6 +5,7 @@
 
 #include "core/SettingKeys.h"
 #include "metrics/BatteryReading.h"
+#include "metrics/ExtraReadings.h"
 #include "metrics/MetricFigures.h"
 
 #include <cstdint>
@@ -38,10 +39,23 @@ struct FixedItem {
     ItemCaptions captions; // the battery's as on mains
 };
 
+// The items after the drives (ExtraItem): their index among the items is
+// kFirstExtraItem + ExtraItem, past any drive's.
+inline constexpr int kFirstExtraItem = 64;
+
+struct ExtraItemInfo {
+    const SettingKey& showKey;
+    const SettingKey& levelKey;
+    ItemCaptions captions;
+    std::string_view name; // "Network received", as `--status` names it
+};
+
 // Items 0 to 7 in index order.
 std::span<const FixedItem> fixedItems();
 ItemCaptions batteryCaptions(ChargeState state);
 ItemCaptions driveCaptions(char letter); // upper-case letter D to Z
+// In ExtraItem order.
+std::span<const ExtraItemInfo> extraItems();
 
 // Whether the item is offered at all: resource items only on Windows 95 and 98
 // (version index 3 or 4), the battery only where one is present.
@@ -51,6 +65,8 @@ bool itemShown(int index, bool showFlag, bool batteryPresentNow);
 // Levels above 0 are checked: the battery (when present at start-up) violates below its
 // level, every other item above it.
 bool violatesLevel(int index, int figure, int level, bool batteryAvailable);
+// The CPU temperature only where a sensor is present.
+bool extraItemExists(int extra, bool temperatureSensorPresent);
 
 // "##0%"; "n/a" for an item without a figure.
 std::string valueText(Figure figure);

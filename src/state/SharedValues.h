@@ -22,6 +22,9 @@ struct SharedValues {
     // Further drives D to Z (D is 0).
     std::array<bool, 23> driveShowFlags{};
     std::array<std::int16_t, 23> driveLevels{};
+    // The items after the drives (ExtraItem order).
+    std::array<bool, 3> extraShowFlags{};
+    std::array<std::int16_t, 3> extraLevels{};
     std::int16_t syncDays = 0;
     bool transparent = false;
     std::int16_t transparentLevel = 0;

@@ -221,6 +221,15 @@ void Menu::readMonitoredItems() {
         if (shared_.driveLevels[slot] >= 1)
             entries_.setEnabled(MenuEntry::mnuMonitor, true);
     }
+    const auto extras = extraItems();
+    for (std::size_t i = 0; i < extras.size(); ++i) {
+        settings_.assignBoolean(extras[i].showKey, shared_.extraShowFlags[i]);
+        settings_.assignInt16(extras[i].levelKey, shared_.extraLevels[i]);
+        if (shared_.extraShowFlags[i])
+            entries_.setEnabled(MenuEntry::mnuDisplay, true);
+        if (shared_.extraLevels[i] > 0)
+            entries_.setEnabled(MenuEntry::mnuMonitor, true);
+    }
 }
 
 void Menu::openOptions(int tab) {

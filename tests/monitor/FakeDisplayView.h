@@ -17,6 +17,7 @@ public:
         std::string caption;
         BarColours colours;
         int value = -1;
+        std::string text;
     };
     std::map<int, Row> rows;
     WindowFrame frameSize{300, 60};
@@ -29,7 +30,7 @@ public:
     bool closed = false;
 
     void createRow(int row, const TwipsRect& label, const TwipsRect& bar) override {
-        rows[row] = {label, bar, "", {}, -1};
+        rows[row] = {label, bar, "", {}, -1, ""};
     }
     void removeRow(int row) override { rows.erase(row); }
     void setRowCaption(int row, const std::string& caption) override {
@@ -37,6 +38,7 @@ public:
     }
     void setBarColours(int row, BarColours colours) override { rows.at(row).colours = colours; }
     void setBarValue(int row, int percent) override { rows.at(row).value = percent; }
+    void setBarText(int row, const std::string& text) override { rows.at(row).text = text; }
     WindowFrame frame() const override { return frameSize; }
     void setOuterSize(double width, double height) override {
         window.width = width;

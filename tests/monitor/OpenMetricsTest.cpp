@@ -8,12 +8,15 @@ namespace {
 
 TEST(OpenMetrics, OneGaugeFamilyAnItemWithDrivesLabelledAndAnEndMark) {
     const std::vector<StatusFigure> figures{
-        {"", 12, "CPU activity", 0, {}},
-        {"", 37, "Physical memory", 0, {}},
-        {"", std::nullopt, "Virtual memory", 0, {}},
-        {"", 80, "Battery", 0, {}},
-        {"", 19, "Drive", 'C', "/"},
-        {"", 5, "Drive", 'D', "/media/a \"b\"\\c\n\xff"},
+        {"", 12, "CPU activity", 0, {}, {}, {}, {}},
+        {"", 37, "Physical memory", 0, {}, {}, {}, {}},
+        {"", std::nullopt, "Virtual memory", 0, {}, {}, {}, {}},
+        {"", 80, "Battery", 0, {}, {}, {}, {}},
+        {"", 19, "Drive", 'C', "/", {}, {}, {}},
+        {"", 5, "Drive", 'D', "/media/a \"b\"\\c\n\xff", {}, {}, {}},
+        {"", 1, "Network received", 0, {}, "bytesPerSecond", 861184, "841 KB/s"},
+        {"", std::nullopt, "Network sent", 0, {}, "bytesPerSecond", std::nullopt, "n/a"},
+        {"", 54, "CPU temperature", 0, {}, "celsius", 54.5, "55 °C"},
     };
     EXPECT_EQ(openMetricsText(figures, std::nullopt),
               "# TYPE korvane_cpu_activity_ratio gauge\n"
@@ -38,6 +41,19 @@ TEST(OpenMetrics, OneGaugeFamilyAnItemWithDrivesLabelledAndAnEndMark) {
               "korvane_drive_used_ratio{letter=\"C\",mountpoint=\"/\"} 0.19\n"
               "korvane_drive_used_ratio{letter=\"D\",mountpoint=\"/media/a \\\"b\\\"\\\\c\\n"
               "\xef\xbf\xbd\"} 0.05\n"
+              "# TYPE korvane_network_received_bytes_per_second gauge\n"
+              "# UNIT korvane_network_received_bytes_per_second bytes_per_second\n"
+              "# HELP korvane_network_received_bytes_per_second Network received, in bytes per "
+              "second.\n"
+              "korvane_network_received_bytes_per_second 861184\n"
+              "# TYPE korvane_network_sent_bytes_per_second gauge\n"
+              "# UNIT korvane_network_sent_bytes_per_second bytes_per_second\n"
+              "# HELP korvane_network_sent_bytes_per_second Network sent, in bytes per second.\n"
+              "korvane_network_sent_bytes_per_second NaN\n"
+              "# TYPE korvane_cpu_temperature_celsius gauge\n"
+              "# UNIT korvane_cpu_temperature_celsius celsius\n"
+              "# HELP korvane_cpu_temperature_celsius Temperature of the CPU.\n"
+              "korvane_cpu_temperature_celsius 54.5\n"
               "# EOF\n");
 }
 

@@ -18,6 +18,9 @@ public:
     void setBalloonMessage(std::int16_t id, const std::string& message) override {
         shown.at(id).message = message;
     }
+    void setBalloonChart(std::int16_t id, const std::optional<BalloonChart>& chart) override {
+        shown.at(id).chart = chart;
+    }
     void hideBalloon(std::int16_t id) override {
         shown.erase(id);
         ++hides;

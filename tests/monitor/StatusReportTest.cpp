@@ -22,8 +22,23 @@ struct StatusFixture {
     FakePowerStatus power;
     FakeDiskSpace disks;
     FakeResourceMeter resources;
+    FakeNetworkCounters network;
+    FakeTemperatureSensor temperature;
+    ExtraReadings extras{network, temperature};
     StatusSources sources() { return {memory, power, disks, resources}; }
+    std::vector<StatusFigure> figures(CpuSampler& cpu, int versionIndex,
+                                      const std::vector<FixedDrive>& drives) {
+        return statusFigures(cpu, sources(), versionIndex, drives, extras);
+    }
 };
+
+// Without a first reading before the report there is no rate yet.
+const std::vector<std::string> kNoRates{"Network received ... n/a", "Network sent ....... n/a"};
+
+std::vector<std::string> withNoRates(std::vector<std::string> lines) {
+    lines.insert(lines.end(), kNoRates.begin(), kNoRates.end());
+    return lines;
+}
 
 TEST(StatusReport, ListsTheItemsOfThisMachineInIndexOrder) {
     StatusFixture fixture;
@@ -37,7 +52,7 @@ TEST(StatusReport, ListsTheItemsOfThisMachineInIndexOrder) {
         "Battery(unplugged) . 18%", "C: drive usage ..... 62%", "D: drive usage ..... 75%",
         "E: drive usage ..... n/a",
     };
-    EXPECT_EQ(statusLines(statusFigures(cpu, fixture.sources(), 0, drives)), expected);
+    EXPECT_EQ(statusLines(fixture.figures(cpu, 0, drives)), withNoRates(expected));
 }
 
 TEST(StatusReport, LeavesOutAnAbsentBatteryAndShowsResourcesOnlyWhereTheyExist) {
@@ -48,9 +63,9 @@ TEST(StatusReport, LeavesOutAnAbsentBatteryAndShowsResourcesOnlyWhereTheyExist) 
     FixedSampler cpu(12);
     const std::vector<std::string> linux{"CPU activity ....... 12%", "Physical memory .... n/a",
                                          "Virtual memory ..... n/a", "C: drive usage ..... n/a"};
-    EXPECT_EQ(statusLines(statusFigures(cpu, fixture.sources(), 0, {})), linux);
-    const auto windows98 = statusLines(statusFigures(cpu, fixture.sources(), 4, {}));
-    ASSERT_EQ(windows98.size(), 7u);
+    EXPECT_EQ(statusLines(fixture.figures(cpu, 0, {})), withNoRates(linux));
+    const auto windows98 = statusLines(fixture.figures(cpu, 4, {}));
+    ASSERT_EQ(windows98.size(), 9u);
     EXPECT_EQ(windows98[3], "System resources ... 81%");
     EXPECT_EQ(windows98[4], "GDI resources ...... 64%");
     EXPECT_EQ(windows98[5], "User resources ..... n/a");
@@ -63,13 +78,38 @@ TEST(StatusReport, JsonNamesEachItemWithDrivesByLetterAndMountPoint) {
     fixture.disks.drives = {{"/", {8, 3}}};
     FixedSampler cpu(12);
     const std::vector<FixedDrive> drives{{'D', "/mnt/\"odd\"\\\n"}};
-    EXPECT_EQ(statusJson(statusFigures(cpu, fixture.sources(), 0, drives)),
+    EXPECT_EQ(statusJson(fixture.figures(cpu, 0, drives)),
               "{\"items\":[{\"item\":\"CPU activity\",\"percent\":12},"
               "{\"item\":\"Physical memory\",\"percent\":37},"
               "{\"item\":\"Virtual memory\",\"percent\":75},"
               "{\"item\":\"Drive\",\"letter\":\"C\",\"mountPoint\":\"/\",\"percent\":62},"
               "{\"item\":\"Drive\",\"letter\":\"D\",\"mountPoint\":\"/mnt/\\\"odd\\\"\\\\\\u000a\","
-              "\"percent\":null}]}");
+              "\"percent\":null},"
+              "{\"item\":\"Network received\",\"bytesPerSecond\":null,\"percent\":null},"
+              "{\"item\":\"Network sent\",\"bytesPerSecond\":null,\"percent\":null}]}");
+}
+
+TEST(StatusReport, NetworkRatesSinceTheFirstReadingAndTheTemperatureWhereASensorIs) {
+    StatusFixture fixture;
+    fixture.power.status.batteryFlag = battery_flag::kNoBattery;
+    fixture.network.sample = NetworkSample{0, {{"eth0", 0, 5000, 1'000'000'000}}};
+    fixture.extras.refresh(true, false);
+    // 840 KiB a second for the 0.9 s the fake's clock moves on; nothing sent.
+    fixture.network.sample->interfaces[0].receivedBytes = 774144;
+    fixture.temperature.reading = TemperatureReading{"coretemp Package id 0", 54.4, 80, 100};
+    FixedSampler cpu(12);
+    const auto figures = fixture.figures(cpu, 0, {});
+    const auto lines = statusLines(figures);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.end()),
+              (std::vector<std::string>{"Network received .. 840 KB/s", "Network sent ...... 0 B/s",
+                                        "CPU temperature ... 54 °C"}));
+    const std::string json = statusJson(figures);
+    EXPECT_NE(json.find("{\"item\":\"Network received\",\"bytesPerSecond\":860160,\"percent\":1},"
+                        "{\"item\":\"Network sent\",\"bytesPerSecond\":0,\"percent\":0},"
+                        "{\"item\":\"CPU temperature\",\"celsius\":54.4,\"percent\":54}]}"),
+              std::string::npos)
+        << json;
 }
 
 TEST(StatusReport, JsonShowsBytesThatAreNotUtf8AsReplacementsWithTheExactBytesBeside) {
@@ -88,8 +128,7 @@ TEST(StatusReport, JsonShowsBytesThatAreNotUtf8AsReplacementsWithTheExactBytesBe
           Case{"/\xc0\xaf", "/\\ufffd\\ufffd", "2fc0af"},
           Case{"/\xed\xa0\x80", "/\\ufffd\\ufffd\\ufffd", "2feda080"},
           Case{"/caf\xc3\xa9/\xf0\x9f\x98\x80", "/caf\xc3\xa9/\xf0\x9f\x98\x80", ""}}) {
-        const std::string json =
-            statusJson(statusFigures(cpu, fixture.sources(), 0, {{'D', c.mountPoint}}));
+        const std::string json = statusJson(fixture.figures(cpu, 0, {{'D', c.mountPoint}}));
         const std::string expected =
             "\"mountPoint\":\"" + c.shown + "\"" +
             (c.bytes.empty() ? "" : ",\"mountPointBytes\":\"" + c.bytes + "\"") + ",\"percent\":";

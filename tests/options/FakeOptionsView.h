@@ -33,6 +33,7 @@ public:
         bool checkEnabled = true;
         bool retired = false;
         int bar = -1;
+        std::string barText;
         std::unique_ptr<FakeField> threshold;
     };
 
@@ -100,6 +101,7 @@ public:
         rows.at(row).checkEnabled = enabled;
     }
     void setBarValue(int row, int percent) override { rows.at(row).bar = percent; }
+    void setBarText(int row, const std::string& text) override { rows.at(row).barText = text; }
     NumberBox& threshold(int row) override { return rows.at(row).threshold->box; }
 
     void setSystemRows(const std::vector<SystemRow>& value) override { systemRows = value; }
