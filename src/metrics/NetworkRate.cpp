@@ -1,0 +1,78 @@
+#include "metrics/NetworkRate.h"
+
+#include "core/Conversions.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace korvane {
+
+namespace {
+constexpr std::uint64_t kWrap32 = std::uint64_t{1} << 32;
+
+// A counter below 2^32 that went down wrapped at 32 bits; a larger one was reset.
+std::uint64_t counterDelta(std::uint64_t before, std::uint64_t now) {
+    if (now >= before)
+        return now - before;
+    return before < kWrap32 ? now + kWrap32 - before : 0;
+}
+
+const InterfaceCounters* findInterface(const NetworkSample& sample, const std::string& name) {
+    const auto found =
+        std::find_if(sample.interfaces.begin(), sample.interfaces.end(),
+                     [&name](const InterfaceCounters& counters) { return counters.name == name; });
+    return found == sample.interfaces.end() ? nullptr : &*found;
+}
+
+Figure shareOf(double rate, double full) {
+    if (full <= 0)
+        return std::int16_t{0};
+    return static_cast<std::int16_t>(std::min(100.0, roundHalfEven(rate / full * 100.0)));
+}
+} // namespace
+
+NetworkRate::NetworkRate(NetworkCounters& counters) : counters_(counters) {}
+
+std::optional<NetworkRates> NetworkRate::sample() {
+    auto current = counters_.read();
+    if (!current) {
+        previous_.reset();
+        return std::nullopt;
+    }
+    const auto previous = std::exchange(previous_, std::move(current));
+    const auto& latest = *previous_;
+    if (!previous || latest.monotonicNanoseconds <= previous->monotonicNanoseconds)
+        return std::nullopt;
+
+    std::uint64_t received = 0, sent = 0, linkBitsPerSecond = 0;
+    bool everyLinkKnown = true;
+    for (const auto& now : latest.interfaces) {
+        const auto* before = findInterface(*previous, now.name);
+        if (!before)
+            continue;
+        received += counterDelta(before->receivedBytes, now.receivedBytes);
+        sent += counterDelta(before->sentBytes, now.sentBytes);
+        everyLinkKnown = everyLinkKnown && now.linkBitsPerSecond;
+        linkBitsPerSecond += now.linkBitsPerSecond.value_or(0);
+    }
+
+    const double seconds =
+        static_cast<double>(latest.monotonicNanoseconds - previous->monotonicNanoseconds) / 1e9;
+    NetworkRates rates;
+    rates.receivedPerSecond = static_cast<double>(received) / seconds;
+    rates.sentPerSecond = static_cast<double>(sent) / seconds;
+    highestReceived_ = std::max(highestReceived_, rates.receivedPerSecond);
+    highestSent_ = std::max(highestSent_, rates.sentPerSecond);
+    if (everyLinkKnown && linkBitsPerSecond > 0) {
+        const double linkBytesPerSecond = static_cast<double>(linkBitsPerSecond) / 8;
+        rates.receivedPercent = shareOf(rates.receivedPerSecond, linkBytesPerSecond);
+        rates.sentPercent = shareOf(rates.sentPerSecond, linkBytesPerSecond);
+    } else {
+        rates.receivedPercent = shareOf(rates.receivedPerSecond, highestReceived_);
+        rates.sentPercent = shareOf(rates.sentPerSecond, highestSent_);
+    }
+    rates.interfaces = latest.interfaces;
+    return rates;
+}
+
+} // namespace korvane
