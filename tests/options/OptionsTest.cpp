@@ -119,12 +119,20 @@ protected:
     }
 };
 
+// The design size, grown by the three rows after the drives.
 TEST_F(OptionsTest, WithoutFurtherDrivesTheDialogKeepsItsDesignSizeInTheMiddle) {
     open();
-    EXPECT_EQ(view.layout, (OptionsLayout{4125, 3285, 3060}));
-    EXPECT_EQ(view.place, (TwipsPoint{(15360 - Options::kWidth) / 2, (11520 - 4125) / 2.0}));
-    EXPECT_EQ(view.rows.size(), 8u);
-    EXPECT_EQ(options->items().lastRow(), 7);
+    EXPECT_EQ(view.layout, (OptionsLayout{4125 + 900, 3285 + 900, 3060 + 900}));
+    EXPECT_EQ(view.place, (TwipsPoint{(15360 - Options::kWidth) / 2, (11520 - 4125 - 900) / 2.0}));
+    ASSERT_EQ(view.rows.size(), 11u);
+    EXPECT_EQ(view.rows[8].caption, "Network received:");
+    EXPECT_EQ(view.rows[9].caption, "Network sent:");
+    EXPECT_EQ(view.rows[10].caption, "CPU temperature:");
+    EXPECT_EQ(view.rows[10].top, view.rows[7].top + 900);
+    // Without a sensor the temperature's check box takes no part.
+    EXPECT_TRUE(view.rows[9].checkEnabled);
+    EXPECT_FALSE(view.rows[10].checkEnabled);
+    EXPECT_EQ(options->items().lastRow(), 10);
     EXPECT_FALSE(entries.enabled(MenuEntry::mnuOptions));
     EXPECT_EQ(view.shownTab, 0);
     EXPECT_EQ(view.focused, OptionsFocus::FirstGeneralCheck);
@@ -135,13 +143,14 @@ TEST_F(OptionsTest, TwoFurtherDrivesGrowEveryRowButtonAndTheDialogBy600Twips) {
     addDrive("/home", 80026361856);
     addDrive("/srv", 2 * kGiB);
     open();
-    EXPECT_EQ(view.layout, (OptionsLayout{4725, 3885, 3660}));
-    ASSERT_EQ(view.rows.size(), 10u);
+    EXPECT_EQ(view.layout, (OptionsLayout{4725 + 900, 3885 + 900, 3660 + 900}));
+    ASSERT_EQ(view.rows.size(), 13u);
     EXPECT_EQ(view.rows[8].caption, "D: drive disk usage:");
     EXPECT_EQ(view.rows[9].caption, "E: drive disk usage:");
+    EXPECT_EQ(view.rows[10].caption, "Network received:");
     EXPECT_EQ(view.rows[8].top, view.rows[7].top + 300);
     EXPECT_EQ(view.rows[9].top, view.rows[7].top + 600);
-    EXPECT_EQ(options->items().lastRow(), 9);
+    EXPECT_EQ(options->items().lastRow(), 12);
     ASSERT_EQ(view.systemRows.size(), 9u);
     EXPECT_EQ(view.systemRows[7], (SystemRow{"D: drive disk size:", "75 GB"}));
     EXPECT_EQ(view.systemRows[8], (SystemRow{"E: drive disk size:", "2 GB"}));
@@ -150,8 +159,8 @@ TEST_F(OptionsTest, TwoFurtherDrivesGrowEveryRowButtonAndTheDialogBy600Twips) {
     mounts.filesystems->pop_back();
     view.shownTab = 3;
     mountChanges.announce();
-    EXPECT_EQ(view.rows.size(), 9u);
-    EXPECT_EQ(view.layout, (OptionsLayout{4425, 3585, 3360}));
+    EXPECT_EQ(view.rows.size(), 12u);
+    EXPECT_EQ(view.layout, (OptionsLayout{4425 + 900, 3585 + 900, 3360 + 900}));
     EXPECT_EQ(view.systemRows.back(), (SystemRow{"D: drive disk size:", "80,026,361,856 bytes"}));
     EXPECT_EQ(view.shownTab, 3);
 }
@@ -164,17 +173,26 @@ TEST_F(OptionsTest, DriveRowsKeepTheirStateThroughMountChanges) {
     view.threshold(8).setValue(80);
     options->items().ItemClick(9, true);
     view.threshold(9).setValue(70);
+    options->items().ItemClick(11, true); // network sent, after the drives
+    view.threshold(11).setValue(60);
     mountChanges.announce(); // same drives
     EXPECT_TRUE(view.rows.at(9).checked);
     EXPECT_EQ(view.threshold(9).value(), 70);
     mounts.filesystems->pop_back();
     mountChanges.announce();
-    ASSERT_EQ(view.rows.size(), 9u);
+    ASSERT_EQ(view.rows.size(), 12u);
     EXPECT_TRUE(view.rows.at(8).checked);
     EXPECT_EQ(view.threshold(8).value(), 80);
+    // The rows after the drives moved up one and kept their state.
+    EXPECT_EQ(view.rows.at(10).caption, "Network sent:");
+    EXPECT_TRUE(view.rows.at(10).checked);
+    EXPECT_EQ(view.threshold(10).value(), 60);
     options->ApplyClick();
     EXPECT_EQ(settings.store().read(kApplicationName, kSettingsSection, "ShowDDrive"), "1");
     EXPECT_EQ(settings.store().read(kApplicationName, kSettingsSection, "LevelDDrive"), "80");
+    EXPECT_EQ(settings.store().read(kApplicationName, kSettingsSection, "ShowNetOut"), "1");
+    EXPECT_EQ(settings.store().read(kApplicationName, kSettingsSection, "LevelNetOut"), "60");
+    EXPECT_EQ(shared.extraShowFlags, (std::array<bool, 3>{false, true, false}));
 }
 
 TEST_F(OptionsTest, TheSystemPageDescribesTheComputer) {
@@ -366,7 +384,9 @@ TEST_F(OptionsTest, SavingWritesEverySettingInItsOrderAndTextForm) {
                   "ShowCDrive=0",         "LevelCPU=0",           "LevelPhysMem=90",
                   "LevelVirtMem=0",       "LevelSysRsrc=0",       "LevelGDIRsrc=0",
                   "LevelUserRsrc=0",      "LevelBattery=0",       "LevelCDrive=0",
-                  "ShowDDrive=1",         "LevelDDrive=95",       "TimeServer=ptbtime1.ptb.de",
+                  "ShowDDrive=1",         "LevelDDrive=95",       "ShowNetIn=0",
+                  "LevelNetIn=0",         "ShowNetOut=0",         "LevelNetOut=0",
+                  "ShowCPUTemp=0",        "LevelCPUTemp=0",       "TimeServer=ptbtime1.ptb.de",
                   "TimeSyncOnStart=True", "AutoSyncDays=3",
               }));
     EXPECT_EQ(desktop.calls, (std::vector<std::string>{"hotkey on", "create shortcut"}));
