@@ -650,5 +650,151 @@ TEST_F(DisplayTest, ActivationReappliesOnTopAndClosesTheBalloon) {
     EXPECT_TRUE(balloons.shown.empty());
 }
 
+// The network's counters and the CPU's sensor: 840 KiB received on a 1 Gb/s link in
+// each 900 ms refresh, 54.4 °C against a critical mark of 100.
+class DisplayExtraItemsTest : public DisplayTest {
+protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        network.sample = NetworkSample{0, {{"eth0", 0, 0, 1'000'000'000}}};
+        temperature.reading = TemperatureReading{"coretemp Package id 0", 54.4, 80, 100};
+    }
+    // What the next refresh's reading of the counters finds received on top.
+    void receive(std::uint64_t bytes) { network.sample->interfaces[0].receivedBytes += bytes; }
+    void showExtra(int extra) { shared.extraShowFlags[extra] = true; }
+};
+
+TEST_F(DisplayExtraItemsTest, RowsAfterTheDrivesWithTheirFigureAndUnitOnTheBar) {
+    show(kCpuActivity);
+    addDrive('D', "/home", 64, 16);
+    showExtra(kNetworkReceived);
+    showExtra(kCpuTemperature);
+    load();
+    ASSERT_EQ(view.rows.size(), 4u);
+    EXPECT_EQ(view.rows[2].caption, "Network received:");
+    EXPECT_EQ(view.rows[3].caption, "CPU temperature:");
+    EXPECT_EQ(display->extraRows(), (std::array<std::int16_t, 3>{2, N, 3}));
+    EXPECT_EQ(view.rows[2].value, -1) << "no rate before a second reading";
+    EXPECT_EQ(view.rows[3].value, 54);
+    EXPECT_EQ(view.rows[3].text, "54 °C");
+    EXPECT_EQ(view.rows[1].text, "") << "a drive's bar shows its per cent";
+
+    receive(774144);
+    scheduler.advance(900);
+    EXPECT_EQ(view.rows[2].value, 1) << "0.7 % of the link";
+    EXPECT_EQ(view.rows[2].text, "840 KB/s");
+}
+
+TEST_F(DisplayExtraItemsTest, WithoutASensorTheTemperatureHasNoRow) {
+    showExtra(kCpuTemperature);
+    showExtra(kNetworkSent);
+    temperature.reading.reset();
+    load();
+    ASSERT_EQ(view.rows.size(), 1u);
+    EXPECT_EQ(view.rows[0].caption, "Network sent:");
+    EXPECT_EQ(temperature.reads, 0);
+}
+
+TEST_F(DisplayExtraItemsTest, ADriveChangeMovesTheRowsAfterTheDrives) {
+    show(kCpuActivity);
+    showExtra(kNetworkSent);
+    showExtra(kCpuTemperature);
+    load();
+    addDrive('D', "/media/usb", 64, 16);
+    mountChanges.announce();
+    ASSERT_EQ(view.rows.size(), 4u);
+    EXPECT_EQ(view.rows[1].caption, "D: drive disk usage:");
+    EXPECT_EQ(view.rows[1].value, 75);
+    EXPECT_EQ(view.rows[1].text, "");
+    EXPECT_EQ(view.rows[2].caption, "Network sent:");
+    EXPECT_EQ(view.rows[3].caption, "CPU temperature:");
+    EXPECT_EQ(view.rows[3].text, "54 °C");
+    EXPECT_EQ(display->extraRows(), (std::array<std::int16_t, 3>{N, 2, 3}));
+
+    mounts.filesystems->clear();
+    mountChanges.announce();
+    ASSERT_EQ(view.rows.size(), 3u);
+    EXPECT_EQ(view.rows[1].caption, "Network sent:");
+    EXPECT_EQ(view.rows[2].caption, "CPU temperature:");
+    EXPECT_EQ(display->extraRows(), (std::array<std::int16_t, 3>{N, 1, 2}));
+}
+
+TEST_F(DisplayExtraItemsTest, BalloonsNameTheInterfacesAndTheSensor) {
+    showExtra(kNetworkReceived);
+    showExtra(kCpuTemperature);
+    network.sample->interfaces.push_back({"wlan0", 0, 0, std::nullopt});
+    load();
+    receive(3 * 1048576);
+    restOnBar(0);
+    ASSERT_NE(openBalloon(), nullptr);
+    EXPECT_EQ(openBalloon()->title, "Network received");
+    EXPECT_EQ(openBalloon()->message, "eth0: 3.0 MB received\r\nwlan0: 0 B received");
+    restOnBar(1);
+    ASSERT_NE(openBalloon(), nullptr);
+    EXPECT_EQ(openBalloon()->title, "CPU Temperature");
+    EXPECT_EQ(openBalloon()->message,
+              "Sensor: coretemp Package id 0\r\nHigh: 80 °C\r\nCritical: 100 °C");
+}
+
+// One figure a refresh: ten minutes kept, whatever the run's length; the balloon
+// charts the last two minutes in the bar's colours with their lowest and highest.
+TEST_F(DisplayExtraItemsTest, HistoryKeepsTenMinutesAndTheBalloonChartsTwo) {
+    show(kPhysicalMemory);
+    show(kBatteryStatus);
+    power.status = {1, battery_flag::kHigh, 90, -1, -1};
+    showExtra(kCpuTemperature);
+    load();
+    scheduler.advance(900 * 1000);
+    EXPECT_EQ(display->history(kPhysicalMemory, 100000).size(), Display::kHistoryPoints);
+    EXPECT_EQ(Display::kHistoryPoints, 667u);
+    EXPECT_EQ(Display::kChartPoints, 134u);
+
+    memory.wide->memoryLoad = 55;
+    temperature.reading->celsius = 71.6;
+    scheduler.advance(900);
+    memory.wide->memoryLoad = 40;
+    scheduler.advance(900);
+    const std::vector<HistoryPoint> last = display->history(kPhysicalMemory, 3);
+    EXPECT_EQ(last, (std::vector<HistoryPoint>{{40, 40}, {55, 55}, {40, 40}}));
+
+    restOnBar(0);
+    ASSERT_NE(openBalloon(), nullptr);
+    ASSERT_TRUE(openBalloon()->chart);
+    const BalloonChart& chart = *openBalloon()->chart;
+    EXPECT_EQ(chart.percents.size(), Display::kChartPoints);
+    EXPECT_EQ(chart.slots, Display::kChartPoints);
+    EXPECT_EQ(chart.percents.back(), 40);
+    EXPECT_EQ(chart.colours.start, Display::kGreen);
+    EXPECT_EQ(chart.caption, "Last 2 minutes: min 40%, max 55%");
+
+    // The battery's chart runs the other way, as its bar does.
+    restOnBar(1);
+    // Its balloon needs time left; without, the chart is not shown either.
+    EXPECT_EQ(openBalloon(), nullptr);
+    power.status.batteryLifeTime = 3600;
+    restOnBar(1);
+    ASSERT_NE(openBalloon(), nullptr);
+    EXPECT_EQ(openBalloon()->chart->colours.start, Display::kRed);
+
+    restOnBar(2);
+    ASSERT_NE(openBalloon(), nullptr);
+    EXPECT_EQ(openBalloon()->chart->caption, "Last 2 minutes: min 54 °C, max 72 °C");
+    EXPECT_EQ(openBalloon()->chart->percents.back(), 72);
+}
+
+TEST_F(DisplayExtraItemsTest, TheOpenBalloonsChartGrowsInPlace) {
+    show(kPhysicalMemory);
+    load();
+    restOnBar(0);
+    const std::int16_t id = display->balloonId();
+    const std::size_t before = balloons.shown.at(id).chart->percents.size();
+    scheduler.advance(900);
+    restOnBar(0);
+    EXPECT_EQ(display->balloonId(), id);
+    const std::size_t after = balloons.shown.at(id).chart->percents.size();
+    EXPECT_GT(after, before);
+    EXPECT_EQ(after, display->history(kPhysicalMemory, Display::kChartPoints).size());
+}
+
 } // namespace
 } // namespace korvane
