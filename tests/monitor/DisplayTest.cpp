@@ -657,6 +657,7 @@ protected:
     void SetUp() override {
         DisplayTest::SetUp();
         network.sample = NetworkSample{0, {{"eth0", 0, 0, 1'000'000'000}}};
+        temperature.installed = true;
         temperature.reading = TemperatureReading{"coretemp Package id 0", 54.4, 80, 100};
     }
     // What the next refresh's reading of the counters finds received on top.
@@ -688,7 +689,7 @@ TEST_F(DisplayExtraItemsTest, RowsAfterTheDrivesWithTheirFigureAndUnitOnTheBar) 
 TEST_F(DisplayExtraItemsTest, WithoutASensorTheTemperatureHasNoRow) {
     showExtra(kCpuTemperature);
     showExtra(kNetworkSent);
-    temperature.reading.reset();
+    temperature.installed = false;
     load();
     ASSERT_EQ(view.rows.size(), 1u);
     EXPECT_EQ(view.rows[0].caption, "Network sent:");

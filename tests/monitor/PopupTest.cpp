@@ -142,6 +142,31 @@ TEST_F(PopupTest, AFigureThatCannotBeReadKeepsTheOneBefore) {
     EXPECT_NE(view.text.find("C: drive usage ..... 75%"), std::string::npos);
 }
 
+// Lines after the drives: a rate from the second reading on, the temperature at once,
+// the last figure read while one cannot be.
+TEST_F(PopupTest, NetworkAndTemperatureLinesFollowTheDrives) {
+    settings.writeFlag(keys::ShowCDrive, true);
+    settings.writeFlag(keys::ShowNetIn, true);
+    settings.writeFlag(keys::ShowCPUTemp, true);
+    network.sample = NetworkSample{0, {{"eth0", 0, 0, std::nullopt}}};
+    temperature.installed = true;
+    temperature.reading = TemperatureReading{"k10temp Tctl", 61.2, std::nullopt, 95};
+    hover();
+    EXPECT_EQ(view.text, "CPU activity ........ 7%\r\nPhysical memory ... 100%\r\n"
+                         "C: drive usage ..... 75%\r\nNetwork received ... n/a\r\n"
+                         "CPU temperature ... 61 °C");
+    network.sample->interfaces[0].receivedBytes = 12 * 1048576;
+    scheduler.advance(900);
+    EXPECT_NE(view.text.find("\r\nNetwork received .. 13.3 MB/s\r\n"), std::string::npos)
+        << view.text;
+    network.sample.reset();
+    temperature.reading.reset();
+    scheduler.advance(900);
+    EXPECT_NE(view.text.find("\r\nNetwork received .. 13.3 MB/s\r\nCPU temperature ... 61 °C"),
+              std::string::npos)
+        << view.text;
+}
+
 TEST_F(PopupTest, LeavingTheIconClosesItWithinThreeSeconds) {
     hover();
     tray.pointer = {600, 500};

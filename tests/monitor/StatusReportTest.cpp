@@ -96,6 +96,7 @@ TEST(StatusReport, NetworkRatesSinceTheFirstReadingAndTheTemperatureWhereASensor
     fixture.extras.refresh(true, false);
     // 840 KiB a second for the 0.9 s the fake's clock moves on; nothing sent.
     fixture.network.sample->interfaces[0].receivedBytes = 774144;
+    fixture.temperature.installed = true;
     fixture.temperature.reading = TemperatureReading{"coretemp Package id 0", 54.4, 80, 100};
     FixedSampler cpu(12);
     const auto figures = fixture.figures(cpu, 0, {});

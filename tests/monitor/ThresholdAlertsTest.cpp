@@ -124,6 +124,24 @@ TEST_F(ThresholdAlertsTest, UnreadableFiguresAreSkipped) {
     EXPECT_EQ(message(), kCpu73 + "\r\nE: drive usage ........... 60%");
 }
 
+// Thresholds in per cent of the bar; the line gives the figure in its unit.
+TEST_F(ThresholdAlertsTest, NetworkAndTemperatureAboveTheirLevelsAreReported) {
+    settings.writeInteger(keys::LevelCPU, 0);
+    settings.writeInteger(keys::LevelNetIn, 50);
+    settings.writeInteger(keys::LevelNetOut, 50);
+    settings.writeInteger(keys::LevelCPUTemp, 60);
+    network.sample = NetworkSample{0, {{"eth0", 0, 0, 8'000'000}}}; // 1,000,000 bytes a second
+    network.step = 1'000'000'000;
+    temperature.installed = true;
+    temperature.reading = TemperatureReading{"coretemp Package id 0", 71.6, 80, 100};
+    start();
+    EXPECT_EQ(message(), "CPU temperature ........ 72 °C") << "no rate at the first check";
+    network.sample->interfaces[0].receivedBytes = 900000;
+    network.sample->interfaces[0].sentBytes = 400000;
+    scheduler.advance(1000);
+    EXPECT_EQ(message(), "Network received ....... 879 KB/s\r\nCPU temperature ........ 72 °C");
+}
+
 TEST_F(ThresholdAlertsTest, SwitchingMonitoringOffClosesTheBalloonForGood) {
     start();
     menu.menuCommand(MenuEntry::mnuMonitor);

@@ -254,6 +254,23 @@ TEST_F(OptionsTest, BarsFollowEvery900MillisecondsOnlyWhileTheirTabShows) {
     EXPECT_EQ(view.rows[1].bar, 55);
 }
 
+TEST_F(OptionsTest, TheRowsAfterTheDrivesShowTheirFigureInItsUnit) {
+    temperature.installed = true;
+    temperature.reading = TemperatureReading{"cpu_thermal", 48, std::nullopt, std::nullopt};
+    network.sample = NetworkSample{0, {{"eth0", 0, 0, std::nullopt}}};
+    open();
+    EXPECT_TRUE(view.rows[10].checkEnabled);
+    options->SelectTab(1);
+    EXPECT_EQ(view.rows[10].bar, 48) << "of 100 °C without a critical mark";
+    EXPECT_EQ(view.rows[10].barText, "48 °C");
+    EXPECT_EQ(view.rows[8].bar, -1);
+    network.sample->interfaces[0].receivedBytes = 460800;
+    scheduler.advance(900);
+    EXPECT_EQ(view.rows[8].bar, 100) << "the highest rate seen so far";
+    EXPECT_EQ(view.rows[8].barText, "500 KB/s");
+    EXPECT_EQ(view.rows[9].barText, "0 B/s");
+}
+
 TEST_F(OptionsTest, TheFirstApplyWithNothingCheckedWarnsOnceAndSavesNothing) {
     open();
     options->general().GeneralClick(3, true);

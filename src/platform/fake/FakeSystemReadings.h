@@ -110,14 +110,16 @@ public:
     }
 };
 
+// A sensor that is `installed` answers `reading`, which may be empty for a while.
 class FakeTemperatureSensor : public TemperatureSensor {
 public:
+    bool installed = false;
     std::optional<TemperatureReading> reading;
     int reads = 0;
-    bool present() override { return reading.has_value(); }
+    bool present() override { return installed; }
     std::optional<TemperatureReading> read() override {
         ++reads;
-        return reading;
+        return installed ? reading : std::nullopt;
     }
 };
 
