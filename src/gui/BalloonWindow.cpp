@@ -48,8 +48,9 @@ QRect availableAt(QPoint point) {
 BalloonWindow::BalloonWindow(const BalloonLook& look, const BalloonContent& content)
     : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       titleFont_(fontOf(look.title)), messageFont_(fontOf(look.message)),
-      title_(lines(content.title)), message_(lines(content.message)), hasIcon_(content.icon != 0),
-      chart_(content.chart), hasCloseButton_(content.closeButton), tip_(tipInPixels(content.tip)) {
+      title_(lines(content.title)), message_(lines(content.message)), chart_(content.chart),
+      hasIcon_(content.icon != 0), hasCloseButton_(content.closeButton),
+      tip_(tipInPixels(content.tip)) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(title_); // names the balloon for tools that list windows
     setFocusPolicy(Qt::NoFocus);
@@ -167,14 +168,14 @@ void BalloonWindow::paintChart(QPainter& painter) const {
     painter.setBrush(Qt::white);
     painter.drawRect(area.adjusted(0, 0, -1, -1));
     const QRectF plot = QRectF(area).adjusted(1.5, 1.5, -1.5, -1.5);
-    const std::size_t slots = std::max<std::size_t>(chart_->slots, 2);
-    const std::size_t count = std::min(chart_->percents.size(), slots);
+    const std::size_t places = std::max<std::size_t>(chart_->places, 2);
+    const std::size_t count = std::min(chart_->percents.size(), places);
     QPolygonF line;
     for (std::size_t i = 0; i < count; ++i) {
         const double percent =
             std::clamp<int>(chart_->percents[chart_->percents.size() - count + i], 0, 100);
         const double x = plot.right() - plot.width() * static_cast<double>(count - 1 - i) /
-                                            static_cast<double>(slots - 1);
+                                            static_cast<double>(places - 1);
         line << QPointF(x, plot.bottom() - plot.height() * percent / 100.0);
     }
     QLinearGradient run(0, plot.bottom(), 0, plot.top());

@@ -27,11 +27,11 @@ struct BalloonLook {
 };
 
 // A line chart under a balloon's message: figures from 0 to 100, the oldest first, over
-// a span of `slots` refreshes whose newest is at the right end; drawn in the colours
+// a span of `places` refreshes whose newest is at the right end; drawn in the colours
 // of the item's bar, with a line of text below it.
 struct BalloonChart {
     std::vector<std::int16_t> percents;
-    std::size_t slots = 0;
+    std::size_t places = 0;
     BarColours colours;
     std::string caption;
 

@@ -87,12 +87,12 @@ std::optional<BalloonText> temperatureBalloon(const std::optional<TemperatureRea
     return BalloonText{"CPU Temperature", message};
 }
 
-std::optional<BalloonChart> historyChart(const std::vector<HistoryPoint>& points, std::size_t slots,
-                                         BarColours colours,
+std::optional<BalloonChart> historyChart(const std::vector<HistoryPoint>& points,
+                                         std::size_t places, BarColours colours,
                                          const std::function<std::string(double)>& valueText) {
     if (points.empty())
         return std::nullopt;
-    BalloonChart chart{{}, slots, colours, {}};
+    BalloonChart chart{{}, places, colours, {}};
     float lowest = points.front().value;
     float highest = lowest;
     for (const HistoryPoint& point : points) {

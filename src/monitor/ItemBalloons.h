@@ -40,8 +40,8 @@ std::optional<BalloonText> networkBalloon(std::string title,
 std::optional<BalloonText> temperatureBalloon(const std::optional<TemperatureReading>& reading);
 // The chart of the last points, the span's lowest and highest values written by
 // `valueText`; empty without a point.
-std::optional<BalloonChart> historyChart(const std::vector<HistoryPoint>& points, std::size_t slots,
-                                         BarColours colours,
+std::optional<BalloonChart> historyChart(const std::vector<HistoryPoint>& points,
+                                         std::size_t places, BarColours colours,
                                          const std::function<std::string(double)>& valueText);
 
 } // namespace korvane

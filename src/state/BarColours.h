@@ -10,6 +10,8 @@ namespace korvane {
 struct BarColours {
     std::uint32_t start = 0;
     std::uint32_t end = 0;
+
+    bool operator==(const BarColours&) const = default;
 };
 
 } // namespace korvane

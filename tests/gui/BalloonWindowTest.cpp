@@ -36,7 +36,7 @@ TEST(QtBalloonView, ShowsWithoutFocusAndReportsTheCloseButton) {
     std::int16_t closed = -1;
     view.closedByUser = [&](std::int16_t id) { closed = id; };
     view.showBalloon(
-        7, {"CPU Activity", "Some processor\r\n12 active processes", 1, true, {7500, 6000}});
+        7, {"CPU Activity", "Some processor\r\n12 active processes", 1, true, {7500, 6000}, {}});
     BalloonWindow* window = view.window(7);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
@@ -47,6 +47,41 @@ TEST(QtBalloonView, ShowsWithoutFocusAndReportsTheCloseButton) {
     QTest::mouseClick(window, Qt::LeftButton, {}, window->closeButtonRect().center());
     EXPECT_EQ(closed, 7);
     EXPECT_EQ(view.window(7), nullptr);
+}
+
+// The chart sits under the message; its line runs in the bar's colours, the start
+// colour at 0 and the end colour at 100, and its caption below it.
+TEST(QtBalloonView, DrawsTheChartUnderTheMessageInTheBarsColours) {
+    QtBalloonView view({{"Tahoma", 8.25, true}, {"Tahoma", 8.25, false}});
+    const BalloonChart chart{{0, 0, 100, 100}, 4, {0x00C000, 0x0000FF}, "min 0%, max 100%"};
+    view.showBalloon(3, {"Physical Memory", "410 of\r\n1,024 MB", 1, true, {7500, 6000}, chart});
+    BalloonWindow* window = view.window(3);
+    ASSERT_NE(window, nullptr);
+    const QRect area = window->chartRect();
+    ASSERT_FALSE(area.isEmpty());
+    EXPECT_GT(area.top(), 40) << "below the title and the message";
+    EXPECT_LT(area.bottom() + 12, window->height()) << "room for the caption";
+
+    const QImage image = window->grab().toImage();
+    const auto reddest = [&](int x) {
+        int best = 0;
+        for (int y = area.top() + 1; y < area.bottom(); ++y)
+            best =
+                std::max(best, QColor(image.pixel(x, y)).red() - QColor(image.pixel(x, y)).green());
+        return best;
+    };
+    const auto greenest = [&](int x) {
+        int best = 0;
+        for (int y = area.top() + 1; y < area.bottom(); ++y)
+            best =
+                std::max(best, QColor(image.pixel(x, y)).green() - QColor(image.pixel(x, y)).red());
+        return best;
+    };
+    EXPECT_GT(greenest(area.left() + area.width() / 6), 80) << "the low start is green";
+    EXPECT_GT(reddest(area.right() - area.width() / 6), 80) << "the high end is red";
+
+    view.setBalloonChart(3, std::nullopt);
+    EXPECT_TRUE(window->chartRect().isEmpty());
 }
 
 } // namespace

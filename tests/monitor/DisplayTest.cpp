@@ -763,7 +763,7 @@ TEST_F(DisplayExtraItemsTest, HistoryKeepsTenMinutesAndTheBalloonChartsTwo) {
     ASSERT_TRUE(openBalloon()->chart);
     const BalloonChart& chart = *openBalloon()->chart;
     EXPECT_EQ(chart.percents.size(), Display::kChartPoints);
-    EXPECT_EQ(chart.slots, Display::kChartPoints);
+    EXPECT_EQ(chart.places, Display::kChartPoints);
     EXPECT_EQ(chart.percents.back(), 40);
     EXPECT_EQ(chart.colours.start, Display::kGreen);
     EXPECT_EQ(chart.caption, "Last 2 minutes: min 40%, max 55%");
