@@ -6,9 +6,11 @@
 #include "platform/linux/LinuxCpuCounters.h"
 #include "platform/linux/LinuxMemoryStatus.h"
 #include "platform/linux/LinuxMountTable.h"
+#include "platform/linux/LinuxNetworkCounters.h"
 #include "platform/linux/LinuxPlatformValues.h"
 #include "platform/linux/LinuxPowerStatus.h"
 #include "platform/linux/LinuxProcessTable.h"
+#include "platform/linux/LinuxTemperatureSensor.h"
 #include "platform/linux/LinuxVersion.h"
 #include "platform/linux/ProcessorValues.h"
 
@@ -35,6 +37,21 @@ constexpr std::array kFiles{
     "sys/class/power_supply/BAT0/voltage_min_design",
     "sys/class/power_supply/AC/type",
     "sys/class/power_supply/AC/online",
+    "proc/net/dev",
+    "sys/class/net/eth0/operstate",
+    "sys/class/net/eth0/flags",
+    "sys/class/net/eth0/speed",
+    "sys/class/net/eth0/type",
+    "sys/class/net/eth0/ifindex",
+    "sys/class/net/eth0/iflink",
+    "sys/class/net/eth0/uevent",
+    "sys/class/hwmon/hwmon0/name",
+    "sys/class/hwmon/hwmon0/temp1_label",
+    "sys/class/hwmon/hwmon0/temp1_input",
+    "sys/class/hwmon/hwmon0/temp1_crit",
+    "sys/class/thermal/thermal_zone0/temp",
+    "sys/class/thermal/thermal_zone0/trip_point_0_type",
+    "sys/class/thermal/thermal_zone0/trip_point_0_temp",
 };
 } // namespace
 
@@ -54,6 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)LinuxMountTable(root).fixedFilesystems();
     (void)LinuxProcessTable(root).count();
     (void)LinuxPowerStatus(root).read();
+    (void)LinuxNetworkCounters(root, clock).read();
+    (void)LinuxTemperatureSensor(root).read();
     (void)readLinuxVersion(root);
     LinuxPlatformValues values;
     provideProcessorValues(values, root);

@@ -42,7 +42,11 @@ std::optional<TableRow> parseRow(std::string_view line) {
         else if (field == 8)
             row.sent = value;
     }
-    return row.name.empty() ? std::nullopt : std::optional<TableRow>(std::move(row));
+    // The kernel allows no such name; it would lead out of /sys/class/net.
+    if (row.name.empty() || row.name == "." || row.name == ".." ||
+        row.name.find('/') != std::string::npos)
+        return std::nullopt;
+    return row;
 }
 
 std::vector<TableRow> parseTable(const std::string& text) {

@@ -1,8 +1,9 @@
 #pragma once
 // Interface byte counters from /proc/net/dev, with each interface's state and link
-// speed from /sys/class/net/IF (operstate, speed). Loopback, bridges and veth pairs are
-// left out. The table stays open between readings; the per-interface files are looked
-// up again only when the set of interfaces changes.
+// speed from /sys/class/net/IF (operstate, flags, speed). Loopback, bridges and veth
+// pairs are left out, which is decided when an interface appears. The table and the
+// state files of the other interfaces stay open between readings; the speed is read
+// again when an interface's state changes.
 
 #include "platform/Clock.h"
 #include "platform/NetworkCounters.h"

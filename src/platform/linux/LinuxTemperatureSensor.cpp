@@ -44,7 +44,8 @@ numberedEntries(const fs::path& folder, std::string_view prefix, std::string_vie
     for (const auto& entry : fs::directory_iterator(folder, ignored)) {
         const auto file = entry.path().filename();
         std::string_view name = file.native();
-        if (!name.starts_with(prefix) || !name.ends_with(suffix))
+        if (name.size() < prefix.size() + suffix.size() || !name.starts_with(prefix) ||
+            !name.ends_with(suffix))
             continue;
         name.remove_prefix(prefix.size());
         name.remove_suffix(suffix.size());

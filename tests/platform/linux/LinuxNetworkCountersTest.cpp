@@ -56,6 +56,8 @@ struct LinuxNetworkCountersTest : ::testing::Test {
         writeInterface(root.path(), "eth0.100", "up", "0x1003", false, 9, 2);
         test::writeFixture(root.path(), "sys/class/net/eth0.100/uevent",
                            "DEVTYPE=vlan\nINTERFACE=eth0.100\n");
+        // No kernel names an interface so; it would lead out of sys/class/net.
+        writeInterface(root.path(), "../outside", "up", "0x1003", true, 10);
         writeTable({{"lo", 900, 900},
                     {"eth0", 5000, 4000},
                     {"ens3", 700, 300},
@@ -64,7 +66,8 @@ struct LinuxNetworkCountersTest : ::testing::Test {
                     {"docker0", 3, 3},
                     {"veth1a2b", 4, 4},
                     {"cali3c4d", 5, 5},
-                    {"eth0.100", 60, 50}});
+                    {"eth0.100", 60, 50},
+                    {"../outside", 6, 6}});
     }
 
     struct Row {
