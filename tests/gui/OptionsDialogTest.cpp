@@ -112,19 +112,31 @@ TEST_F(OptionsDialogTest, UpAndDownKeysStepAThreshold) {
     }
 }
 
+// Faces differ between desktops: this caption measures 3 px more than its column on one
+// at 96 DPI and fits on this machine's. Letter spacing widens it to the reported
+// measure, so the test does not depend on the face installed here.
 TEST_F(OptionsDialogTest, TheLongestItemCaptionFitsItsCheckBoxBeforeTheBar) {
-    dialog->setItemCaption(6, "Battery status (unplugged):");
-    QCheckBox* battery = nullptr;
-    for (QCheckBox* check : dialog->findChildren<QCheckBox*>())
-        if (check->text() == QStringLiteral("Battery status (unplugged):"))
-            battery = check;
-    ASSERT_NE(battery, nullptr);
-    EXPECT_GE(battery->width(), battery->sizeHint().width());
-    for (QWidget* widget : dialog->findChildren<QWidget*>()) {
-        if (widget != battery && widget->parentWidget() == battery->parentWidget() &&
-            widget->isVisible() && widget->y() == battery->y()) {
-            EXPECT_FALSE(widget->geometry().intersects(battery->geometry()))
-                << widget->metaObject()->className();
+    const QString caption = QStringLiteral("Battery status (unplugged):");
+    const int column = twipsToPixelsX(2400, *dialog);
+    QCheckBox& battery = dialog->itemCheck(6);
+    for (const int over : {0, 3}) {
+        QFont font = dialog->font();
+        battery.setFont(font);
+        dialog->setItemCaption(6, caption.toStdString());
+        if (over) {
+            const int extra = column + over - battery.sizeHint().width();
+            font.setLetterSpacing(QFont::AbsoluteSpacing, double(extra) / caption.size());
+            battery.setFont(font);
+            dialog->setItemCaption(6, caption.toStdString());
+            ASSERT_GT(battery.sizeHint().width(), column) << "the text was not widened";
+        }
+        EXPECT_GE(battery.width(), battery.sizeHint().width()) << "over " << over;
+        for (QWidget* widget : dialog->findChildren<QWidget*>()) {
+            if (widget != &battery && widget->parentWidget() == battery.parentWidget() &&
+                widget->isVisible() && widget->y() == battery.y()) {
+                EXPECT_FALSE(widget->geometry().intersects(battery.geometry()))
+                    << widget->metaObject()->className();
+            }
         }
     }
 }
