@@ -3,7 +3,7 @@
 # quick when everything is there. Usage: setup.sh [build|test|bench|ci]...
 set -euo pipefail
 
-build_packages=(build-essential cmake pkg-config qt6-base-dev libgl-dev libgtest-dev
+build_packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-private-dev libgl-dev libgtest-dev
                 libgmock-dev libbenchmark-dev libsystemd-dev libsodium-dev libssl-dev nettle-dev
                 libxcb1-dev libxcb-keysyms1-dev fonts-liberation2 fonts-dejavu-core)
 # End-to-end tests: a virtual X server with a tray host, a window manager and a

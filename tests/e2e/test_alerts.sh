@@ -20,6 +20,11 @@ focus_other() {
     wait_for 5 bash -c "[ \"\$(xdotool getwindowfocus)\" = $other ]" || fail "xlogo got no focus"
 }
 focus_other
+# The tray menu takes the keyboard by a grab, which the focused xlogo sees as a focus-out
+# in grab mode; keys sent before that would go to xlogo.
+xev -id "$other" -event focus >"$work/focus.log" 2>&1 &
+pids+=($!)
+keyboard_grabs() { grep -c "mode NotifyGrab" "$work/focus.log"; }
 
 write_settings "Defined=Yes" "ShowSplash=0" "VersionCheck=False" "ShowCPU=1" "ShowPhysMem=1" \
     "LevelPhysMem=1" "MonitorLevels=True" "ShowQuickDisplay=True"
@@ -48,9 +53,11 @@ eval "$(xdotool getwindowgeometry --shell "$balloon")"
 # counts among the program's windows, so the menu is one more.
 shown_windows() { xdotool search --onlyvisible --class korvane 2>/dev/null | wc -l; }
 before=$(shown_windows)
+grabs=$(keyboard_grabs)
 click_icon 3
 wait_for 5 bash -c "[ \$(xdotool search --onlyvisible --class korvane | wc -l) -gt $before ]" ||
     fail "the menu did not open"
+wait_for 5 eval '[ "$(keyboard_grabs)" -gt "$grabs" ]' || fail "the menu did not take the keyboard"
 xdotool key Down Down Return
 wait_for 5 bash -c "! xdotool search --onlyvisible --name '^Computer Threshold Violations$'" ||
     fail "the balloon stayed after monitoring was switched off"

@@ -17,6 +17,10 @@ start_korvane() {
     main=$!
     wait_for 15 icon_window || fail "the icon did not dock"
 }
+client_box() { # the client area on screen: left, top, width, height
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+        /Width/ {w = $NF} /Height/ {h = $NF} END {print x, y, w, h}'
+}
 # Keys into the dialog, with time for it to follow.
 keys() {
     xdotool windowactivate --sync "$(dialog_window)" key --delay 150 "$@"
@@ -68,6 +72,15 @@ keys ctrl+Tab
 keys Tab space alt+a
 [ "$(setting ShowSplash)" = 1 ] || fail "Apply did not write ShowSplash"
 shot options-applied
+
+# A threshold typed on the statistics tab, then one quick click on Apply: the click
+# that takes the focus from the field ends the editing and applies.
+keys ctrl+Tab
+read -r X Y W H <<<"$(client_box "$(dialog_window)")"
+xdotool mousemove $((X + 414)) $((Y + 80)) click 1 sleep 0.3 type 7
+xdotool mousemove $((X + W - 55)) $((Y + H - 23)) click 1 # Apply
+wait_for 5 eval '[ "$(setting LevelPhysMem)" = 7 ]' ||
+    fail "the first click on Apply after typing did not apply: '$(setting LevelPhysMem)'"
 keys Escape
 wait_for 5 bash -c "! xdotool search --onlyvisible --name '^ Korvane Options$'" ||
     fail "Escape did not close the dialog"
@@ -86,11 +99,7 @@ wait_for 10 dialog_window || fail "Select Time Server did not open the dialog"
 sleep 1
 # "Synchronize Now" (the loopback host chosen) opens the synchronisation window just
 # below the button; the button waits disabled until that window is gone.
-client_origin() { # the client area's top left corner on screen
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
-        END {print x, y}'
-}
-read -r X Y <<<"$(client_origin "$(dialog_window)")"
+read -r X Y _ _ <<<"$(client_box "$(dialog_window)")"
 button_bottom=$((Y + 185)) # the button spans 161 to 184 in the client area
 xdotool mousemove $((X + 550)) $((Y + 172)) click 1
 sync_window() { window_named "^Korvane - Time Synchronization$"; }

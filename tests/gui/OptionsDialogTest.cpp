@@ -5,9 +5,11 @@
 #include "platform/fake/FakeClipboard.h"
 #include "platform/fake/MemorySettingsStore.h"
 #include "platform/fake/VirtualScheduler.h"
+#include "platform/qt/QtScheduler.h"
 #include "support/FakeReadings.h"
 #include "timesync/TimeSyncPlacement.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -16,6 +18,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace korvane {
 namespace {
@@ -56,14 +59,15 @@ protected:
         memory.wide = MemoryStatus{40, 1024ull << 20, 600ull << 20, 0, 0, 2048ull << 20, 0};
         directory.LoadServers("1;-1;Germany;;;ptbtime1.ptb.de\n");
         directory.SetChosenHost("ptbtime1.ptb.de");
-        dialog =
-            new OptionsDialog(OptionsContext{settings, scheduler, entries, shared, *thresholdTimer,
-                                             OptionsWindows{messages, monitor, alerts, syncWindow},
-                                             desktop, system, directory},
-                              clipboard);
+        dialog = new OptionsDialog(
+            OptionsContext{settings, dialogScheduler(), entries, shared, *thresholdTimer,
+                           OptionsWindows{messages, monitor, alerts, syncWindow}, desktop, system,
+                           directory},
+            clipboard);
         dialog->show();
     }
     void TearDown() override { delete dialog.data(); }
+    virtual Scheduler& dialogScheduler() { return scheduler; }
 };
 
 TEST_F(OptionsDialogTest, FourTabsWithTheirPages) {
@@ -108,19 +112,31 @@ TEST_F(OptionsDialogTest, UpAndDownKeysStepAThreshold) {
     }
 }
 
+// Faces differ between desktops: this caption measures 3 px more than its column on one
+// at 96 DPI and fits on this machine's. Letter spacing widens it to the reported
+// measure, so the test does not depend on the face installed here.
 TEST_F(OptionsDialogTest, TheLongestItemCaptionFitsItsCheckBoxBeforeTheBar) {
-    dialog->setItemCaption(6, "Battery status (unplugged):");
-    QCheckBox* battery = nullptr;
-    for (QCheckBox* check : dialog->findChildren<QCheckBox*>())
-        if (check->text() == QStringLiteral("Battery status (unplugged):"))
-            battery = check;
-    ASSERT_NE(battery, nullptr);
-    EXPECT_GE(battery->width(), battery->sizeHint().width());
-    for (QWidget* widget : dialog->findChildren<QWidget*>()) {
-        if (widget != battery && widget->parentWidget() == battery->parentWidget() &&
-            widget->isVisible() && widget->y() == battery->y()) {
-            EXPECT_FALSE(widget->geometry().intersects(battery->geometry()))
-                << widget->metaObject()->className();
+    const QString caption = QStringLiteral("Battery status (unplugged):");
+    const int column = twipsToPixelsX(2400, *dialog);
+    QCheckBox& battery = dialog->itemCheck(6);
+    for (const int over : {0, 3}) {
+        QFont font = dialog->font();
+        battery.setFont(font);
+        dialog->setItemCaption(6, caption.toStdString());
+        if (over) {
+            const int extra = column + over - battery.sizeHint().width();
+            font.setLetterSpacing(QFont::AbsoluteSpacing, double(extra) / caption.size());
+            battery.setFont(font);
+            dialog->setItemCaption(6, caption.toStdString());
+            ASSERT_GT(battery.sizeHint().width(), column) << "the text was not widened";
+        }
+        EXPECT_GE(battery.width(), battery.sizeHint().width()) << "over " << over;
+        for (QWidget* widget : dialog->findChildren<QWidget*>()) {
+            if (widget != &battery && widget->parentWidget() == battery.parentWidget() &&
+                widget->isVisible() && widget->y() == battery.y()) {
+                EXPECT_FALSE(widget->geometry().intersects(battery.geometry()))
+                    << widget->metaObject()->className();
+            }
         }
     }
 }
@@ -150,6 +166,60 @@ TEST_F(OptionsDialogTest, TheSyncWindowOpensBelowSynchronizeNowWhileTheButtonWai
     host.setSyncNowButtonEnabled(true);
     EXPECT_TRUE(button.isEnabled());
     EXPECT_FALSE(QtTimeSyncHost(entries, optionsWindow, [] { return nullptr; }).optionsDialog());
+}
+
+// The dialog on the real event loop, whose pending events the fields let run.
+class OptionsDialogOnTheLoopTest : public OptionsDialogTest {
+protected:
+    QtScheduler loop;
+    Scheduler& dialogScheduler() override { return loop; }
+
+    QPushButton& button(const QString& text) {
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->text() == text)
+                return *button;
+        throw std::logic_error("no button " + text.toStdString());
+    }
+
+    // A quick click: the press and the release both wait in the queue, as a display
+    // server hands them over, before the program handles either.
+    static void quickClick(QWidget& widget) {
+        QWindow* window = widget.window()->windowHandle();
+        const QPoint centre = widget.rect().center();
+        const QPointF local = widget.mapTo(widget.window(), centre);
+        const QPointF global = widget.mapToGlobal(centre);
+        using Queue = QWindowSystemInterface;
+        Queue::handleMouseEvent<Queue::AsynchronousDelivery>(
+            window, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+        Queue::handleMouseEvent<Queue::AsynchronousDelivery>(
+            window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+        QApplication::processEvents();
+    }
+
+    void typeThreshold(int row, const char* typed) {
+        QApplication::setActiveWindow(dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        dialog->tabs().setCurrentIndex(1);
+        QTest::mouseClick(&dialog->itemCheck(row), Qt::LeftButton);
+        QLineEdit& field = dialog->thresholdField(row).edit();
+        QTest::mouseClick(&field, Qt::LeftButton);
+        ASSERT_TRUE(field.hasFocus());
+        QTest::keyClicks(&field, typed);
+    }
+};
+
+// The click that takes the focus from a field being edited ends the editing and acts.
+TEST_F(OptionsDialogOnTheLoopTest, TheFirstClickAfterTypingAThresholdActs) {
+    typeThreshold(1, "7");
+    quickClick(button(QStringLiteral("&Apply")));
+    EXPECT_EQ(shared.levels[1], 7);
+    EXPECT_FALSE(dialog->applyButton().isEnabled());
+    EXPECT_EQ(dialog->thresholdField(1).edit().text(), QStringLiteral("7%"));
+
+    typeThreshold(2, "9");
+    quickClick(button(QStringLiteral("&OK")));
+    EXPECT_EQ(shared.levels[2], 9);
+    EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
 }
 
 } // namespace

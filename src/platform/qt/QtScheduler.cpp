@@ -37,8 +37,11 @@ std::unique_ptr<Timer> QtScheduler::createTimer() {
     return std::make_unique<QtTimer>();
 }
 
+// Input stays queued: a handler that lets events run while Qt delivers a mouse press
+// (a field losing the focus to a button) would otherwise hand the button its release
+// before its press, and the click would be lost.
 void QtScheduler::doEvents() {
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void QtScheduler::post(std::function<void()> work) {

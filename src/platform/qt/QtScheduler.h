@@ -1,7 +1,7 @@
 #pragma once
 // The scheduler on Qt's event loop: QTimer for timers, processEvents for letting
-// pending events run, a queued call for posted work, a socket notifier for watched
-// descriptors.
+// pending events other than input run, a queued call for posted work, a socket notifier
+// for watched descriptors.
 
 #include "platform/DescriptorWatcher.h"
 #include "platform/Scheduler.h"
