@@ -63,22 +63,19 @@ TEST(QtBalloonView, DrawsTheChartUnderTheMessageInTheBarsColours) {
     EXPECT_LT(area.bottom() + 12, window->height()) << "room for the caption";
 
     const QImage image = window->grab().toImage();
-    const auto reddest = [&](int x) {
+    // How far one colour channel stands above another anywhere in the column at x.
+    const auto strongest = [&](int x, int (QColor::*over)() const, int (QColor::*under)() const) {
         int best = 0;
-        for (int y = area.top() + 1; y < area.bottom(); ++y)
-            best =
-                std::max(best, QColor(image.pixel(x, y)).red() - QColor(image.pixel(x, y)).green());
+        for (int y = area.top() + 1; y < area.bottom(); ++y) {
+            const QColor colour(image.pixel(x, y));
+            best = std::max(best, (colour.*over)() - (colour.*under)());
+        }
         return best;
     };
-    const auto greenest = [&](int x) {
-        int best = 0;
-        for (int y = area.top() + 1; y < area.bottom(); ++y)
-            best =
-                std::max(best, QColor(image.pixel(x, y)).green() - QColor(image.pixel(x, y)).red());
-        return best;
-    };
-    EXPECT_GT(greenest(area.left() + area.width() / 6), 80) << "the low start is green";
-    EXPECT_GT(reddest(area.right() - area.width() / 6), 80) << "the high end is red";
+    EXPECT_GT(strongest(area.left() + area.width() / 6, &QColor::green, &QColor::red), 80)
+        << "the low start is green";
+    EXPECT_GT(strongest(area.right() - area.width() / 6, &QColor::red, &QColor::green), 80)
+        << "the high end is red";
 
     view.setBalloonChart(3, std::nullopt);
     EXPECT_TRUE(window->chartRect().isEmpty());
