@@ -202,6 +202,17 @@ TEST_F(MenuTest, FurtherDriveSettingsAreReadByLetter) {
     EXPECT_TRUE(enabled(MenuEntry::mnuMonitor));
 }
 
+TEST_F(MenuTest, NetworkAndTemperatureSettingsAreRead) {
+    defined();
+    settings.writeFlag(keys::ShowNetOut, true);
+    settings.writeInteger(keys::LevelCPUTemp, 85);
+    menu.Load(false);
+    EXPECT_EQ(menu.shared().extraShowFlags, (std::array<bool, 3>{false, true, false}));
+    EXPECT_EQ(menu.shared().extraLevels, (std::array<std::int16_t, 3>{0, 0, 85}));
+    EXPECT_TRUE(enabled(MenuEntry::mnuDisplay));
+    EXPECT_TRUE(enabled(MenuEntry::mnuMonitor));
+}
+
 TEST_F(MenuTest, SplashFlagIsTestedAsANumberButCheckedAsABoolean) {
     struct Case {
         const char* stored;
