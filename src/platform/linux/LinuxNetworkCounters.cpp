@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <map>
+#include <optional>
 
 namespace korvane {
 
@@ -101,22 +103,27 @@ std::optional<std::uint64_t> linkSpeed(const fs::path& folder) {
     return static_cast<std::uint64_t>(*megabits) * 1'000'000;
 }
 
+// How long the interfaces' states are trusted before their files are read again, unless
+// interfaces come or go. A link that goes down meanwhile stops moving its counters, and
+// one that comes up is counted from the next check on.
+constexpr std::int64_t kStateCheckNanoseconds = 5'000'000'000;
+
 // One interface of the table: whether it is left out, decided when it appears, and for
-// the others their state files, kept open and read at each refresh.
+// the others their state files, kept open and read at each check.
 struct Interface {
     Interface(const fs::path& folder, const std::string& name)
         : folder(folder), leftOut(isLeftOut(folder, name)), operstate(folder / "operstate"),
           flags(folder / "flags") {}
 
     // The speed is looked up again only when the state changes, as a new link brings it.
-    bool up() {
+    void check() {
         const auto text = operstate.read();
         const std::string state(trimBlanks(text.value_or("")));
         if (state != lastState) {
             lastState = state;
             speed = linkSpeed(folder);
         }
-        return state == "up" || (state == "unknown" && flagsSayUp(flags.read()));
+        up = state == "up" || (state == "unknown" && flagsSayUp(flags.read()));
     }
 
     fs::path folder;
@@ -125,12 +132,14 @@ struct Interface {
     KernelFile flags;
     std::string lastState;
     std::optional<std::uint64_t> speed;
+    bool up = false;
 };
 } // namespace
 
 struct LinuxNetworkCounters::Details {
     std::vector<std::string> names; // of the table's last reading, in its order
     std::map<std::string, Interface, std::less<>> interfaces;
+    std::optional<std::int64_t> lastCheck; // monotonic nanoseconds
 
     // Interfaces still there keep their open files.
     void follow(const std::vector<TableRow>& rows, const fs::path& classFolder) {
@@ -144,6 +153,17 @@ struct LinuxNetworkCounters::Details {
                 next.try_emplace(row.name, classFolder / row.name, row.name);
         }
         interfaces = std::move(next);
+    }
+
+    void checkStates(std::int64_t now) {
+        for (auto& [name, interface] : interfaces)
+            if (!interface.leftOut)
+                interface.check();
+        lastCheck = now;
+    }
+
+    bool checkDue(std::int64_t now) const {
+        return !lastCheck || now - *lastCheck >= kStateCheckNanoseconds;
     }
 
     bool sameNames(const std::vector<TableRow>& rows) const {
@@ -166,11 +186,14 @@ std::optional<NetworkSample> LinuxNetworkCounters::read() {
     NetworkSample sample;
     sample.monotonicNanoseconds = clock_.monotonicNanoseconds();
     const auto rows = parseTable(*text);
-    if (!details_->sameNames(rows))
+    const bool namesChanged = !details_->sameNames(rows);
+    if (namesChanged)
         details_->follow(rows, root_ / "sys/class/net");
+    if (namesChanged || details_->checkDue(sample.monotonicNanoseconds))
+        details_->checkStates(sample.monotonicNanoseconds);
     for (const auto& row : rows) {
-        auto& interface = details_->interfaces.find(row.name)->second;
-        if (!interface.leftOut && interface.up())
+        const auto& interface = details_->interfaces.find(row.name)->second;
+        if (!interface.leftOut && interface.up)
             sample.interfaces.push_back({row.name, row.received, row.sent, interface.speed});
     }
     return sample;

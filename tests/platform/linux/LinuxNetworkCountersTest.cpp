@@ -126,6 +126,39 @@ TEST_F(LinuxNetworkCountersTest, FollowsStateChangesAndInterfacesThatComeAndGo) 
     EXPECT_EQ(sample->monotonicNanoseconds, 900'000'000);
 }
 
+TEST_F(LinuxNetworkCountersTest, RereadsStatesEveryFiveSecondsWhileTheInterfacesStay) {
+    writeTable({{"eth0", 5000, 4000}, {"ens3", 700, 300}, {"eth1", 2, 2}});
+    LinuxNetworkCounters counters(root.path(), clock);
+    ASSERT_TRUE(counters.read());
+    // eth1 comes up at 100 Mb/s, ens3 goes down, and the counters move.
+    test::writeFixture(root.path(), "sys/class/net/eth1/speed", "100\n");
+    test::writeFixture(root.path(), "sys/class/net/eth1/operstate", "up\n");
+    test::writeFixture(root.path(), "sys/class/net/ens3/operstate", "down\n");
+    writeTable({{"eth0", 5200, 4200}, {"ens3", 700, 300}, {"eth1", 2, 2}});
+    scheduler.advance(4999);
+    const auto before = counters.read();
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->interfaces,
+              (std::vector<InterfaceCounters>{{"eth0", 5200, 4200, 1'000'000'000},
+                                              {"ens3", 700, 300, std::nullopt}}));
+    scheduler.advance(1);
+    const auto after = counters.read();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->interfaces,
+              (std::vector<InterfaceCounters>{{"eth0", 5200, 4200, 1'000'000'000},
+                                              {"eth1", 2, 2, 100'000'000}}));
+
+    // The next check is five seconds after that one.
+    test::writeFixture(root.path(), "sys/class/net/eth1/operstate", "down\n");
+    const auto countedInterfaces = [&counters] {
+        return counters.read().value().interfaces.size();
+    };
+    scheduler.advance(4999);
+    EXPECT_EQ(countedInterfaces(), 2u);
+    scheduler.advance(1);
+    EXPECT_EQ(countedInterfaces(), 1u);
+}
+
 TEST_F(LinuxNetworkCountersTest, AMissingTableIsUnreadableUntilItAppears) {
     fs::remove(root.path() / "proc/net/dev");
     LinuxNetworkCounters counters(root.path(), clock);
