@@ -29,7 +29,10 @@ start_desktop() {
 
 start_display() {
     # The server picks a free display number itself and writes it to fd 3.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    # -noreset: a server that resets when its last client goes refuses the next one for a
+    # moment, and the checks below connect and go.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" \
+        >"$work/xvfb.log" 2>&1 &
     pids+=($!)
     wait_for 10 test -s "$work/display" || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
     export DISPLAY=:$(head -n 1 "$work/display")

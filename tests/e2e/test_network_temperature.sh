@@ -23,7 +23,7 @@ ShowCPUTemp=1
 INI
 # In the namespace: /sys/class again, each entry a link to where it leads, plus the
 # sensor; then the status command, and the program while the reading climbs by a
-# degree every half second (for a minute at most, or until told to stop).
+# degree every half second (for a minute at most, and only while the program runs).
 unshare -rm sh -c '
     links=$(for entry in /sys/class/*/*; do echo "$entry $(readlink -f "$entry")"; done)
     mount -t tmpfs none /sys/class || exit 1
@@ -39,7 +39,7 @@ unshare -rm sh -c '
     echo 50000 >$sensor/temp1_input
     "$2" --status --json >"$1/status.json"
     (i=0
-     while [ ! -e "$1/stop" ] && [ $i -lt 120 ]; do
+     while kill -0 $$ 2>/dev/null && [ $i -lt 120 ]; do
         echo $((50000 + (i % 30) * 1000)) >$sensor/temp1_input
         sleep 0.5
         i=$((i + 1))
@@ -73,6 +73,5 @@ shot network-temperature-balloon
 eval "$(xwininfo -id "$(balloon)" | awk -F: '/Height/ {print "BALLOON=" $2+0}')"
 # Title, three lines of text, the chart and its caption: well over the text alone.
 [ "$BALLOON" -gt 120 ] || fail "the balloon has no room for its chart: height $BALLOON"
-touch "$work/stop"
 kill -0 $korvane_pid 2>/dev/null || fail "the program ended: $(cat "$work/korvane.log")"
 echo "network and temperature: ok (screenshots in $artifacts)"

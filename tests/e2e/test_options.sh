@@ -100,8 +100,10 @@ sleep 1
 # "Synchronize Now" (the loopback host chosen) opens the synchronisation window just
 # below the button; the button waits disabled until that window is gone.
 read -r X Y _ _ <<<"$(client_box "$(dialog_window)")"
-button_bottom=$((Y + 185)) # the button spans 161 to 184 in the client area
-xdotool mousemove $((X + 550)) $((Y + 172)) click 1
+# The button spans 221 to 244 in the client area: the design's 161 to 184, and 60 pixels
+# (900 twips) for the three item rows after the drives, which the tab grows by.
+button_bottom=$((Y + 245))
+xdotool mousemove $((X + 550)) $((Y + 232)) click 1
 sync_window() { window_named "^Korvane - Time Synchronization$"; }
 wait_for 10 sync_window || fail "Synchronize Now opened no synchronisation window"
 sleep 1

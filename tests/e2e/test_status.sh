@@ -46,10 +46,18 @@ read -r physical_after virtual_after < <(memory_shares)
 printf '%s\n' "$out" >"$artifacts/status.txt"
 (( status == 0 )) || fail "exit status $status"
 
+# Per-cent lines are 24 characters; the network's rates follow their 19-character
+# captions in a unit of their own.
 while IFS= read -r line; do
+    if [[ $line == Network* ]]; then
+        grep -qE '^Network (received \.\.|sent \.{6}) ([0-9.]+ [KMGT]?B/s|\.*n/a)$' <<<"$line" ||
+            fail "malformed network line: '$line'"
+        continue
+    fi
     (( ${#line} == 24 )) || fail "line not 24 characters: '$line'"
     grep -qE '^.{19}\.* ([0-9]+%|n/a)$' <<<"$line" || fail "malformed line: '$line'"
 done <<<"$out"
+grep -q '^Network received' <<<"$out" || fail "no network line"
 
 cpu=$(figure "CPU activity")
 [[ -n $cpu ]] && (( cpu <= 100 )) || fail "no CPU figure"
