@@ -19,6 +19,10 @@ constexpr double kBelowLastLabel = 420;
 constexpr BarColours kRising{Display::kGreen, Display::kRed};
 constexpr BarColours kFalling{Display::kRed, Display::kGreen}; // the battery: high is good
 
+BarColours coloursOf(int index) {
+    return index == kBatteryStatus ? kFalling : kRising;
+}
+
 int translucentAlpha(int level) {
     return static_cast<int>(roundHalfEven(level / 100.0 * 255));
 }
@@ -62,21 +66,21 @@ void Display::Load() {
     for (int index = 0; index < kFixedItemCount; ++index) {
         if (!itemShown(index, context_.shared.showFlags[index], batteryNow))
             continue;
-        addRow(items[index].captions.monitor, index == kBatteryStatus);
+        addRow(items[index].captions.monitor, coloursOf(index));
         rowMap_[index] = static_cast<std::int16_t>(lastRow_);
     }
     for (const FixedDrive& drive : drives_) {
         rowMap_.push_back(kNoRow);
         if (!driveShown(drive))
             continue;
-        addRow(driveCaptions(drive.letter).monitor, false);
+        addRow(driveCaptions(drive.letter).monitor, kRising);
         rowMap_.back() = static_cast<std::int16_t>(lastRow_);
         ++tailRows_;
     }
     for (int extra = 0; extra < kExtraItemCount; ++extra) {
         if (!extraShown(extra))
             continue;
-        addRow(extraItems()[extra].captions.monitor, false);
+        addRow(extraItems()[extra].captions.monitor, kRising);
         extraRows_[extra] = static_cast<std::int16_t>(lastRow_);
         ++tailRows_;
     }
@@ -98,11 +102,11 @@ void Display::Load() {
     mountWatch_ = context_.system.mountChanges.watch([this] { DriveChange(); });
 }
 
-void Display::addRow(const std::string& caption, bool swappedColours) {
+void Display::addRow(const std::string& caption, BarColours colours) {
     ++lastRow_;
     view_.createRow(lastRow_, labelRect(lastRow_), barRect(lastRow_));
     view_.setRowCaption(lastRow_, caption);
-    view_.setBarColours(lastRow_, swappedColours ? kFalling : kRising);
+    view_.setBarColours(lastRow_, colours);
     barValues_.resize(static_cast<std::size_t>(lastRow_) + 1);
 }
 
@@ -152,8 +156,8 @@ bool Display::driveShown(const FixedDrive& drive) const {
 }
 
 bool Display::extraShown(int extra) const {
-    return context_.shared.extraShowFlags[extra] &&
-           extraItemExists(extra, context_.system.temperature.present());
+    return extraItemShown(extra, context_.shared.extraShowFlags[extra],
+                          context_.system.temperature.present());
 }
 
 void Display::Unload() {
@@ -238,8 +242,7 @@ std::optional<BalloonChart> Display::chartFor(int index) const {
             return rateText(value);
         return valueText(static_cast<std::int16_t>(value));
     };
-    return historyChart(history(index, kChartPoints), kChartPoints,
-                        index == kBatteryStatus ? kFalling : kRising, text);
+    return historyChart(history(index, kChartPoints), kChartPoints, coloursOf(index), text);
 }
 
 void Display::DriveChange() {
@@ -257,7 +260,7 @@ void Display::DriveChange() {
         shown + static_cast<int>(std::count_if(extraRows_.begin(), extraRows_.end(),
                                                [](std::int16_t row) { return row != kNoRow; }));
     for (; tailRows_ < tail; ++tailRows_)
-        addRow("", false);
+        addRow("", kRising);
     for (; tailRows_ > tail && lastRow_ > 0; --tailRows_)
         removeLastRow();
 

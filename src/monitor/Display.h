@@ -100,7 +100,7 @@ public:
     Timer& Timer4() { return *timer4_; }
 
 private:
-    void addRow(const std::string& caption, bool swappedColours);
+    void addRow(const std::string& caption, BarColours colours);
     void removeLastRow();
     void resize();
     void place();

@@ -82,7 +82,7 @@ std::string Popup::buildText() {
 void Popup::addExtraLines(std::string& text) {
     const auto& shown = context_.state.shared.extraShowFlags;
     const bool sensor = context_.system.temperature.present();
-    const auto wanted = [&](int extra) { return shown[extra] && extraItemExists(extra, sensor); };
+    const auto wanted = [&](int extra) { return extraItemShown(extra, shown[extra], sensor); };
     extras_.refresh(wanted(kNetworkReceived) || wanted(kNetworkSent), wanted(kCpuTemperature));
     for (int extra = 0; extra < kExtraItemCount; ++extra) {
         if (!wanted(extra))

@@ -89,6 +89,10 @@ bool extraItemExists(int extra, bool temperatureSensorPresent) {
     return extra != kCpuTemperature || temperatureSensorPresent;
 }
 
+bool extraItemShown(int extra, bool showFlag, bool temperatureSensorPresent) {
+    return showFlag && extraItemExists(extra, temperatureSensorPresent);
+}
+
 bool itemExists(int index, int windowsVersionIndex, bool batteryPresent) {
     switch (index) {
     case kSystemResources:

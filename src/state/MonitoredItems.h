@@ -67,6 +67,8 @@ bool itemShown(int index, bool showFlag, bool batteryPresentNow);
 bool violatesLevel(int index, int figure, int level, bool batteryAvailable);
 // The CPU temperature only where a sensor is present.
 bool extraItemExists(int extra, bool temperatureSensorPresent);
+// Show rule of the items after the drives: the flag, where the item exists.
+bool extraItemShown(int extra, bool showFlag, bool temperatureSensorPresent);
 
 // "##0%"; "n/a" for an item without a figure.
 std::string valueText(Figure figure);

@@ -55,12 +55,16 @@ std::optional<std::string> readFileLine(const std::filesystem::path& path) {
 }
 
 std::optional<long long> readFileNumber(const std::filesystem::path& path) {
-    const auto line = readFileLine(path);
-    if (!line || line->empty())
-        return std::nullopt;
+    const auto text = readFileText(path);
+    return text ? wholeNumber(*text) : std::nullopt;
+}
+
+std::optional<long long> wholeNumber(std::string_view text) {
+    std::size_t position = 0;
+    const std::string_view line = trimBlanks(nextLine(text, position));
     long long value = 0;
-    const auto [end, error] = std::from_chars(line->data(), line->data() + line->size(), value);
-    if (error != std::errc() || end != line->data() + line->size())
+    const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), value);
+    if (line.empty() || error != std::errc() || end != line.data() + line.size())
         return std::nullopt;
     return value;
 }

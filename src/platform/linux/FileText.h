@@ -14,6 +14,8 @@ std::optional<std::string> readFileText(const std::filesystem::path& path);
 std::optional<std::string> readFileLine(const std::filesystem::path& path);
 // The file's content as a whole number.
 std::optional<long long> readFileNumber(const std::filesystem::path& path);
+// A text's first line, without its surrounding blanks, as a whole number.
+std::optional<long long> wholeNumber(std::string_view text);
 
 // Files named by the user (zone files, settings) stay far below this.
 inline constexpr std::size_t kMaxUserFileBytes = 4u << 20;

@@ -1,10 +1,8 @@
 #include "platform/linux/LinuxTemperatureSensor.h"
 
-#include "core/Conversions.h"
 #include "platform/linux/FileText.h"
 
 #include <algorithm>
-#include <charconv>
 #include <utility>
 #include <vector>
 
@@ -16,19 +14,15 @@ namespace fs = std::filesystem;
 // Marks outside this range are a driver's placeholders, not limits.
 constexpr double kSaneMarkCelsius = 150.0;
 
-std::optional<long long> parseNumber(std::string_view text) {
-    text = trimBlanks(text);
-    long long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
+// Sensors give thousandths of a degree.
+std::optional<double> celsiusOf(const std::optional<std::string>& text) {
+    const auto millidegrees = text ? wholeNumber(*text) : std::nullopt;
+    return millidegrees ? std::optional<double>(static_cast<double>(*millidegrees) / 1000.0)
+                        : std::nullopt;
 }
 
 std::optional<double> celsiusIn(const fs::path& file) {
-    const auto millidegrees = readFileNumber(file);
-    return millidegrees ? std::optional<double>(static_cast<double>(*millidegrees) / 1000.0)
-                        : std::nullopt;
+    return celsiusOf(readFileText(file));
 }
 
 std::optional<double> saneMark(const fs::path& file) {
@@ -49,7 +43,7 @@ numberedEntries(const fs::path& folder, std::string_view prefix, std::string_vie
             continue;
         name.remove_prefix(prefix.size());
         name.remove_suffix(suffix.size());
-        if (const auto number = parseNumber(name))
+        if (const auto number = wholeNumber(name))
             entries.emplace_back(*number, entry.path());
     }
     std::sort(entries.begin(), entries.end());
@@ -151,12 +145,10 @@ bool LinuxTemperatureSensor::present() {
 std::optional<TemperatureReading> LinuxTemperatureSensor::read() {
     if (!present())
         return std::nullopt;
-    const auto text = chosen_->input.read();
-    const auto millidegrees = text ? parseNumber(*text) : std::nullopt;
-    if (!millidegrees)
+    const auto celsius = celsiusOf(chosen_->input.read());
+    if (!celsius)
         return std::nullopt;
-    return TemperatureReading{chosen_->sensor, static_cast<double>(*millidegrees) / 1000.0,
-                              chosen_->high, chosen_->critical};
+    return TemperatureReading{chosen_->sensor, *celsius, chosen_->high, chosen_->critical};
 }
 
 } // namespace korvane
