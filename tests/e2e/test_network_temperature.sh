@@ -73,5 +73,15 @@ shot network-temperature-balloon
 eval "$(xwininfo -id "$(balloon)" | awk -F: '/Height/ {print "BALLOON=" $2+0}')"
 # Title, three lines of text, the chart and its caption: well over the text alone.
 [ "$BALLOON" -gt 120 ] || fail "the balloon has no room for its chart: height $BALLOON"
+# With the monitor window closed, resting on the icon opens the quick popup, whose
+# three last lines are these items'.
+"$korvane" --toggle-monitor || fail "--toggle-monitor did not reach the program"
+wait_for 5 bash -c "! xdotool search --onlyvisible --name '^ Korvane\$'" ||
+    fail "the monitor window stayed open"
+eval "$(xdotool getwindowgeometry --shell "$(icon_window)")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) sleep 0.2 mousemove_relative 1 1
+wait_for 5 window_named "^Korvane quick popup\$" || fail "no popup after resting on the icon"
+sleep 1.2 # a text refresh, for the rates
+shot network-temperature-popup
 kill -0 $korvane_pid 2>/dev/null || fail "the program ended: $(cat "$work/korvane.log")"
 echo "network and temperature: ok (screenshots in $artifacts)"
