@@ -61,7 +61,9 @@ wait_for 5 eval '[ "$(keyboard_grabs)" -gt "$grabs" ]' || fail "the menu did not
 xdotool key Down Down Return
 wait_for 5 bash -c "! xdotool search --onlyvisible --name '^Computer Threshold Violations$'" ||
     fail "the balloon stayed after monitoring was switched off"
-[ "$(setting MonitorLevels)" = False ] || fail "MonitorLevels not written: $(setting MonitorLevels)"
+# The setting is written right after the balloon goes, which may be seen first.
+wait_for 5 eval '[ "$(setting MonitorLevels)" = False ]' ||
+    fail "MonitorLevels not written: $(setting MonitorLevels)"
 
 # Away from the icon, any popup the menu's hover left closes; then the pointer rests.
 xdotool mousemove 400 300
