@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "metrics/CpuSamplerFactory.h"
 #include "metrics/CpuUsageNT.h"
+#include "metrics/ProcessorDescription.h"
 #include "metrics/SystemVersion.h"
 #include "monitor/OpenMetrics.h"
 #include "monitor/StatusReport.h"
@@ -35,7 +36,10 @@ int runStatusCommand(const CommandLine& command, std::ostream& out) {
     }
 
     IniSettingsFile store(IniSettingsFile::defaultFolder());
-    const auto drives = listFixedDrives(system.mounts, store).value_or(std::vector<FixedDrive>{});
+    // A report writes nothing: drives seen for the first time get the letters the program
+    // would give them, unstored.
+    const auto drives = listFixedDrives(system.mounts, store, NewDriveLetters::NotStored)
+                            .value_or(std::vector<FixedDrive>{});
     const auto figures =
         statusFigures(*cpu, {system.memory, system.power, system.disks, system.resources},
                       windowsVersionIndex(system.version), drives, extras);
@@ -48,14 +52,15 @@ int runStatusCommand(const CommandLine& command, std::ostream& out) {
             return 0;
         }
         // Readable by the collector, which may run as another user.
-        const std::string problem = replaceFile(*command.metricsFile, text, 0644);
+        const std::string problem =
+            replaceFile(*command.metricsFile, text, 0644, Replaces::RegularFileOnly);
         if (problem.empty())
             return 0;
         logError(problem);
         return 1;
     }
     if (command.statusJson) {
-        out << statusJson(figures) << '\n';
+        out << statusJson(processorDescription(system.platformValues), figures) << '\n';
     } else {
         for (const auto& line : statusLines(figures))
             out << line << '\n';

@@ -145,13 +145,17 @@ void OptionsDialog::buildGeneralPage() {
 }
 
 void OptionsDialog::buildItemsPage() {
-    const auto heading = [this](const char* text, double left, double width) {
+    // One-line headings stand on the line just above the rows, beside "Level".
+    const double top = 30;
+    const double lower = top + ItemsTab::kHeadingLine;
+    const auto heading = [this](const char* text, double left, double top, double width) {
         auto* label = new QLabel(QString::fromUtf8(text), itemsPage_);
-        place(*label, left, 30, width, kLine);
+        place(*label, left, top, width, kLine);
     };
-    heading(" Item ", kMargin, kCheckWidth);
-    heading(" Status ", kBarLeft, kBarWidth);
-    heading("Threshold", kFieldLeft, 1200);
+    heading(" Item ", kMargin, lower, kCheckWidth);
+    heading(" Status ", kBarLeft, lower, kBarWidth);
+    heading("Threshold", kFieldLeft, top, 1200);
+    heading("   Level   ", kFieldLeft, lower, 1200);
 }
 
 void OptionsDialog::buildTimeSyncPage() {

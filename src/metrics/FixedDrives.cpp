@@ -16,7 +16,8 @@ constexpr std::size_t kLetterCount = kLastLetter - kFirstLetter + 1;
 
 class LetterAssignment {
 public:
-    explicit LetterAssignment(SettingsStore& store) : store_(store) {
+    LetterAssignment(SettingsStore& store, NewDriveLetters newLetters)
+        : store_(store), newLetters_(newLetters) {
         for (std::size_t i = 0; i < kLetterCount; ++i)
             holders_[i] = store_.read(kApplicationName, kDriveLetterSection, key(i)).value_or("");
     }
@@ -34,7 +35,8 @@ public:
             return std::nullopt;
         *slot = identity;
         const auto index = static_cast<std::size_t>(slot - holders_.begin());
-        store_.write(kApplicationName, kDriveLetterSection, key(index), identity);
+        if (newLetters_ == NewDriveLetters::Stored)
+            store_.write(kApplicationName, kDriveLetterSection, key(index), identity);
         return letter(slot);
     }
 
@@ -47,6 +49,7 @@ private:
     }
 
     SettingsStore& store_;
+    NewDriveLetters newLetters_;
     std::array<std::string, kLetterCount> holders_;
 };
 } // namespace
@@ -56,11 +59,12 @@ std::string FixedDrive::root() const {
            ":\\";
 }
 
-std::optional<std::vector<FixedDrive>> listFixedDrives(MountTable& mounts, SettingsStore& store) {
+std::optional<std::vector<FixedDrive>> listFixedDrives(MountTable& mounts, SettingsStore& store,
+                                                       NewDriveLetters newLetters) {
     const auto filesystems = mounts.fixedFilesystems();
     if (!filesystems)
         return std::nullopt;
-    LetterAssignment letters(store);
+    LetterAssignment letters(store, newLetters);
     std::vector<FixedDrive> drives;
     std::vector<const LocalFilesystem*> newcomers;
     std::set<std::string> seen; // cloned disks share a UUID; the first one gets the letter

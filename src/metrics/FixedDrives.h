@@ -23,7 +23,13 @@ struct FixedDrive {
     bool operator==(const FixedDrive&) const = default;
 };
 
+// Whether the letters given to filesystems seen for the first time are stored; a
+// command that only reports gives the letters the program would, and writes nothing.
+enum class NewDriveLetters { Stored, NotStored };
+
 // In letter order; empty when the mounted filesystems cannot be read.
-std::optional<std::vector<FixedDrive>> listFixedDrives(MountTable& mounts, SettingsStore& store);
+std::optional<std::vector<FixedDrive>>
+listFixedDrives(MountTable& mounts, SettingsStore& store,
+                NewDriveLetters newLetters = NewDriveLetters::Stored);
 
 } // namespace korvane

@@ -44,27 +44,29 @@ std::optional<NetworkRates> NetworkRate::sample() {
     if (!previous || latest.monotonicNanoseconds <= previous->monotonicNanoseconds)
         return std::nullopt;
 
-    std::uint64_t received = 0, sent = 0, linkBitsPerSecond = 0;
+    // Summed as doubles: thousands of interfaces near their counters' top would wrap a
+    // 64-bit sum.
+    double received = 0, sent = 0, linkBitsPerSecond = 0;
     bool everyLinkKnown = true;
     for (const auto& now : latest.interfaces) {
         const auto* before = findInterface(*previous, now.name);
         if (!before)
             continue;
-        received += counterDelta(before->receivedBytes, now.receivedBytes);
-        sent += counterDelta(before->sentBytes, now.sentBytes);
+        received += static_cast<double>(counterDelta(before->receivedBytes, now.receivedBytes));
+        sent += static_cast<double>(counterDelta(before->sentBytes, now.sentBytes));
         everyLinkKnown = everyLinkKnown && now.linkBitsPerSecond;
-        linkBitsPerSecond += now.linkBitsPerSecond.value_or(0);
+        linkBitsPerSecond += static_cast<double>(now.linkBitsPerSecond.value_or(0));
     }
 
     const double seconds =
         static_cast<double>(latest.monotonicNanoseconds - previous->monotonicNanoseconds) / 1e9;
     NetworkRates rates;
-    rates.receivedPerSecond = static_cast<double>(received) / seconds;
-    rates.sentPerSecond = static_cast<double>(sent) / seconds;
+    rates.receivedPerSecond = received / seconds;
+    rates.sentPerSecond = sent / seconds;
     highestReceived_ = std::max(highestReceived_, rates.receivedPerSecond);
     highestSent_ = std::max(highestSent_, rates.sentPerSecond);
     if (everyLinkKnown && linkBitsPerSecond > 0) {
-        const double linkBytesPerSecond = static_cast<double>(linkBitsPerSecond) / 8;
+        const double linkBytesPerSecond = linkBitsPerSecond / 8;
         rates.receivedPercent = shareOf(rates.receivedPerSecond, linkBytesPerSecond);
         rates.sentPercent = shareOf(rates.sentPerSecond, linkBytesPerSecond);
     } else {

@@ -126,8 +126,8 @@ std::vector<std::string> statusLines(const std::vector<StatusFigure>& figures) {
     return lines;
 }
 
-std::string statusJson(const std::vector<StatusFigure>& figures) {
-    std::string json = "{\"items\":[";
+std::string statusJson(const std::string& processor, const std::vector<StatusFigure>& figures) {
+    std::string json = "{\"processor\":" + jsonString(processor) + ",\"items\":[";
     for (std::size_t i = 0; i < figures.size(); ++i) {
         const StatusFigure& figure = figures[i];
         json += (i ? ",{" : "{");

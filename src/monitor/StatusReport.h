@@ -44,11 +44,12 @@ std::vector<StatusFigure> statusFigures(CpuSampler& cpu, StatusSources sources,
                                         ExtraReadings& extras);
 // One popup line a figure ("CPU activity ....... 12%").
 std::vector<std::string> statusLines(const std::vector<StatusFigure>& figures);
-// One JSON object: {"items":[{"item":"CPU activity","percent":12}, ...]}, a figure
+// One JSON object: {"processor":"…","items":[{"item":"CPU activity","percent":12}, ...]},
+// the processor as the system tab describes it, a figure
 // that cannot be read as null, drives with their letter and mount point. Bytes of a
 // mount point that are not UTF-8 show as U+FFFD, and its exact bytes follow in hex
 // ("mountPointBytes"). Items measured in units add their amount under their unit's
 // name: {"item":"Network received","bytesPerSecond":861184,"percent":1}.
-std::string statusJson(const std::vector<StatusFigure>& figures);
+std::string statusJson(const std::string& processor, const std::vector<StatusFigure>& figures);
 
 } // namespace korvane

@@ -52,9 +52,9 @@ void GeneralTab::loadCurrentOptions() {
     GeneralClick(kStartupCheck, entries.checked(MenuEntry::mnuStartup));
     for (const GeneralOption& option : kSavedOptions)
         GeneralClick(option.check, entries.checked(option.entry));
-    // A first run opens the dialog before the start-up has copied the flag and read the
-    // level; the tray entry already holds the stored flag, and later both agree.
-    GeneralClick(kTransparencyCheck, shared.ntFamily && entries.checked(MenuEntry::mnuTransparent));
+    // The shared flag, not the tray entry: a save from this dialog leaves the entry as
+    // it is, so the two may differ until the next start.
+    GeneralClick(kTransparencyCheck, shared.ntFamily && shared.transparent);
     std::int16_t level = shared.transparentLevel;
     if (level < kLowestLevel || level > kHighestLevel)
         context_.settings.assignInt16(keys::TransparentLevel, level);

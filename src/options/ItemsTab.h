@@ -22,8 +22,11 @@ public:
     static constexpr int kFixedRows = 8;
     static constexpr double kRowPitch = 300;
 
+    // The threshold's heading takes two lines ("Threshold" above "Level").
+    static constexpr double kHeadingLine = 240;
+
     // Inside the tab, below the column headings.
-    static double itemRowTop(int row) { return kRowPitch * (row + 1); }
+    static double itemRowTop(int row) { return kRowPitch * (row + 1) + kHeadingLine; }
 
     // `drives` are the dialog's further drives, one row each once built.
     ItemsTab(OptionsView& view, const OptionsContext& context, ApplyButton& apply,

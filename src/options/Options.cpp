@@ -16,7 +16,7 @@ constexpr const char* kUnsavedQuestion =
 } // namespace
 
 OptionsLayout Options::layoutFor(int rowsAfterFixed) {
-    const double growth = ItemsTab::kRowPitch * rowsAfterFixed;
+    const double growth = ItemsTab::kRowPitch * rowsAfterFixed + ItemsTab::kHeadingLine;
     return {kDesignHeight + growth, kDesignButtonTop + growth, kDesignTabHeight + growth};
 }
 

@@ -27,7 +27,8 @@ public:
     static constexpr double kDesignButtonTop = 3285;
     static constexpr double kDesignTabHeight = 3060;
 
-    // The dialog grows by a row for each row after the fixed ones.
+    // The dialog grows by a row for each row after the fixed ones, and by the second
+    // line of the item page's headings.
     static OptionsLayout layoutFor(int rowsAfterFixed);
 
     Options(OptionsView& view, OptionsContext context);

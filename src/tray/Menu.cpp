@@ -113,6 +113,11 @@ void Menu::Load(bool syncRequested) {
         entries_.setEnabled(MenuEntry::mnuMonitor, false);
     });
 
+    // Before a first run's options dialog, which shows both.
+    loadStep("transparency", [&] {
+        shared_.transparent = entries_.checked(MenuEntry::mnuTransparent);
+        settings_.assignInt16(keys::TransparentLevel, shared_.transparentLevel);
+    });
     if (settings_.text(keys::Defined) != kStoredYes) {
         loadStep("options dialog", [&] { openOptions(0); });
     } else {
@@ -126,10 +131,6 @@ void Menu::Load(bool syncRequested) {
             entries_.setChecked(MenuEntry::mnuMonitor, monitor);
         }
         timer1_.setEnabled(entries_.checked(MenuEntry::mnuMonitor));
-    });
-    loadStep("transparency", [&] {
-        shared_.transparent = entries_.checked(MenuEntry::mnuTransparent);
-        settings_.assignInt16(keys::TransparentLevel, shared_.transparentLevel);
     });
     loadStep("monitor window", [&] {
         if (settings_.flagTest(keys::ShowStatsAtStartupDecision))

@@ -8,7 +8,9 @@ the test's questions on standard input, one command a line:
                    "bound ID TRIGGER|DESCRIPTION" or "none"
   wait-unbound     waits until no session is open; prints "unbound" or "still-bound"
   activate         emits Activated for the last bound shortcut; prints "activated"
-  deny             the next BindShortcuts is declined (response 1); prints "ok"
+  deny [CODE [SIG]] the next BindShortcuts is answered with CODE (1: declined) of D-Bus
+                   type SIG ("u" as the portal sends it; another type is a faulty
+                   portal's); prints "ok"
   events           prints the calls so far: "CreateSession Bind:CTRL+SHIFT+c Close ..."
 """
 import sys
@@ -49,13 +51,13 @@ class Portal(dbus.service.Object):
         self.bus = bus
         self.sessions = {}
         self.events = []
-        self.deny_next = False
+        self.deny_next = None
 
-    def respond(self, path, response, results):
+    def respond(self, path, response, results, code_type="u"):
         def emit():
             signal = dbus.lowlevel.SignalMessage(path, "org.freedesktop.portal.Request", "Response")
-            signal.append(dbus.UInt32(response), dbus.Dictionary(results, signature="sv"),
-                          signature="ua{sv}")
+            signal.append(response, dbus.Dictionary(results, signature="sv"),
+                          signature=code_type + "a{sv}")
             self.bus.send_message(signal)
             return False
         GLib.idle_add(emit)
@@ -78,9 +80,13 @@ class Portal(dbus.service.Object):
         request = self.request_path(sender, options)
         triggers = ",".join(str(props.get("preferred_trigger", "")) for _, props in shortcuts)
         self.events.append("Bind:" + triggers)
-        if self.deny_next or str(session) not in self.sessions:
-            self.deny_next = False
-            self.respond(request, 1 if str(session) in self.sessions else 2, {})
+        if str(session) not in self.sessions:
+            self.respond(request, 2, {})
+            return request
+        if self.deny_next:
+            code, code_type = self.deny_next
+            self.deny_next = None
+            self.respond(request, str(code) if code_type == "s" else code, {}, code_type)
             return request
         bound = [(str(ident), str(props.get("preferred_trigger", "")), str(props.get("description", "")))
                  for ident, props in shortcuts]
@@ -126,7 +132,8 @@ def main():
             portal.Activated(dbus.ObjectPath(path), ident, dbus.UInt64(0), dbus.Dictionary({}, signature="sv"))
             return "activated"
         if words[0] == "deny":
-            portal.deny_next = True
+            code = int(words[1]) if len(words) > 1 else 1
+            portal.deny_next = (code, words[2] if len(words) > 2 else "u")
             return "ok"
         if words[0] == "events":
             return " ".join(portal.events)

@@ -77,7 +77,8 @@ shot options-applied
 # that takes the focus from the field ends the editing and applies.
 keys ctrl+Tab
 read -r X Y W H <<<"$(client_box "$(dialog_window)")"
-xdotool mousemove $((X + 414)) $((Y + 80)) click 1 sleep 0.3 type 7
+# Row 1 of the item page: the headings take two lines, then a row every 300 twips.
+xdotool mousemove $((X + 414)) $((Y + 96)) click 1 sleep 0.3 type 7
 xdotool mousemove $((X + W - 55)) $((Y + H - 23)) click 1 # Apply
 wait_for 5 eval '[ "$(setting LevelPhysMem)" = 7 ]' ||
     fail "the first click on Apply after typing did not apply: '$(setting LevelPhysMem)'"
@@ -100,10 +101,11 @@ sleep 1
 # "Synchronize Now" (the loopback host chosen) opens the synchronisation window just
 # below the button; the button waits disabled until that window is gone.
 read -r X Y _ _ <<<"$(client_box "$(dialog_window)")"
-# The button spans 221 to 244 in the client area: the design's 161 to 184, and 60 pixels
-# (900 twips) for the three item rows after the drives, which the tab grows by.
-button_bottom=$((Y + 245))
-xdotool mousemove $((X + 550)) $((Y + 232)) click 1
+# The button spans 237 to 260 in the client area: the design's 161 to 184, and 76 pixels
+# (1140 twips) for the three item rows after the drives and the item page's second
+# heading line, which the tab grows by.
+button_bottom=$((Y + 261))
+xdotool mousemove $((X + 550)) $((Y + 248)) click 1
 sync_window() { window_named "^Korvane - Time Synchronization$"; }
 wait_for 10 sync_window || fail "Synchronize Now opened no synchronisation window"
 sleep 1

@@ -88,9 +88,16 @@ fi
 json=$(env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$config" "$korvane" --status --json \
     --interval 0) || fail "--status --json failed"
 python3 - "$json" <<'PY' || fail "--status --json: $json"
-import json, sys
-items = json.loads(sys.argv[1])["items"]
+import json, re, sys
+status = json.loads(sys.argv[1])
+items = status["items"]
 assert items[0]["item"] == "CPU activity" and 0 <= items[0]["percent"] <= 100
+# The processor as /proc/cpuinfo names it, without its trade marks.
+models = [line.split(":", 1)[1].strip() for line in open("/proc/cpuinfo")
+          if line.startswith("model name")]
+expected = re.sub(r"\((r|tm)\)", "", models[0], flags=re.I).strip() if models else ""
+assert status["processor"] and status["processor"] != "Unknown processor type" or not models
+assert status["processor"].startswith(expected), (status["processor"], expected)
 root = [i for i in items if i.get("letter") == "C"]
 assert root and root[0]["mountPoint"] == "/" and 0 <= root[0]["percent"] <= 100
 PY
@@ -117,4 +124,16 @@ fi
 again=$(env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$config" "$korvane" --status)
 [[ $(grep -E '^[D-Z]:' <<<"$out" | cut -c1-2) == $(grep -E '^[D-Z]:' <<<"$again" | cut -c1-2) ]] ||
     fail "drive letters changed between runs"
+# Reporting writes no setting, not even the letter of a drive seen for the first time
+# (one more filesystem in a private copy of the mount table).
+if unshare -rm true 2>/dev/null; then
+    { cat /proc/self/mountinfo
+      echo "9999 1 254:99 / /mnt/korvane-test rw,relatime - ext4 /dev/korvanetest1 rw"
+    } >"$config/mountinfo"
+    out=$(env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$config" unshare -rm sh -c \
+        'mount --bind "$1" /proc/$$/mountinfo && exec "$2" --status --interval 0' \
+        sh "$config/mountinfo" "$korvane") || fail "--status with a further drive failed"
+    grep -q '^[D-Z]: drive usage' <<<"$out" || fail "the further drive is not listed"
+fi
+[[ ! -e $config/Korvane ]] || fail "a status command wrote settings: $(ls -R "$config/Korvane")"
 echo "status: ok"

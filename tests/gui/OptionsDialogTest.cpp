@@ -89,6 +89,25 @@ TEST_F(OptionsDialogTest, FourTabsWithTheirPages) {
     EXPECT_EQ(dialog->serverNotes().rowCount(), 5);
 }
 
+TEST_F(OptionsDialogTest, TheThresholdHeadingStandsAboveLevelAboveTheFirstField) {
+    dialog->options().SelectTab(1);
+    QWidget* page = dialog->itemCheck(0).parentWidget();
+    const auto heading = [page](const char* text) -> QLabel* {
+        for (QLabel* label : page->findChildren<QLabel*>())
+            if (label->text() == QString::fromUtf8(text))
+                return label;
+        return nullptr;
+    };
+    QLabel* threshold = heading("Threshold");
+    QLabel* level = heading("   Level   ");
+    ASSERT_TRUE(threshold && level);
+    EXPECT_TRUE(level->isVisible());
+    EXPECT_EQ(level->x(), threshold->x());
+    EXPECT_GE(level->y(), threshold->geometry().bottom());
+    EXPECT_LE(level->geometry().bottom(), dialog->thresholdField(0).y());
+    EXPECT_LE(heading(" Item ")->geometry().bottom(), dialog->itemCheck(0).y());
+}
+
 TEST_F(OptionsDialogTest, ACheckBoxEnablesApplyAndTheTabShowsLiveBars) {
     dialog->options().SelectTab(1);
     EXPECT_EQ(dialog->bar(1).value(), 40);

@@ -43,6 +43,20 @@ TEST(FixedDrives, HandsOutLettersInOrderOfFirstAppearanceAndKeepsThem) {
     EXPECT_EQ(store.writeCount(), writes);
 }
 
+TEST(FixedDrives, UnstoredLettersAreThoseTheStoredListWouldGive) {
+    MemorySettingsStore store;
+    FakeMountTable mounts;
+    mounts.filesystems = filesystems({"games"});
+    listFixedDrives(mounts, store);
+    mounts.filesystems = filesystems({"backup", "games", "data"});
+    const int writes = store.writeCount();
+    const auto unstored = listFixedDrives(mounts, store, NewDriveLetters::NotStored);
+    EXPECT_EQ(store.writeCount(), writes);
+    EXPECT_EQ(lettersOf(*unstored), "D=/mnt/games E=/mnt/backup F=/mnt/data ");
+    EXPECT_EQ(listFixedDrives(mounts, store), unstored);
+    EXPECT_GT(store.writeCount(), writes);
+}
+
 TEST(FixedDrives, GivesNoLetterBeyondZAndReusesTheLetterOfAnAbsentFilesystem) {
     MemorySettingsStore store;
     FakeMountTable mounts;

@@ -8,6 +8,7 @@ namespace {
 
 constexpr std::int64_t kSecond = 1'000'000'000;
 constexpr std::uint64_t k2To32 = std::uint64_t{1} << 32;
+constexpr std::uint64_t kThreeQuartersOf2To64 = std::uint64_t{3} << 62;
 
 InterfaceCounters link(const char* name, std::uint64_t received, std::uint64_t sent,
                        std::optional<std::uint64_t> bitsPerSecond = std::nullopt) {
@@ -45,6 +46,10 @@ TEST(NetworkRate, SumsTheDeltasOfTheInterfacesInBothReadingsOverTheElapsedTime) 
         {"a 32-bit counter wraps, a 64-bit one was reset",
          {{{{link("wlan0", k2To32 - 100, 2 * k2To32)}}, std::nullopt},
           {{{link("wlan0", 50, 10)}}, Expected{150, 0, 100, 0}}}},
+        {"deltas whose sum passes 2^64 are not wrapped",
+         {{{{link("eth0", 0, 0), link("eth1", 0, 0)}}, std::nullopt},
+          {{{link("eth0", kThreeQuartersOf2To64, 0), link("eth1", kThreeQuartersOf2To64, 0)}},
+           Expected{1.5 * 0x1p64, 0, 100, 0}}}},
         {"an interface that goes away and comes back counts from its second reading",
          {{{{link("eth0", 0, 0), link("wlan0", 0, 0)}}, std::nullopt},
           {{{link("eth0", 100, 100)}}, Expected{100, 100, 100, 100}},

@@ -78,8 +78,9 @@ TEST(StatusReport, JsonNamesEachItemWithDrivesByLetterAndMountPoint) {
     fixture.disks.drives = {{"/", {8, 3}}};
     FixedSampler cpu(12);
     const std::vector<FixedDrive> drives{{'D', "/mnt/\"odd\"\\\n"}};
-    EXPECT_EQ(statusJson(fixture.figures(cpu, 0, drives)),
-              "{\"items\":[{\"item\":\"CPU activity\",\"percent\":12},"
+    EXPECT_EQ(statusJson("Intel Core i5 (2.40 GHz)", fixture.figures(cpu, 0, drives)),
+              "{\"processor\":\"Intel Core i5 (2.40 GHz)\",\"items\":[{\"item\":\"CPU "
+              "activity\",\"percent\":12},"
               "{\"item\":\"Physical memory\",\"percent\":37},"
               "{\"item\":\"Virtual memory\",\"percent\":75},"
               "{\"item\":\"Drive\",\"letter\":\"C\",\"mountPoint\":\"/\",\"percent\":62},"
@@ -105,7 +106,7 @@ TEST(StatusReport, NetworkRatesSinceTheFirstReadingAndTheTemperatureWhereASensor
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.end()),
               (std::vector<std::string>{"Network received .. 840 KB/s", "Network sent ...... 0 B/s",
                                         "CPU temperature ... 54 °C"}));
-    const std::string json = statusJson(figures);
+    const std::string json = statusJson("", figures);
     EXPECT_NE(json.find("{\"item\":\"Network received\",\"bytesPerSecond\":860160,\"percent\":1},"
                         "{\"item\":\"Network sent\",\"bytesPerSecond\":0,\"percent\":0},"
                         "{\"item\":\"CPU temperature\",\"celsius\":54.4,\"percent\":54}]}"),
@@ -129,7 +130,7 @@ TEST(StatusReport, JsonShowsBytesThatAreNotUtf8AsReplacementsWithTheExactBytesBe
           Case{"/\xc0\xaf", "/\\ufffd\\ufffd", "2fc0af"},
           Case{"/\xed\xa0\x80", "/\\ufffd\\ufffd\\ufffd", "2feda080"},
           Case{"/caf\xc3\xa9/\xf0\x9f\x98\x80", "/caf\xc3\xa9/\xf0\x9f\x98\x80", ""}}) {
-        const std::string json = statusJson(fixture.figures(cpu, 0, {{'D', c.mountPoint}}));
+        const std::string json = statusJson("", fixture.figures(cpu, 0, {{'D', c.mountPoint}}));
         const std::string expected =
             "\"mountPoint\":\"" + c.shown + "\"" +
             (c.bytes.empty() ? "" : ",\"mountPointBytes\":\"" + c.bytes + "\"") + ",\"percent\":";

@@ -119,11 +119,12 @@ protected:
     }
 };
 
-// The design size, grown by the three rows after the drives.
+// The design size, grown by the three rows after the drives and the headings' second
+// line.
 TEST_F(OptionsTest, WithoutFurtherDrivesTheDialogKeepsItsDesignSizeInTheMiddle) {
     open();
-    EXPECT_EQ(view.layout, (OptionsLayout{4125 + 900, 3285 + 900, 3060 + 900}));
-    EXPECT_EQ(view.place, (TwipsPoint{(15360 - Options::kWidth) / 2, (11520 - 4125 - 900) / 2.0}));
+    EXPECT_EQ(view.layout, (OptionsLayout{4125 + 1140, 3285 + 1140, 3060 + 1140}));
+    EXPECT_EQ(view.place, (TwipsPoint{(15360 - Options::kWidth) / 2, (11520 - 4125 - 1140) / 2.0}));
     ASSERT_EQ(view.rows.size(), 11u);
     EXPECT_EQ(view.rows[8].caption, "Network received:");
     EXPECT_EQ(view.rows[9].caption, "Network sent:");
@@ -143,7 +144,7 @@ TEST_F(OptionsTest, TwoFurtherDrivesGrowEveryRowButtonAndTheDialogBy600Twips) {
     addDrive("/home", 80026361856);
     addDrive("/srv", 2 * kGiB);
     open();
-    EXPECT_EQ(view.layout, (OptionsLayout{4725 + 900, 3885 + 900, 3660 + 900}));
+    EXPECT_EQ(view.layout, (OptionsLayout{4725 + 1140, 3885 + 1140, 3660 + 1140}));
     ASSERT_EQ(view.rows.size(), 13u);
     EXPECT_EQ(view.rows[8].caption, "D: drive disk usage:");
     EXPECT_EQ(view.rows[9].caption, "E: drive disk usage:");
@@ -160,7 +161,7 @@ TEST_F(OptionsTest, TwoFurtherDrivesGrowEveryRowButtonAndTheDialogBy600Twips) {
     view.shownTab = 3;
     mountChanges.announce();
     EXPECT_EQ(view.rows.size(), 12u);
-    EXPECT_EQ(view.layout, (OptionsLayout{4425 + 900, 3585 + 900, 3360 + 900}));
+    EXPECT_EQ(view.layout, (OptionsLayout{4425 + 1140, 3585 + 1140, 3360 + 1140}));
     EXPECT_EQ(view.systemRows.back(), (SystemRow{"D: drive disk size:", "80,026,361,856 bytes"}));
     EXPECT_EQ(view.shownTab, 3);
 }
@@ -529,16 +530,24 @@ TEST_F(OptionsTest, AFirstRunTakesTheStoredTranslucencyLevel) {
     EXPECT_EQ(view.transLevelField.view.shown, "75");
 }
 
-// The start-up has ticked the tray entry from ShowTransparent but not yet copied it.
-TEST_F(OptionsTest, AFirstRunTakesTheStoredTransparencyFlagFromTheTrayEntry) {
-    entries.setChecked(MenuEntry::mnuTransparent, true);
+// A save leaves the tray entry as it is; the dialog shows the shared flag, so the next
+// save keeps the user's choice.
+TEST_F(OptionsTest, TheTransparencyBoxShowsTheSharedFlagNotTheTrayEntry) {
+    entries.setChecked(MenuEntry::mnuTransparent, false);
     shared.transparent = false;
     open();
-    EXPECT_TRUE(view.general[7]);
-    options->items().ItemClick(0, true);
+    EXPECT_FALSE(view.general[7]);
+    options->general().GeneralClick(7, true);
     options->OkClick();
     EXPECT_EQ(stored(keys::ShowTransparent), "True");
-    EXPECT_TRUE(entries.checked(MenuEntry::mnuTransparent));
+    EXPECT_FALSE(entries.checked(MenuEntry::mnuTransparent));
+
+    open();
+    EXPECT_TRUE(view.general[7]);
+    options->general().GeneralClick(2, !view.general[2]);
+    options->OkClick();
+    EXPECT_EQ(stored(keys::ShowTransparent), "True");
+    EXPECT_TRUE(shared.transparent);
 }
 
 TEST_F(OptionsTest, WithoutTranslucencyTheTransparencyBoxIsOffAndDisabled) {

@@ -108,7 +108,15 @@ protected:
 };
 
 TEST_F(MenuTest, FirstRunOpensTheOptionsDialogAndMonitorsNothing) {
+    bool transparentForTheDialog = false;
+    std::int16_t levelForTheDialog = 0;
+    windows.onShowOptions = [&] {
+        transparentForTheDialog = menu.shared().transparent;
+        levelForTheDialog = menu.shared().transparentLevel;
+    };
     menu.Load(false);
+    EXPECT_TRUE(transparentForTheDialog) << "the stored default reaches the first dialog";
+    EXPECT_EQ(levelForTheDialog, 75);
     EXPECT_EQ(windows.count("options"), 1);
     EXPECT_EQ(windows.count("tab 0"), 1);
     EXPECT_EQ(windows.count("monitor"), 0);

@@ -1,53 +1,38 @@
 #include "platform/linux/FileText.h"
 
 #include "core/Conversions.h"
-#include "platform/linux/KernelFile.h"
+#include "platform/linux/Descriptor.h"
 
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace korvane {
 
-std::optional<std::string> readFileText(const std::filesystem::path& path) {
-    return KernelFile(path).read();
+std::optional<std::string> readFileText(const std::filesystem::path& path, KernelFileKind kind) {
+    return KernelFile(path, kind).read();
 }
 
 std::optional<std::string> readRegularFile(const std::filesystem::path& path, std::size_t maxBytes,
                                            std::string& problem) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (descriptor < 0) {
-        problem = path.string() + ": " + std::strerror(errno);
+    const Descriptor descriptor(openRegularFile(path));
+    if (descriptor.get() < 0) {
+        problem =
+            path.string() + ": " + (errno == EINVAL ? "not a regular file" : std::strerror(errno));
         return std::nullopt;
     }
-    std::optional<std::string> text;
-    struct stat info {};
-    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-        problem = path.string() + ": not a regular file";
-    } else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-        problem = path.string() + ": larger than " + std::to_string(maxBytes >> 20) + " MiB";
-    } else {
-        text.emplace();
-        char buffer[8192];
-        ssize_t count = 0;
-        while ((count = ::read(descriptor, buffer, sizeof buffer)) > 0 &&
-               text->size() + static_cast<std::size_t>(count) <= maxBytes)
-            text->append(buffer, static_cast<std::size_t>(count));
-        if (count != 0) {
-            problem = path.string() + ": " +
-                      (count < 0 ? std::strerror(errno) : "grew beyond its size while read");
-            text.reset();
-        }
+    std::string text;
+    if (const int error = readAtMost(descriptor.get(), maxBytes, text); error != 0) {
+        problem = path.string() + ": " +
+                  (error == EFBIG ? "larger than " + std::to_string(maxBytes >> 20) + " MiB"
+                                  : std::string(std::strerror(error)));
+        return std::nullopt;
     }
-    ::close(descriptor);
     return text;
 }
 
 std::optional<std::string> readFileLine(const std::filesystem::path& path) {
-    const auto text = readFileText(path);
+    const auto text = readFileText(path, KernelFileKind::Value);
     if (!text)
         return std::nullopt;
     std::size_t position = 0;
@@ -55,7 +40,7 @@ std::optional<std::string> readFileLine(const std::filesystem::path& path) {
 }
 
 std::optional<long long> readFileNumber(const std::filesystem::path& path) {
-    const auto text = readFileText(path);
+    const auto text = readFileText(path, KernelFileKind::Value);
     return text ? wholeNumber(*text) : std::nullopt;
 }
 

@@ -2,6 +2,8 @@
 // Whole small files read in one go, as the kernel's /proc and /sys files want it, and
 // files a user can point the program at, read with care.
 
+#include "platform/linux/KernelFile.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,10 +11,11 @@
 
 namespace korvane {
 
-std::optional<std::string> readFileText(const std::filesystem::path& path);
-// The file's first line without its line break and surrounding blanks.
+// A kernel file read once, within the bound of its kind (see KernelFile).
+std::optional<std::string> readFileText(const std::filesystem::path& path, KernelFileKind kind);
+// A single value's first line without its line break and surrounding blanks.
 std::optional<std::string> readFileLine(const std::filesystem::path& path);
-// The file's content as a whole number.
+// A single value as a whole number.
 std::optional<long long> readFileNumber(const std::filesystem::path& path);
 // A text's first line, without its surrounding blanks, as a whole number.
 std::optional<long long> wholeNumber(std::string_view text);

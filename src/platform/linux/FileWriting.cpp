@@ -29,7 +29,12 @@ void syncFolder(const std::filesystem::path& folder) {
     }
 }
 
-std::string replaceFile(const std::filesystem::path& file, std::string_view text, mode_t mode) {
+std::string replaceFile(const std::filesystem::path& file, std::string_view text, mode_t mode,
+                        Replaces replaces) {
+    struct stat existing {};
+    if (replaces == Replaces::RegularFileOnly && ::lstat(file.c_str(), &existing) == 0 &&
+        !S_ISREG(existing.st_mode))
+        return "cannot write " + file.string() + ": not a regular file, and only one is replaced";
     const std::filesystem::path folder =
         file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
     std::string temporary = (folder / ("." + file.filename().string() + ".XXXXXX")).string();

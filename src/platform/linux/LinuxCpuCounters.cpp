@@ -19,7 +19,8 @@ bool isProcessorLine(std::string_view line) {
 
 LinuxCpuCounters::LinuxCpuCounters(std::filesystem::path root, const Clock& clock,
                                    long ticksPerSecond)
-    : stat_(root / "proc/stat"), clock_(clock), ticksPerSecond_(ticksPerSecond) {}
+    : stat_(root / "proc/stat", KernelFileKind::Table), clock_(clock),
+      ticksPerSecond_(ticksPerSecond) {}
 
 std::optional<CpuCounterReading> LinuxCpuCounters::read() {
     if (ticksPerSecond_ <= 0)

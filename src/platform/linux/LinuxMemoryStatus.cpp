@@ -18,7 +18,7 @@ constexpr std::array<std::string_view, kFieldCount> kFieldNames{
 } // namespace
 
 LinuxMemoryStatus::LinuxMemoryStatus(std::filesystem::path root)
-    : meminfo_(root / "proc/meminfo") {}
+    : meminfo_(root / "proc/meminfo", KernelFileKind::Table) {}
 
 std::optional<MemoryStatus> LinuxMemoryStatus::read() {
     const auto text = meminfo_.read();

@@ -87,7 +87,7 @@ bool isRemovable(const fs::path& sysBlock, const std::string& device) {
 
 std::set<std::string> hiddenMountPoints(const fs::path& fstab) {
     std::set<std::string> hidden;
-    const auto text = readFileText(fstab).value_or("");
+    const auto text = readFileText(fstab, KernelFileKind::Table).value_or("");
     std::size_t position = 0;
     while (position < text.size()) {
         const auto fields = splitFields(nextLine(text, position));
@@ -112,7 +112,7 @@ std::map<std::string, std::string> uuidsByDevice(const fs::path& byUuid) {
 LinuxMountTable::LinuxMountTable(std::filesystem::path root) : root_(std::move(root)) {}
 
 std::optional<std::vector<LocalFilesystem>> LinuxMountTable::fixedFilesystems() {
-    const auto text = readFileText(root_ / "proc/self/mountinfo");
+    const auto text = readFileText(root_ / "proc/self/mountinfo", KernelFileKind::Table);
     if (!text)
         return std::nullopt;
     std::vector<Mount> mounts;

@@ -61,7 +61,7 @@ std::vector<TableRow> parseTable(const std::string& text) {
 }
 
 bool hasDeviceType(const fs::path& folder) {
-    const auto uevent = readFileText(folder / "uevent").value_or("");
+    const auto uevent = readFileText(folder / "uevent", KernelFileKind::Value).value_or("");
     return uevent.starts_with("DEVTYPE=") || uevent.find("\nDEVTYPE=") != std::string::npos;
 }
 
@@ -109,27 +109,26 @@ std::optional<std::uint64_t> linkSpeed(const fs::path& folder) {
 constexpr std::int64_t kStateCheckNanoseconds = 5'000'000'000;
 
 // One interface of the table: whether it is left out, decided when it appears, and for
-// the others their state files, kept open and read at each check.
+// the others their state, read at each check. The state files are opened for each read,
+// not kept open: a machine may have thousands of interfaces, and the descriptors they
+// would hold are the whole program's.
 struct Interface {
     Interface(const fs::path& folder, const std::string& name)
-        : folder(folder), leftOut(isLeftOut(folder, name)), operstate(folder / "operstate"),
-          flags(folder / "flags") {}
+        : folder(folder), leftOut(isLeftOut(folder, name)) {}
 
     // The speed is looked up again only when the state changes, as a new link brings it.
     void check() {
-        const auto text = operstate.read();
-        const std::string state(trimBlanks(text.value_or("")));
+        const std::string state = readFileLine(folder / "operstate").value_or("");
         if (state != lastState) {
             lastState = state;
             speed = linkSpeed(folder);
         }
-        up = state == "up" || (state == "unknown" && flagsSayUp(flags.read()));
+        up = state == "up" || (state == "unknown" &&
+                               flagsSayUp(readFileText(folder / "flags", KernelFileKind::Value)));
     }
 
     fs::path folder;
     bool leftOut;
-    KernelFile operstate;
-    KernelFile flags;
     std::string lastState;
     std::optional<std::uint64_t> speed;
     bool up = false;
@@ -141,7 +140,7 @@ struct LinuxNetworkCounters::Details {
     std::map<std::string, Interface, std::less<>> interfaces;
     std::optional<std::int64_t> lastCheck; // monotonic nanoseconds
 
-    // Interfaces still there keep their open files.
+    // Interfaces still there keep what was decided about them.
     void follow(const std::vector<TableRow>& rows, const fs::path& classFolder) {
         std::map<std::string, Interface, std::less<>> next;
         names.clear();
@@ -174,7 +173,7 @@ struct LinuxNetworkCounters::Details {
 };
 
 LinuxNetworkCounters::LinuxNetworkCounters(std::filesystem::path root, const Clock& clock)
-    : root_(std::move(root)), clock_(clock), table_(root_ / "proc/net/dev"),
+    : root_(std::move(root)), clock_(clock), table_(root_ / "proc/net/dev", KernelFileKind::Table),
       details_(std::make_unique<Details>()) {}
 
 LinuxNetworkCounters::~LinuxNetworkCounters() = default;

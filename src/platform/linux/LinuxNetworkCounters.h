@@ -1,10 +1,10 @@
 #pragma once
 // Interface byte counters from /proc/net/dev, with each interface's state and link
 // speed from /sys/class/net/IF (operstate, flags, speed). Loopback, bridges and veth
-// pairs are left out, which is decided when an interface appears. The table and the
-// state files of the other interfaces stay open between readings. The table is read
-// each time; the states when interfaces come or go and otherwise every 5 s of
-// monotonic time, and the speed again when an interface's state changes.
+// pairs are left out, which is decided when an interface appears. The table stays open
+// between readings, and no other file does. The table is read each time; the states
+// when interfaces come or go and otherwise every 5 s of monotonic time, and the speed
+// again when an interface's state changes.
 
 #include "platform/Clock.h"
 #include "platform/NetworkCounters.h"

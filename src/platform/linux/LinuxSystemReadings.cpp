@@ -1,6 +1,7 @@
 #include "platform/linux/LinuxSystemReadings.h"
 
 #include "platform/linux/LinuxVersion.h"
+#include "platform/linux/ProcessorValues.h"
 
 #include <unistd.h>
 
@@ -22,6 +23,8 @@ LinuxSystemReadings::LinuxSystemReadings(const std::filesystem::path& root, cons
                                     network_,
                                     temperature_,
                                     readLinuxVersion(root),
-                                    static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN))} {}
+                                    static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN))} {
+    provideProcessorValues(platformValues_, root);
+}
 
 } // namespace korvane

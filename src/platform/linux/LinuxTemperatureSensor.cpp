@@ -14,15 +14,23 @@ namespace fs = std::filesystem;
 // Marks outside this range are a driver's placeholders, not limits.
 constexpr double kSaneMarkCelsius = 150.0;
 
+// Readings outside this range are a driver's fault codes or garbage, not temperatures.
+constexpr double kLowestCelsius = -50.0;
+constexpr double kHighestCelsius = 200.0;
+
 // Sensors give thousandths of a degree.
 std::optional<double> celsiusOf(const std::optional<std::string>& text) {
     const auto millidegrees = text ? wholeNumber(*text) : std::nullopt;
-    return millidegrees ? std::optional<double>(static_cast<double>(*millidegrees) / 1000.0)
-                        : std::nullopt;
+    if (!millidegrees)
+        return std::nullopt;
+    const double celsius = static_cast<double>(*millidegrees) / 1000.0;
+    if (celsius < kLowestCelsius || celsius > kHighestCelsius)
+        return std::nullopt;
+    return celsius;
 }
 
 std::optional<double> celsiusIn(const fs::path& file) {
-    return celsiusOf(readFileText(file));
+    return celsiusOf(readFileText(file, KernelFileKind::Value));
 }
 
 std::optional<double> saneMark(const fs::path& file) {
@@ -120,8 +128,8 @@ std::optional<Candidate> chooseSensor(const fs::path& root) {
 
 struct LinuxTemperatureSensor::Chosen {
     explicit Chosen(Candidate candidate)
-        : sensor(std::move(candidate.sensor)), input(candidate.input), high(candidate.high),
-          critical(candidate.critical) {}
+        : sensor(std::move(candidate.sensor)), input(candidate.input, KernelFileKind::Value),
+          high(candidate.high), critical(candidate.critical) {}
 
     std::string sensor;
     KernelFile input;

@@ -7,7 +7,7 @@ namespace korvane {
 namespace {
 // PRETTY_NAME, else NAME, without its quotes.
 std::string systemName(const std::filesystem::path& osRelease) {
-    const auto text = readFileText(osRelease).value_or("");
+    const auto text = readFileText(osRelease, KernelFileKind::Table).value_or("");
     std::string name = "Linux";
     std::size_t position = 0;
     while (position < text.size()) {

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 // Every value of a "name : value" field of /proc/cpuinfo, one per processor.
 std::vector<std::string> cpuinfoValues(const fs::path& root, std::string_view name) {
     std::vector<std::string> values;
-    const auto text = readFileText(root / "proc/cpuinfo").value_or("");
+    const auto text = readFileText(root / "proc/cpuinfo", KernelFileKind::Table).value_or("");
     std::size_t position = 0;
     while (position < text.size()) {
         const auto line = nextLine(text, position);

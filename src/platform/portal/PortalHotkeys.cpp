@@ -159,10 +159,12 @@ void PortalHotkeys::bindShortcuts() {
         QStringLiteral("BindShortcuts"),
         {QVariant::fromValue(QDBusObjectPath(session_)), QVariant::fromValue(shortcuts), QString()},
         {}, [this](uint response) {
-            if (response == 1)
-                refused_("the shortcut was not confirmed in the desktop's dialog");
-            else if (response != 0)
-                refused_("the desktop's shortcut service refused the key");
+            if (response == 0)
+                return;
+            // An open session with nothing bound could still deliver presses.
+            closeSession();
+            refused_(response == 1 ? "the shortcut was not confirmed in the desktop's dialog"
+                                   : "the desktop's shortcut service refused the key");
         });
 }
 
@@ -200,20 +202,24 @@ void PortalHotkeys::request(const QString& method, QVariantList arguments, QVari
 void PortalHotkeys::awaitResponse(const QString& path) {
     request_ = path;
     bus_.connect(kService, path, kRequest, QStringLiteral("Response"), this,
-                 SLOT(answered(uint, QVariantMap, QDBusMessage)));
+                 SLOT(answered(QDBusMessage)));
 }
 
 void PortalHotkeys::stopAwaiting() {
     bus_.disconnect(kService, request_, kRequest, QStringLiteral("Response"), this,
-                    SLOT(answered(uint, QVariantMap, QDBusMessage)));
+                    SLOT(answered(QDBusMessage)));
     request_.clear();
 }
 
-// The results are not needed: the session's path is known from its token.
-void PortalHotkeys::answered(uint response, const QVariantMap&, const QDBusMessage& message) {
+// The results are not needed: the session's path is known from its token. A faulty
+// portal's code of another type than uint must still end the wait, as a failure.
+void PortalHotkeys::answered(const QDBusMessage& message) {
     if (message.path() != request_)
         return;
     stopAwaiting();
+    const QVariant code = message.arguments().value(0);
+    constexpr uint kFailed = 2;
+    const uint response = code.metaType() == QMetaType::fromType<uint>() ? code.toUInt() : kFailed;
     const Answer answer = std::move(answer_);
     answer_ = nullptr;
     if (answer)

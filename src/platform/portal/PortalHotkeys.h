@@ -35,7 +35,8 @@ public:
     static QString triggerOf(unsigned modifiers, unsigned virtualKey);
 
 private slots:
-    void answered(uint response, const QVariantMap& results, const QDBusMessage& message);
+    // Any Response signal at the awaited path, whatever its arguments' types.
+    void answered(const QDBusMessage& message);
     void activated(const QDBusMessage& message);
     void sessionClosed(const QDBusMessage& message);
 
@@ -45,7 +46,9 @@ private:
         unsigned virtualKey = 0;
         QString trigger;
     };
-    using Answer = std::function<void(uint)>; // the response code: 0 granted, 1 declined
+    // The response code: 0 granted, 1 declined, anything else (a code of another type
+    // included) failed.
+    using Answer = std::function<void(uint)>;
 
     void renew();
     void closeSession();

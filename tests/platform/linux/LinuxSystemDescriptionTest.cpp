@@ -1,5 +1,8 @@
 #include "metrics/ProcessorDescription.h"
 #include "metrics/SystemVersion.h"
+#include "platform/fake/FakeClock.h"
+#include "platform/fake/VirtualScheduler.h"
+#include "platform/linux/LinuxSystemReadings.h"
 #include "platform/linux/LinuxVersion.h"
 #include "platform/linux/MetricsFixtures.h"
 #include "platform/linux/ProcessorValues.h"
@@ -9,14 +12,16 @@
 namespace korvane {
 namespace {
 
-RegistryValue processorValue(LinuxPlatformValues& values, std::string_view name) {
+RegistryValue processorValue(PlatformValues& values, std::string_view name) {
     return values.registryRead(RegistryRoot::LocalMachine,
                                "hardware\\description\\system\\centralprocessor\\0", name);
 }
 
-TEST(ProcessorValues, ServeCpuinfoAndTheHighestCpufreqMaximum) {
-    LinuxPlatformValues values;
-    provideProcessorValues(values, test::metricsFixture("processor"));
+TEST(ProcessorValues, TheMachinesReadingsServeCpuinfoAndTheHighestCpufreqMaximum) {
+    VirtualScheduler loop;
+    FakeClock clock(loop, DateValue{});
+    LinuxSystemReadings machine(test::metricsFixture("processor"), clock, loop);
+    PlatformValues& values = machine.readings().platformValues;
     EXPECT_EQ(processorValue(values, "ProcessorNameString").asText(),
               "Intel(R) Core(TM) i5-8250U CPU @ 1.60GHz");
     EXPECT_EQ(processorValue(values, "VendorIdentifier").asText(), "GenuineIntel");

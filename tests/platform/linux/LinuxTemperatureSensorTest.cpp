@@ -112,5 +112,31 @@ TEST(LinuxTemperatureSensor, KeepsTheChosenSensorAndReadsItsCurrentValue) {
     EXPECT_FALSE(sensor.read());
 }
 
+// Drivers report fault codes and garbage as inputs; only -50 to 200 °C is a reading.
+TEST(LinuxTemperatureSensor, AnInputOutsideThePlausibleRangeIsUnreadable) {
+    test::TempFolder root;
+    test::writeFixtures(root.path(), {{"sys/class/thermal/thermal_zone0/type", "acpitz\n"},
+                                      {"sys/class/thermal/thermal_zone0/temp", "40000\n"}});
+    LinuxTemperatureSensor sensor(root.path());
+    ASSERT_TRUE(sensor.present());
+    const std::pair<const char*, std::optional<double>> inputs[] = {
+        {"-999999999", std::nullopt},
+        {"9223372036854775807", std::nullopt},
+        {"-50001", std::nullopt},
+        {"200001", std::nullopt},
+        {"-50000", -50.0},
+        {"200000", 200.0},
+    };
+    for (const auto& [input, celsius] : inputs) {
+        SCOPED_TRACE(input);
+        test::writeFixture(root.path(), "sys/class/thermal/thermal_zone0/temp", input);
+        const auto reading = sensor.read();
+        ASSERT_EQ(reading.has_value(), celsius.has_value());
+        if (reading) {
+            EXPECT_EQ(reading->celsius, *celsius);
+        }
+    }
+}
+
 } // namespace
 } // namespace korvane

@@ -128,14 +128,30 @@ TEST_F(PortalHotkeysTest, HotkeyOptionBindsAndReleases) {
     EXPECT_EQ(ask("events"), "CreateSession Bind:CTRL+SHIFT+c Close");
 }
 
-TEST_F(PortalHotkeysTest, DeclinedBindingIsSaid) {
+// Any answer but success ends the session, whatever its code or the code's type.
+TEST_F(PortalHotkeysTest, AnAnswerOtherThanSuccessIsARefusalThatEndsTheSession) {
+    struct Case {
+        const char* answer;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"deny", "the shortcut was not confirmed in the desktop's dialog"},
+        {"deny 4294967295", "the desktop's shortcut service refused the key"},
+        {"deny 0 i", "the desktop's shortcut service refused the key"},
+        {"deny 1 s", "the desktop's shortcut service refused the key"},
+    };
     startPortal();
-    makeHotkeys();
-    ASSERT_EQ(ask("deny"), "ok");
-    hotkeys->registerHotkey(7, kCtrlShift, 'C');
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !refusals.empty(); }, kWaitMs));
-    EXPECT_EQ(refusals,
-              std::vector<std::string>{"the shortcut was not confirmed in the desktop's dialog"});
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.answer);
+        refusals.clear();
+        makeHotkeys();
+        ASSERT_EQ(ask(item.answer), "ok");
+        hotkeys->registerHotkey(7, kCtrlShift, 'C');
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !refusals.empty(); }, kWaitMs));
+        EXPECT_EQ(refusals, std::vector<std::string>{item.refusal});
+        EXPECT_EQ(ask("wait-unbound"), "unbound");
+        hotkeys.reset();
+    }
 }
 
 TEST_F(PortalHotkeysTest, MissingPortalIsSaidOnce) {
