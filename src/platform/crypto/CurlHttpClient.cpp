@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <curl/curl.h>
 #include <mutex>
+#include <string_view>
 #include <strings.h>
 #include <system_error>
 #include <thread>
