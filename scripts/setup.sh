@@ -5,7 +5,8 @@ set -euo pipefail
 
 build_packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-private-dev libgl-dev libgtest-dev
                 libgmock-dev libbenchmark-dev libsystemd-dev libsodium-dev libssl-dev nettle-dev
-                libxcb1-dev libxcb-keysyms1-dev fonts-liberation2 fonts-dejavu-core)
+                libcurl4-openssl-dev libxcb1-dev libxcb-keysyms1-dev fonts-liberation2
+                fonts-dejavu-core)
 # End-to-end tests: a virtual X server with a tray host, a window manager and a
 # compositor, input driving, window properties, screenshots, a real NTP server and the
 # scripted peers (python3); signed update files (minisign) on a loopback HTTPS server

@@ -20,9 +20,9 @@ namespace korvane {
 
 TrayProgram::TrayProgram(QApplication& application, const CommandLine& command)
     : application_(application), command_(command), store_(IniSettingsFile::defaultFolder()),
-      settings_(store_), machine_("/", clock_, scheduler_), updateHost_(windows_),
-      update_(
-          UpdateServices{scheduler_, http_, installerFiles_, signatures_, settings_, updateHost_}),
+      settings_(store_), machine_("/", clock_, scheduler_), http_(scheduler_),
+      updateHost_(windows_), update_(UpdateServices{scheduler_, http_, installerFiles_, signatures_,
+                                                    settings_, updateHost_}),
       keyGrab_(SessionEnvironment::current().wayland()
                    ? std::unique_ptr<GlobalHotkeys>(std::make_unique<PortalHotkeys>(
                          QDBusConnection::sessionBus(), "Show or hide the monitor window",

@@ -28,7 +28,6 @@
 #include "platform/linux/PosixTimeZone.h"
 #include "platform/qt/InstanceRequestServer.h"
 #include "platform/qt/QtClipboard.h"
-#include "platform/qt/QtHttpClient.h"
 #include "platform/qt/QtScheduler.h"
 #include "platform/qt/QtUrlOpener.h"
 #include "platform/qt/SignalBridge.h"
@@ -80,7 +79,7 @@ private:
     QtProgramWindows windows_;
 
     // The update check, which ends the program once the installer it verified runs.
-    QtHttpClient http_;
+    LoadedHttpClient http_;
     LinuxInstallerFiles installerFiles_;
     LoadedSignatureVerifier signatures_;
     QtUpdateHost updateHost_;

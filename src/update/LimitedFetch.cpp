@@ -6,8 +6,12 @@
 namespace korvane {
 
 LimitedFetch::LimitedFetch(HttpClient& http, Scheduler& scheduler)
-    : http_(http), scheduler_(scheduler), stallTimer_(scheduler.createTimer()),
-      rateTimer_(scheduler.createTimer()), deadlineTimer_(scheduler.createTimer()) {
+    : http_(http), scheduler_(scheduler), headerTimer_(scheduler.createTimer()),
+      stallTimer_(scheduler.createTimer()), rateTimer_(scheduler.createTimer()),
+      deadlineTimer_(scheduler.createTimer()) {
+    headerTimer_->setInterval(kHeaderLimitMs);
+    headerTimer_->onTick(
+        [this] { finish(std::nullopt, "the answer's headers did not end within 10 seconds"); });
     stallTimer_->setInterval(kStallLimitMs);
     stallTimer_->onTick([this] { finish(std::nullopt, "no progress for 30 seconds"); });
     rateTimer_->setInterval(kStallLimitMs);
@@ -24,7 +28,6 @@ void LimitedFetch::start(const std::string& url, std::uint64_t maxBytes, Done do
                          Progress progress, std::uint64_t leastRate) {
     cancel();
     url_ = url;
-    maxBytes_ = maxBytes;
     leastRate_ = leastRate;
     received_ = receivedAtCheck_ = 0;
     done_ = std::move(done);
@@ -37,23 +40,24 @@ void LimitedFetch::start(const std::string& url, std::uint64_t maxBytes, Done do
         });
         return;
     }
+    headerTimer_->setEnabled(true);
     stallTimer_->setEnabled(true);
     rateTimer_->setEnabled(leastRate_ > 0);
     deadlineTimer_->setEnabled(true);
-    transfer_ =
-        http_.get(url, HttpHandlers{[this](std::uint64_t received) { progressed(received); },
-                                    [this](HttpResponse response) {
-                                        if (!response.ok)
-                                            finish(std::nullopt, response.problem);
-                                        else if (response.body.size() > maxBytes_)
-                                            finish(std::nullopt, "larger than the limit");
-                                        else
-                                            finish(std::move(response.body), {});
-                                    }});
+    transfer_ = http_.get(url, maxBytes,
+                          HttpHandlers{[this](std::uint64_t received) { progressed(received); },
+                                       [this] { headerTimer_->setEnabled(false); },
+                                       [this](HttpResponse response) {
+                                           if (response.ok)
+                                               finish(std::move(response.body), {});
+                                           else
+                                               finish(std::nullopt, response.problem);
+                                       }});
 }
 
 void LimitedFetch::cancel() {
     ++generation_;
+    headerTimer_->setEnabled(false);
     stallTimer_->setEnabled(false);
     rateTimer_->setEnabled(false);
     deadlineTimer_->setEnabled(false);
@@ -63,10 +67,6 @@ void LimitedFetch::cancel() {
 }
 
 void LimitedFetch::progressed(std::uint64_t received) {
-    if (received > maxBytes_) {
-        finish(std::nullopt, "larger than the limit");
-        return;
-    }
     stallTimer_->setEnabled(false);
     stallTimer_->setEnabled(true);
     received_ = received;

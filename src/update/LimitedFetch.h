@@ -1,8 +1,9 @@
 #pragma once
-// One fetch at a time from the release folder, within a size limit, given up after
-// 30 seconds without progress and after an hour in all; a fetch may also ask for a
-// least rate, checked over every 30 seconds. Only https is fetched. A partial or
-// oversized body is never handed on.
+// One fetch at a time from the release folder, within a size limit that the client
+// holds where it reads, given up when the answer's headers have not ended after 10
+// seconds, after 30 seconds without progress and after an hour in all; a fetch may also
+// ask for a least rate, checked over every 30 seconds. Only https is fetched. A partial
+// or oversized body is never handed on.
 
 #include "platform/HttpClient.h"
 #include "platform/Scheduler.h"
@@ -15,6 +16,7 @@
 
 namespace korvane {
 
+inline constexpr int kHeaderLimitMs = 10000;
 inline constexpr int kStallLimitMs = 30000;
 inline constexpr int kFetchDeadlineMs = 60 * 60 * 1000;
 
@@ -43,6 +45,7 @@ private:
 
     HttpClient& http_;
     Scheduler& scheduler_;
+    std::unique_ptr<Timer> headerTimer_;
     std::unique_ptr<Timer> stallTimer_;
     std::unique_ptr<Timer> rateTimer_;
     std::unique_ptr<Timer> deadlineTimer_;
@@ -50,7 +53,6 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::uint64_t generation_ = 0;
     std::string url_;
-    std::uint64_t maxBytes_ = 0;
     std::uint64_t leastRate_ = 0;
     std::uint64_t received_ = 0;
     std::uint64_t receivedAtCheck_ = 0;

@@ -112,7 +112,8 @@ close_and_stop
 
 # A redirect from https to plain http counts as a failed fetch.
 check redirect "https://127.0.0.1:$port/to-http/downloads"
-grep -q "to-http/downloads/korvane.ver failed: Insecure redirect" "$work/redirect.log" ||
+grep -q "to-http/downloads/korvane.ver failed: redirected to an address that is not https" \
+    "$work/redirect.log" ||
     fail "the redirect to plain http was followed: $(cat "$work/redirect.log")"
 [ ! -e "$marker" ] || fail "an installer ran"
 close_and_stop

@@ -1,17 +1,15 @@
-// The download notice, the update check's Qt host, and the HTTPS client's refusals.
+// The download notice and the update check's Qt host.
 
 #include "gui/Fonts.h"
 #include "gui/QtUpdateHost.h"
 #include "gui/Twips.h"
 #include "gui/UpdateStatusWindow.h"
 #include "gui/WindowFrame.h"
-#include "platform/qt/QtHttpClient.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QTcpServer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -107,34 +105,6 @@ TEST(QtUpdateHost, ShowsAndClosesTheNoticeAndPassesMessagesAndEventsOn) {
     EXPECT_EQ(messages.shown, std::vector<std::string>{" Korvane Update|64|Text"});
     host.raised(UpdateEvent::UpdateStarted);
     EXPECT_EQ(events, std::vector<UpdateEvent>{UpdateEvent::UpdateStarted});
-}
-
-TEST(QtHttpClient, RefusesEveryAddressButHttpsWithoutConnecting) {
-    QTcpServer server;
-    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-    const std::string port = std::to_string(server.serverPort());
-    QtHttpClient client;
-    for (const std::string& url :
-         {"http://127.0.0.1:" + port + "/korvane.ver", "ftp://127.0.0.1:" + port + "/korvane.ver",
-          std::string("not a url")}) {
-        std::optional<HttpResponse> answer;
-        const auto transfer =
-            client.get(url, HttpHandlers{[](std::uint64_t) {},
-                                         [&](HttpResponse response) { answer = response; }});
-        EXPECT_FALSE(answer) << "answered from the event loop, not during the call";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); })) << url;
-        EXPECT_FALSE(answer->ok) << url;
-        EXPECT_TRUE(answer->body.empty());
-    }
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(server.hasPendingConnections());
-
-    // A transfer given up before its answer never calls back.
-    bool called = false;
-    client.get("http://127.0.0.1:" + port + "/x",
-               HttpHandlers{[](std::uint64_t) {}, [&](HttpResponse) { called = true; }});
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(called);
 }
 
 } // namespace

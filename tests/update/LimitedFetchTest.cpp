@@ -61,6 +61,27 @@ TEST_F(LimitedFetchTest, GivesUpAfterThirtySecondsWithoutProgress) {
     EXPECT_EQ(results.size(), 1u);
 }
 
+TEST_F(LimitedFetchTest, GivesUpAnswersWhoseHeadersHaveNotEndedAfterTenSeconds) {
+    struct Case {
+        const char* url;
+        int givenUpAfterMs;
+    };
+    http.withholdHeaders("https://h/no-headers");
+    http.stall("https://h/stalled-body");
+    // A body slow to come after prompt headers is the stall limit's to judge.
+    for (const Case c : {Case{"https://h/no-headers", kHeaderLimitMs},
+                         Case{"https://h/stalled-body", kStallLimitMs}}) {
+        results.clear();
+        start(c.url, 64);
+        scheduler.advance(c.givenUpAfterMs - 1);
+        EXPECT_TRUE(results.empty()) << c.url;
+        scheduler.advance(1);
+        ASSERT_EQ(results.size(), 1u) << c.url;
+        EXPECT_EQ(results[0], std::nullopt);
+        EXPECT_EQ(http.openTransfers(), 0) << c.url << ": the transfer is cancelled";
+    }
+}
+
 TEST_F(LimitedFetchTest, ProgressRestartsTheStallCountUntilTheLimitIsPassed) {
     http.stall("https://h/stalls");
     start("https://h/stalls", 64);

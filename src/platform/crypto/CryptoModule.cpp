@@ -1,5 +1,6 @@
 #include "platform/crypto/CryptoModule.h"
 
+#include "platform/crypto/CurlHttpClient.h"
 #include "platform/crypto/MinisignVerifier.h"
 #include "platform/crypto/NettleSivCipher.h"
 #include "platform/crypto/OpenSslTlsExchange.h"
@@ -16,5 +17,9 @@ korvane::SivCipher* korvaneCreateSivCipher() {
 
 korvane::SignatureVerifier* korvaneCreateSignatureVerifier() {
     return new korvane::MinisignVerifier();
+}
+
+korvane::HttpClient* korvaneCreateHttpClient(korvane::Scheduler* scheduler) {
+    return new korvane::CurlHttpClient(*scheduler);
 }
 }

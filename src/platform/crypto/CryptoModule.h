@@ -1,8 +1,9 @@
 #pragma once
 // What the module korvane-crypto.so exports: the implementations that need OpenSSL,
-// Nettle and libsodium, made by name once the module is loaded (platform/linux/
+// libcurl, Nettle and libsodium, made by name once the module is loaded (platform/linux/
 // LoadedCrypto), so a program that never needs them never loads those libraries.
 
+#include "platform/HttpClient.h"
 #include "platform/Scheduler.h"
 #include "platform/SignatureVerifier.h"
 #include "platform/SivCipher.h"
@@ -12,4 +13,5 @@ extern "C" {
 korvane::TlsExchange* korvaneCreateTlsExchange(korvane::Scheduler* scheduler);
 korvane::SivCipher* korvaneCreateSivCipher();
 korvane::SignatureVerifier* korvaneCreateSignatureVerifier();
+korvane::HttpClient* korvaneCreateHttpClient(korvane::Scheduler* scheduler);
 }

@@ -21,46 +21,72 @@ private:
     std::shared_ptr<bool> live_ = std::make_shared<bool>(true);
 };
 
+// Ends the transfer with `response` unless it has ended already.
+void finish(const std::shared_ptr<bool>& live, long& open, const HttpHandlers& handlers,
+            HttpResponse response) {
+    if (!*live)
+        return;
+    *live = false;
+    --open;
+    handlers.done(std::move(response));
+}
+
 } // namespace
 
 void FakeHttpClient::serve(const std::string& url, std::string body) {
-    answers_[url] = Answer{std::move(body)};
+    answers_[url] = Answer{Kind::Served, std::move(body), 0};
 }
 
 void FakeHttpClient::stall(const std::string& url, std::uint64_t receivedFirst) {
-    answers_[url] = Answer{{}, true, receivedFirst};
+    answers_[url] = Answer{Kind::Stalls, {}, receivedFirst};
+}
+
+void FakeHttpClient::withholdHeaders(const std::string& url) {
+    answers_[url] = Answer{Kind::WithholdsHeaders, {}, 0};
 }
 
 void FakeHttpClient::trickle(const std::string& url, std::uint64_t received) {
-    for (const Stalled& transfer : stalled_)
-        if (transfer.url == url && *transfer.live)
+    for (const Stalled& transfer : stalled_) {
+        if (transfer.url != url || !*transfer.live)
+            continue;
+        if (received > transfer.maxBodyBytes)
+            finish(transfer.live, *open_, transfer.handlers,
+                   HttpResponse{false, {}, kHttpTooLarge});
+        else
             transfer.handlers.progress(received);
+    }
 }
 
-std::unique_ptr<HttpTransfer> FakeHttpClient::get(const std::string& url, HttpHandlers handlers) {
+std::unique_ptr<HttpTransfer>
+FakeHttpClient::get(const std::string& url, std::uint64_t maxBodyBytes, HttpHandlers handlers) {
     requests_.push_back(url);
     auto transfer = std::make_unique<FakeTransfer>(open_);
     const auto found = answers_.find(url);
-    if (found != answers_.end() && found->second.stalls)
-        stalled_.push_back({url, transfer->live(), handlers});
-    scheduler_.post([live = transfer->live(), open = open_, handlers = std::move(handlers),
-                     answer = found == answers_.end() ? std::optional<Answer>() : found->second] {
+    const std::optional<Answer> answer =
+        found == answers_.end() ? std::nullopt : std::optional<Answer>(found->second);
+    if (answer && answer->kind != Kind::Served)
+        stalled_.push_back({url, maxBodyBytes, transfer->live(), handlers});
+    scheduler_.post([open = open_, live = transfer->live(), handlers = std::move(handlers), answer,
+                     maxBodyBytes] {
         if (!*live)
             return;
         if (!answer) {
-            *live = false;
-            --*open;
-            handlers.done(HttpResponse{false, {}, "404 Not Found"});
+            finish(live, *open, handlers, HttpResponse{false, {}, "HTTP status 404"});
             return;
         }
-        const std::uint64_t received = answer->stalls ? answer->receivedFirst : answer->body.size();
+        if (answer->kind == Kind::WithholdsHeaders)
+            return;
+        handlers.headersEnded();
+        const bool stalls = answer->kind == Kind::Stalls;
+        const std::uint64_t received = stalls ? answer->receivedFirst : answer->body.size();
+        if (received > maxBodyBytes) {
+            finish(live, *open, handlers, HttpResponse{false, {}, kHttpTooLarge});
+            return;
+        }
         if (received > 0)
             handlers.progress(received);
-        if (answer->stalls || !*live)
-            return;
-        *live = false;
-        --*open;
-        handlers.done(HttpResponse{true, answer->body, {}});
+        if (!stalls)
+            finish(live, *open, handlers, HttpResponse{true, answer->body, {}});
     });
     return transfer;
 }

@@ -1,5 +1,6 @@
 #include "platform/linux/LoadedCrypto.h"
 
+#include "platform/linux/FailedHttpTransfer.h"
 #include "platform/linux/ProgramFiles.h"
 
 #include <dlfcn.h>
@@ -60,6 +61,16 @@ void LoadedTlsExchange::exchange(TlsExchangeRequest request,
         if (alive.lock())
             done(TlsExchangeResult{TlsExchangeResult::Failure::Tls, problem, {}, {}});
     });
+}
+
+std::unique_ptr<HttpTransfer>
+LoadedHttpClient::get(const std::string& url, std::uint64_t maxBodyBytes, HttpHandlers handlers) {
+    std::string problem;
+    if (!loaded_)
+        loaded_ = create<HttpClient>("korvaneCreateHttpClient", problem, &scheduler_);
+    if (!loaded_)
+        return failedHttpTransfer(scheduler_, std::move(handlers), problem);
+    return loaded_->get(url, maxBodyBytes, std::move(handlers));
 }
 
 SivCipher* LoadedSivCipher::cipher() {

@@ -1,8 +1,10 @@
 #pragma once
-// The cryptography of NTS and of the update's signature check, from the module
-// korvane-crypto.so (OpenSSL, Nettle, libsodium), loaded the first time one of these is
-// used. A module that cannot be loaded makes each use fail with the reason.
+// The cryptography of NTS and of the update (its HTTPS fetches and its signature
+// check), from the module korvane-crypto.so (OpenSSL, libcurl, Nettle, libsodium),
+// loaded the first time one of these is used. A module that cannot be loaded makes each
+// use fail with the reason.
 
+#include "platform/HttpClient.h"
 #include "platform/Scheduler.h"
 #include "platform/SignatureVerifier.h"
 #include "platform/SivCipher.h"
@@ -25,6 +27,17 @@ private:
     Scheduler& scheduler_;
     std::unique_ptr<TlsExchange> loaded_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+class LoadedHttpClient : public HttpClient {
+public:
+    explicit LoadedHttpClient(Scheduler& scheduler) : scheduler_(scheduler) {}
+    std::unique_ptr<HttpTransfer> get(const std::string& url, std::uint64_t maxBodyBytes,
+                                      HttpHandlers handlers) override;
+
+private:
+    Scheduler& scheduler_;
+    std::unique_ptr<HttpClient> loaded_;
 };
 
 class LoadedSivCipher : public SivCipher {
