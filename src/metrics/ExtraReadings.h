@@ -37,6 +37,8 @@ public:
     const std::optional<NetworkRates>& network() const { return rates_; }
     const std::optional<TemperatureReading>& temperature() const { return celsius_; }
     bool temperatureSensorPresent() { return sensor_.present(); }
+    // Whether the network has been read before, so that a refresh gives its rates.
+    bool networkPrimed() const { return rate_.primed(); }
 
 private:
     NetworkRate rate_;

@@ -27,6 +27,8 @@ public:
     // Reads the counters; the rate since the previous reading. Empty at the first
     // reading and when the counters cannot be read (the next reading starts over).
     std::optional<NetworkRates> sample();
+    // Whether the next sample can give a rate.
+    bool primed() const { return previous_.has_value(); }
 
 private:
     NetworkCounters& counters_;

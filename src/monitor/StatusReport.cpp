@@ -100,7 +100,8 @@ std::vector<StatusFigure> statusFigures(CpuSampler& cpu, StatusSources sources,
     for (const auto& drive : drives)
         addDrive(drive.letter, drive.mountPoint, driveCaptions(drive.letter).popup);
     const bool sensor = extras.temperatureSensorPresent();
-    extras.refresh(true, sensor);
+    // Unprimed, a reading gives no rate: a status bar's quick call reads no interface.
+    extras.refresh(extras.networkPrimed(), sensor);
     for (int extra = 0; extra < kExtraItemCount; ++extra) {
         if (!extraItemExists(extra, sensor))
             continue;

@@ -64,6 +64,7 @@ TEST(StatusReport, LeavesOutAnAbsentBatteryAndShowsResourcesOnlyWhereTheyExist) 
     const std::vector<std::string> linux{"CPU activity ....... 12%", "Physical memory .... n/a",
                                          "Virtual memory ..... n/a", "C: drive usage ..... n/a"};
     EXPECT_EQ(statusLines(fixture.figures(cpu, 0, {})), withNoRates(linux));
+    EXPECT_EQ(fixture.network.reads, 0) << "a first reading gives no rate and is not made";
     const auto windows98 = statusLines(fixture.figures(cpu, 4, {}));
     ASSERT_EQ(windows98.size(), 9u);
     EXPECT_EQ(windows98[3], "System resources ... 81%");
