@@ -3,8 +3,9 @@
 
 Usage: nts_peer.py MODE PORT_FILE ARGS...
 Writes the port it serves on to PORT_FILE once bound and serves until killed. Modes:
-  close               accepts each connection and closes it at once, unread: a key
-                      exchange server that cannot read its certificate does this
+  close [LOG]         accepts each connection and closes it at once, unread (a key
+                      exchange server that cannot read its certificate does this),
+                      adding a line to LOG for each
   plain               answers in plain text instead of TLS
   tls CERT KEY ALPN   a TLS 1.3 server with this certificate that agrees to ALPN (none
                       when "-") and then closes; stands in for a key exchange that must
@@ -58,11 +59,14 @@ def serve_tls(port_file, context, converse):
             pass
 
 
-def serve_close(port_file):
+def serve_close(port_file, log=None):
     listener = listen(port_file)
     while True:
         connection, _ = listener.accept()
         connection.close()
+        if log:
+            with open(log, "a") as f:
+                f.write("closed\n")
 
 
 def serve_plain(port_file):
@@ -130,7 +134,7 @@ def serve_proxy(port_file, address, port, action):
 def main():
     mode, port_file, args = sys.argv[1], sys.argv[2], sys.argv[3:]
     if mode == "close":
-        serve_close(port_file)
+        serve_close(port_file, *args)
     elif mode == "plain":
         serve_plain(port_file)
     elif mode == "proxy":
