@@ -12,14 +12,16 @@
 namespace korvane {
 
 struct TlsExchangeRequest {
-    std::string host; // connected to, and the name the certificate must hold
+    std::string host;                   // the name the certificate must hold
+    std::vector<std::string> addresses; // numeric addresses of `host`, tried in order
     std::uint16_t port = 0;
     std::string alpn; // the one protocol offered; the server must choose it
     std::vector<std::uint8_t> message;
     // Whether the answer read so far is whole (or hopeless); called on any thread.
     std::function<bool(std::span<const std::uint8_t>)> answerComplete;
-    std::size_t maxAnswerBytes = 0;
-    int stepTimeoutMs = 0; // for each of connecting, the handshake, writing and reading
+    std::size_t maxAnswerBytes = 0; // one byte more ends the reading
+    int stepTimeoutMs = 0;          // for each of connecting, the handshake, writing and reading
+    int totalTimeoutMs = 0;         // for the whole exchange; 0 for none
     std::string exporterLabel;
     std::vector<std::vector<std::uint8_t>> exporterContexts; // one key per context
     std::size_t exportedBytes = 0;
@@ -28,15 +30,16 @@ struct TlsExchangeRequest {
 struct TlsExchangeResult {
     enum class Failure {
         None,
-        Connection,  // name, connection or time-out
-        Tls,         // handshake or protocol
+        Connection,  // no address took the connection in time
+        Tls,         // the handshake or the transfer: a close, an alert, a time-out
         Certificate, // not trusted or not for the host
         Protocol,    // the server did not choose the ALPN protocol
     };
     Failure failure = Failure::None;
-    std::string detail; // one phrase when it failed
+    std::string detail; // one phrase in words when it failed
     std::vector<std::uint8_t> answer;
     std::vector<std::vector<std::uint8_t>> exportedKeys;
+    std::string connectedAddress; // the one of `addresses` the exchange went to
 };
 
 class TlsExchange {

@@ -42,52 +42,6 @@ struct Record {
     std::span<const std::uint8_t> body;
 };
 
-// The records up to End of Message; the problem when the bytes break a rule first.
-struct Records {
-    std::vector<Record> records;
-    bool ended = false;
-    bool cutShort = false; // more bytes could still complete the last record
-    std::string problem;
-};
-
-Records splitRecords(std::span<const std::uint8_t> bytes) {
-    Records result;
-    if (bytes.size() > kMaxKeResponse) {
-        result.problem = "the answer is longer than " + std::to_string(kMaxKeResponse) + " bytes";
-        return result;
-    }
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        if (bytes.size() - at < 4) {
-            result.problem = "a record is cut short";
-            result.cutShort = true;
-            return result;
-        }
-        const std::uint16_t header = read16(bytes, at);
-        const std::size_t length = read16(bytes, at + 2);
-        if (length > kMaxKeRecordBody) {
-            result.problem = "a record of " + std::to_string(length) + " bytes is too long";
-            return result;
-        }
-        if (bytes.size() - at - 4 < length) {
-            result.problem = "a record is cut short";
-            result.cutShort = true;
-            return result;
-        }
-        const Record record{static_cast<std::uint16_t>(header & ~kCritical),
-                            (header & kCritical) != 0, bytes.subspan(at + 4, length)};
-        at += 4 + length;
-        if (record.type == kEndOfMessage) {
-            result.ended = true;
-            if (at != bytes.size())
-                result.problem = "bytes follow the End of Message record";
-            return result;
-        }
-        result.records.push_back(record);
-    }
-    return result;
-}
-
 std::optional<std::uint16_t> single16(const Record& record) {
     if (record.body.size() != 2)
         return std::nullopt;
@@ -121,6 +75,98 @@ bool isHostText(std::span<const std::uint8_t> body) {
            std::all_of(body.begin(), body.end(), [](std::uint8_t c) { return c > 32 && c < 127; });
 }
 
+// The answer read record by record, each checked as it comes, so that reading can stop
+// at the first rule broken and the problem named is that rule, not a later symptom.
+struct Scan {
+    KeOffer offer;
+    bool protocolAgreed = false;
+    bool aeadAgreed = false;
+    bool ended = false;    // End of Message read
+    bool cutShort = false; // the bytes end inside a record
+    std::string problem;   // the first rule broken
+};
+
+// Takes one record into the scan; the problem when it breaks a rule.
+std::string take(Scan& scan, const Record& record) {
+    switch (record.type) {
+    case kNextProtocol:
+        if (record.body.size() != 2 || !offers16(record, kNtsNextProtocolNtpV4))
+            return "the server does not offer NTPv4";
+        scan.protocolAgreed = true;
+        return {};
+    case kError:
+        return "the server reported an error: " + errorName(single16(record).value_or(0xFFFF));
+    case kWarning:
+        return "the server sent warning " + std::to_string(single16(record).value_or(0xFFFF));
+    case kAead:
+        if (record.body.size() != 2 || !offers16(record, kAeadAesSivCmac256))
+            return "the server does not offer AEAD_AES_SIV_CMAC_256";
+        scan.aeadAgreed = true;
+        return {};
+    case kNewCookie:
+        if (record.body.empty())
+            return "the server sent an empty cookie";
+        if (scan.offer.cookies.size() == kMaxNtsCookies)
+            return "the server sent more than " + std::to_string(kMaxNtsCookies) + " cookies";
+        scan.offer.cookies.emplace_back(record.body.begin(), record.body.end());
+        return {};
+    case kServer:
+        if (!isHostText(record.body))
+            return "the server record holds no host name";
+        scan.offer.ntpServer = std::string(record.body.begin(), record.body.end());
+        return {};
+    case kPort: {
+        const auto port = single16(record);
+        if (!port || *port == 0)
+            return "the port record holds no port";
+        scan.offer.ntpPort = *port;
+        return {};
+    }
+    default:
+        if (record.critical)
+            return "unknown critical record type " + std::to_string(record.type);
+        return {};
+    }
+}
+
+Scan scanRecords(std::span<const std::uint8_t> bytes) {
+    Scan scan;
+    if (bytes.size() > kMaxKeResponse) {
+        scan.problem = "the answer is longer than " + std::to_string(kMaxKeResponse) + " bytes";
+        return scan;
+    }
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        if (bytes.size() - at < 4) {
+            scan.cutShort = true;
+            return scan;
+        }
+        const std::uint16_t header = read16(bytes, at);
+        const std::size_t length = read16(bytes, at + 2);
+        if (length > kMaxKeRecordBody) {
+            scan.problem = "a record of " + std::to_string(length) + " bytes is too long";
+            return scan;
+        }
+        if (bytes.size() - at - 4 < length) {
+            scan.cutShort = true;
+            return scan;
+        }
+        const Record record{static_cast<std::uint16_t>(header & ~kCritical),
+                            (header & kCritical) != 0, bytes.subspan(at + 4, length)};
+        at += 4 + length;
+        if (record.type == kEndOfMessage) {
+            scan.ended = true;
+            if (at != bytes.size())
+                scan.problem = "bytes follow the End of Message record";
+            return scan;
+        }
+        scan.problem = take(scan, record);
+        if (!scan.problem.empty())
+            return scan;
+    }
+    return scan;
+}
+
 } // namespace
 
 std::vector<std::uint8_t> BuildKeRequest() {
@@ -137,70 +183,25 @@ KeReading ReadKeResponse(std::span<const std::uint8_t> bytes) {
     const auto fail = [](std::string problem) {
         return KeReading{std::nullopt, std::move(problem)};
     };
-    Records split = splitRecords(bytes);
-    if (!split.problem.empty())
-        return fail(split.problem);
-    if (!split.ended)
+    Scan scan = scanRecords(bytes);
+    if (!scan.problem.empty())
+        return fail(scan.problem);
+    if (scan.cutShort)
+        return fail("the answer ends inside a record");
+    if (!scan.ended)
         return fail("the answer has no End of Message record");
-    KeOffer offer;
-    bool protocolAgreed = false;
-    bool aeadAgreed = false;
-    for (const Record& record : split.records) {
-        switch (record.type) {
-        case kNextProtocol:
-            if (record.body.size() != 2 || !offers16(record, kNtsNextProtocolNtpV4))
-                return fail("the server does not offer NTPv4");
-            protocolAgreed = true;
-            break;
-        case kError:
-            return fail("the server reported an error: " +
-                        errorName(single16(record).value_or(0xFFFF)));
-        case kWarning:
-            return fail("the server sent warning " +
-                        std::to_string(single16(record).value_or(0xFFFF)));
-        case kAead:
-            if (record.body.size() != 2 || !offers16(record, kAeadAesSivCmac256))
-                return fail("the server does not offer AEAD_AES_SIV_CMAC_256");
-            aeadAgreed = true;
-            break;
-        case kNewCookie:
-            if (record.body.empty())
-                return fail("an empty cookie");
-            if (offer.cookies.size() == kMaxNtsCookies)
-                return fail("more than " + std::to_string(kMaxNtsCookies) + " cookies");
-            offer.cookies.emplace_back(record.body.begin(), record.body.end());
-            break;
-        case kServer:
-            if (!isHostText(record.body))
-                return fail("the server record holds no host name");
-            offer.ntpServer = std::string(record.body.begin(), record.body.end());
-            break;
-        case kPort: {
-            const auto port = single16(record);
-            if (!port || *port == 0)
-                return fail("the port record holds no port");
-            offer.ntpPort = *port;
-            break;
-        }
-        default:
-            if (record.critical)
-                return fail("unknown critical record type " + std::to_string(record.type));
-            break;
-        }
-    }
-    if (!protocolAgreed)
+    if (!scan.protocolAgreed)
         return fail("the server does not offer NTPv4");
-    if (!aeadAgreed)
+    if (!scan.aeadAgreed)
         return fail("the server does not offer AEAD_AES_SIV_CMAC_256");
-    if (offer.cookies.empty())
+    if (scan.offer.cookies.empty())
         return fail("the server gave no cookies");
-    return {std::move(offer), ""};
+    return {std::move(scan.offer), ""};
 }
 
 bool KeResponseComplete(std::span<const std::uint8_t> bytes) {
-    const Records split = splitRecords(bytes);
-    return split.ended || (!split.problem.empty() && !split.cutShort) ||
-           bytes.size() >= kMaxKeResponse;
+    const Scan scan = scanRecords(bytes);
+    return scan.ended || !scan.problem.empty();
 }
 
 } // namespace korvane

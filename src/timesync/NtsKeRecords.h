@@ -35,8 +35,8 @@ struct KeReading {
 // Reads a whole answer, which must end with its End of Message record.
 KeReading ReadKeResponse(std::span<const std::uint8_t> bytes);
 
-// True once the bytes hold an End of Message record or can no longer become a valid
-// answer, so reading can stop. Safe on any thread.
+// True once the bytes hold an End of Message record or break a rule (more than
+// kMaxKeResponse bytes among them), so reading can stop. Safe on any thread.
 bool KeResponseComplete(std::span<const std::uint8_t> bytes);
 
 } // namespace korvane

@@ -66,4 +66,13 @@ std::optional<ServerAddress> ParseServerAddress(std::string_view text) {
     return ReadServerAddress(text).address;
 }
 
+std::string FullyQualified(std::string_view host) {
+    const bool ipv4 = std::all_of(host.begin(), host.end(),
+                                  [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
+    const bool ipv6 = host.find(':') != std::string_view::npos;
+    if (host.empty() || ipv4 || ipv6 || host.ends_with('.'))
+        return std::string(host);
+    return std::string(host) + ".";
+}
+
 } // namespace korvane

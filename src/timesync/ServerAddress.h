@@ -33,4 +33,8 @@ ServerAddressReading ReadServerAddress(std::string_view text);
 // The address alone.
 std::optional<ServerAddress> ParseServerAddress(std::string_view text);
 
+// A host name as an absolute name (with its closing dot), which is looked up as it
+// stands, never with the system's search domains; an IP address as it is.
+std::string FullyQualified(std::string_view host);
+
 } // namespace korvane

@@ -16,9 +16,12 @@ namespace {
 
 constexpr int kTickMs = 1000;
 constexpr int kTimeOutSeconds = 5;
+constexpr int kRunSeconds = 15;
 constexpr int kFirstRetrySeconds = 10;
 constexpr int kLongestRetrySeconds = 600;
 constexpr int kKeyExchangeStepMs = 5000;
+// The exchange's thread gives up a little after the attempt, which has ended by then.
+constexpr int kExchangeGraceMs = 1000;
 constexpr std::string_view kNtsAlpn = "ntske/1";
 constexpr std::string_view kNtsExporterLabel = "EXPORTER-network-time-security";
 
@@ -53,6 +56,8 @@ std::vector<std::uint8_t> exporterContext(std::uint8_t direction) {
 
 std::string tlsStep(TlsExchangeResult::Failure failure) {
     switch (failure) {
+    case TlsExchangeResult::Failure::Connection:
+        return "connection";
     case TlsExchangeResult::Failure::Certificate:
         return "certificate";
     case TlsExchangeResult::Failure::Protocol:
@@ -62,6 +67,14 @@ std::string tlsStep(TlsExchangeResult::Failure failure) {
     }
 }
 
+// The kinds of datagram that are not the reply, each logged once per request.
+enum IgnoredKind : unsigned {
+    kFromStranger = 1,
+    kStale = 2,
+    kWrongSize = 4,
+    kUnauthenticated = 8,
+};
+
 } // namespace
 
 struct SyncEngine::Request {
@@ -70,10 +83,8 @@ struct SyncEngine::Request {
     std::unique_ptr<UdpSocket> socket;
     UdpEndpoint server;
     std::uint64_t nonce = 0;
-    std::int64_t sentAt = 0; // monotonic nanoseconds
-    // A flood of stray replies logs one line of each kind.
-    bool ignoredStranger = false;
-    bool ignoredStale = false;
+    std::int64_t sentAt = 0;   // monotonic nanoseconds
+    unsigned ignoredKinds = 0; // a flood of stray replies logs one line of each kind
     bool nts = false;
     std::vector<std::uint8_t> uniqueId;
     std::shared_ptr<TimeServer> record;
@@ -83,7 +94,8 @@ struct SyncEngine::NtsKeys {
     std::vector<std::uint8_t> clientKey;
     std::vector<std::uint8_t> serverKey;
     std::vector<std::vector<std::uint8_t>> cookies;
-    std::string ntpHost;
+    std::string ntpHost;    // named by the key exchange, else empty
+    std::string ntpAddress; // where the requests go, once known
     std::uint16_t ntpPort = kSntpPort;
 };
 
@@ -100,9 +112,12 @@ SyncEngine::Guarded(std::function<void(SyncEngine&, std::type_identity_t<Arg>)> 
 
 SyncEngine::SyncEngine(TimeSyncServices services, RequestFlags runFlags, SyncListener& listener)
     : services_(std::move(services)), runFlags_(runFlags), listener_(listener),
-      timeOutTimer_(services_.scheduler.createTimer()) {
+      timeOutTimer_(services_.scheduler.createTimer()),
+      deadlineTimer_(services_.scheduler.createTimer()) {
     timeOutTimer_->setInterval(kTickMs);
     timeOutTimer_->onTick([this] { TimeOutTick(); });
+    deadlineTimer_->setInterval(kRunSeconds * 1000);
+    deadlineTimer_->onTick([this] { RunOutOfTime(); });
 }
 
 SyncEngine::~SyncEngine() = default;
@@ -111,6 +126,9 @@ void SyncEngine::Start() {
     ++attempt_;
     requests_.clear();
     newKeysAsked_ = false;
+    StopTimers();
+    startedAt_ = services_.clock.monotonicNanoseconds();
+    deadlineTimer_->setEnabled(true);
     auto& directory = services_.directory;
     directory.SelectServer(directory.ChosenHost());
     auto record = directory.CurrentServer();
@@ -124,9 +142,28 @@ void SyncEngine::Start() {
 }
 
 void SyncEngine::Stop() {
-    timeOutTimer_->setEnabled(false);
+    StopTimers();
     requests_.clear();
     ++attempt_;
+}
+
+void SyncEngine::StopTimers() {
+    timeOutTimer_->setEnabled(false);
+    deadlineTimer_->setEnabled(false);
+}
+
+int SyncEngine::MillisecondsLeft() const {
+    const std::int64_t spent = (services_.clock.monotonicNanoseconds() - startedAt_) / 1'000'000;
+    return static_cast<int>(std::max<std::int64_t>(kRunSeconds * 1000 - spent, 0));
+}
+
+void SyncEngine::RunOutOfTime() {
+    ++attempt_; // the lookup, exchange or reply still on its way is dropped
+    requests_.clear();
+    const std::string limit = "(" + std::to_string(kRunSeconds) + " seconds) while " + step_.doing;
+    AddLogLine(ntsAttempt_ ? "NTS error (" + step_.name + "): time ran out " + limit
+                           : "Time ran out " + limit);
+    ShowFailure(step_.port, step_.tcp);
 }
 
 void SyncEngine::SendRequest(const std::shared_ptr<TimeServer>& record, RequestFlags flags) {
@@ -147,6 +184,7 @@ void SyncEngine::SendRequest(const std::shared_ptr<TimeServer>& record, RequestF
         return;
     }
     const std::uint16_t port = address->port;
+    step_ = {"", "looking up " + address->host, port, false};
     SockHelper(services_.resolver)
         .HostAddress(
             address->host,
@@ -162,12 +200,18 @@ void SyncEngine::OnResolved(std::shared_ptr<TimeServer> record, RequestFlags fla
         EndWithoutResult();
         return;
     }
+    SendTo(record, flags, UdpEndpoint{std::move(hostAddress), port});
+}
+
+void SyncEngine::SendTo(const std::shared_ptr<TimeServer>& record, RequestFlags flags,
+                        const UdpEndpoint& server) {
     if ((flags & kSetClockFlag) && services_.rememberSntpServer)
         services_.rememberSntpServer(record->HostName());
 
+    step_ = {"NTP", "waiting for the reply from " + endpointText(server), server.port, false};
     auto request = std::make_unique<Request>();
     request->id = nextRequestId_++;
-    request->server = UdpEndpoint{hostAddress, port};
+    request->server = server;
     request->nonce = services_.nonce();
     request->tag = PackSocketTag({kTimeOutSeconds, flags, record->Index()});
     request->nts = ntsAttempt_;
@@ -182,8 +226,10 @@ void SyncEngine::OnResolved(std::shared_ptr<TimeServer> record, RequestFlags fla
         error);
     request->sentAt = services_.clock.monotonicNanoseconds();
     if (!request->socket || !request->socket->send(packet, error)) {
-        AddLogLine(errorLine(error));
-        ShowFailure(port);
+        AddLogLine(ntsAttempt_ ? "NTS error (NTP): the request to " + endpointText(server) +
+                                     " could not be sent: " + error.description
+                               : errorLine(error));
+        ShowFailure(server.port);
         return;
     }
     requests_.push_back(std::move(request));
@@ -198,38 +244,47 @@ void SyncEngine::OnArrival(int requestId, UdpArrival arrival) {
         return;
     const double roundTripMs = static_cast<double>(arrival.receivedAt - request->sentAt) / 1e6;
     if (arrival.error) {
-        AddLogLine(errorLine(*arrival.error));
+        AddLogLine(request->nts
+                       ? "NTS error (NTP): the request to " + endpointText(request->server) +
+                             " failed: " + arrival.error->description
+                       : errorLine(*arrival.error));
         Release(requestId);
         EndWithoutResult();
         return;
     }
     if (arrival.sender != request->server) {
-        if (!std::exchange(request->ignoredStranger, true))
-            AddLogLine("Ignored a reply from " + endpointText(arrival.sender) +
-                       ", which is not the server");
+        Ignore(*request, kFromStranger,
+               "Ignored a reply from " + endpointText(arrival.sender) +
+                   ", which is not the server");
         return;
     }
     if (request->nts) {
         OnNtsArrival(*request, arrival, roundTripMs);
         return;
     }
+    // Only a reply to the request ends the wait: another datagram is logged and passed over.
     if (arrival.bytes.size() != kSntpPacketSize) {
-        AddLogLine("Invalid reply - expected " + std::to_string(kSntpPacketSize) +
-                   " bytes, Received " + std::to_string(arrival.bytes.size()) + " bytes");
-        Release(requestId);
-        EndWithoutResult();
+        Ignore(*request, kWrongSize,
+               "Invalid reply - expected " + std::to_string(kSntpPacketSize) + " bytes, Received " +
+                   std::to_string(arrival.bytes.size()) + " bytes");
         return;
     }
     SntpPacket packet;
     std::copy(arrival.bytes.begin(), arrival.bytes.end(), packet.begin());
     if (readOriginate(packet) != request->nonce) {
-        if (!std::exchange(request->ignoredStale, true))
-            AddLogLine("Ignored a reply that does not answer the request sent");
+        Ignore(*request, kStale, "Ignored a reply that does not answer the request sent");
         return;
     }
     const auto tag = UnpackSocketTag(request->tag);
     Release(requestId);
     DecodeSntp(tag->flags, packet, tag->position, roundTripMs, arrival.receivedAt);
+}
+
+void SyncEngine::Ignore(Request& request, unsigned kind, std::string_view line) {
+    if (request.ignoredKinds & kind)
+        return;
+    request.ignoredKinds |= kind;
+    AddLogLine(line);
 }
 
 void SyncEngine::StartNts(const std::shared_ptr<TimeServer>& record, RequestFlags flags) {
@@ -245,14 +300,31 @@ void SyncEngine::StartNts(const std::shared_ptr<TimeServer>& record, RequestFlag
 
 void SyncEngine::KeyExchange(const std::shared_ptr<TimeServer>& record, RequestFlags flags) {
     ntsKeys_.reset();
+    step_ = {"name lookup", "looking up " + ntsServer_.host, ntsServer_.port, true};
+    services_.resolver.resolve(
+        ntsServer_.host, Guarded<std::vector<std::string>>(
+                             [record, flags](SyncEngine& self, std::vector<std::string> addresses) {
+                                 self.ExchangeKeys(record, flags, std::move(addresses));
+                             }));
+}
+
+void SyncEngine::ExchangeKeys(const std::shared_ptr<TimeServer>& record, RequestFlags flags,
+                              std::vector<std::string> addresses) {
+    if (addresses.empty()) {
+        NtsFailure("name lookup", "no address found for " + ntsServer_.host);
+        return;
+    }
+    step_ = {"key exchange", "exchanging keys with " + ntsServer_.host, ntsServer_.port, true};
     TlsExchangeRequest request;
     request.host = ntsServer_.host;
+    request.addresses = std::move(addresses);
     request.port = ntsServer_.port;
     request.alpn = kNtsAlpn;
     request.message = BuildKeRequest();
     request.answerComplete = KeResponseComplete;
     request.maxAnswerBytes = kMaxKeResponse;
     request.stepTimeoutMs = kKeyExchangeStepMs;
+    request.totalTimeoutMs = MillisecondsLeft() + kExchangeGraceMs;
     request.exporterLabel = kNtsExporterLabel;
     request.exporterContexts = {exporterContext(0), exporterContext(1)};
     request.exportedBytes = kSivKeyBytes;
@@ -280,23 +352,35 @@ void SyncEngine::OnKeyExchange(const std::shared_ptr<TimeServer>& record, Reques
         return;
     }
     // A server named by the key exchange is asked with NTS like the one named by the
-    // user, never without it.
-    ntsKeys_ = std::make_unique<NtsKeys>(NtsKeys{result.exportedKeys[0], result.exportedKeys[1],
-                                                 std::move(reading.offer->cookies),
-                                                 reading.offer->ntpServer.value_or(ntsServer_.host),
-                                                 reading.offer->ntpPort.value_or(kSntpPort)});
+    // user, never without it; without one, the address the key exchange reached is.
+    const auto& named = reading.offer->ntpServer;
+    ntsKeys_ = std::make_unique<NtsKeys>(
+        NtsKeys{result.exportedKeys[0], result.exportedKeys[1], std::move(reading.offer->cookies),
+                named.value_or(""), named ? "" : result.connectedAddress,
+                reading.offer->ntpPort.value_or(kSntpPort)});
+    AddLogLine("Key exchange with " + ntsServer_.host + " done (AES-SIV-CMAC-256)");
     SendNts(record, flags);
 }
 
 void SyncEngine::SendNts(const std::shared_ptr<TimeServer>& record, RequestFlags flags) {
-    AddLogLine("Authenticated with NTS (AES-SIV-CMAC-256), certificate for " + ntsServer_.host);
     const std::uint16_t port = ntsKeys_->ntpPort;
+    if (!ntsKeys_->ntpAddress.empty()) {
+        SendTo(record, flags, UdpEndpoint{ntsKeys_->ntpAddress, port});
+        return;
+    }
+    const std::string host = ntsKeys_->ntpHost;
+    step_ = {"name lookup", "looking up " + host, port, false};
     SockHelper(services_.resolver)
-        .HostAddress(
-            ntsKeys_->ntpHost,
-            Guarded<std::string>([record, flags, port](SyncEngine& self, std::string hostAddress) {
-                self.OnResolved(record, flags, port, std::move(hostAddress));
-            }));
+        .HostAddress(FullyQualified(host),
+                     Guarded<std::string>(
+                         [record, flags, port, host](SyncEngine& self, std::string address) {
+                             if (address.empty()) {
+                                 self.NtsFailure("name lookup", "no address found for " + host);
+                                 return;
+                             }
+                             self.ntsKeys_->ntpAddress = address;
+                             self.SendTo(record, flags, UdpEndpoint{std::move(address), port});
+                         }));
 }
 
 std::vector<std::uint8_t> SyncEngine::BuildPacket(Request& request) {
@@ -329,24 +413,31 @@ void SyncEngine::OnNtsArrival(Request& request, const UdpArrival& arrival, doubl
     NtsReplyReading reading =
         ReadNtsReply(arrival.bytes, request.uniqueId, ntsKeys_->serverKey, *services_.siv);
     const int requestId = request.id;
-    if (reading.outcome == NtsReplyReading::Outcome::NewKeys && !newKeysAsked_) {
-        newKeysAsked_ = true;
-        AddLogLine("The server asked for a new NTS key exchange");
+    switch (reading.outcome) {
+    case NtsReplyReading::Outcome::NewKeys: {
+        // Read only when it echoes this request's Unique Identifier.
         const auto tag = UnpackSocketTag(request.tag);
         const auto record = request.record;
         Release(requestId);
         timeOutTimer_->setEnabled(false);
+        if (std::exchange(newKeysAsked_, true)) {
+            NtsFailure("authentication", "the server asked for a new key exchange again");
+            return;
+        }
+        AddLogLine("The server asked for a new NTS key exchange");
         KeyExchange(record, tag->flags);
         return;
     }
-    if (reading.outcome != NtsReplyReading::Outcome::Authenticated) {
-        Release(requestId);
-        NtsFailure("authentication", "rejected the reply: " + reading.problem);
+    case NtsReplyReading::Outcome::NotOurs:
+    case NtsReplyReading::Outcome::Rejected:
+        // Anyone on the path can send these; the authentic reply may still come.
+        Ignore(request, kUnauthenticated, "Ignored a reply that does not authenticate");
         return;
+    case NtsReplyReading::Outcome::Authenticated:
+        break;
     }
     if (readOriginate(reading.header) != request.nonce) {
-        Release(requestId);
-        NtsFailure("authentication", "rejected the reply: it does not answer the request sent");
+        Ignore(request, kStale, "Ignored a reply that does not answer the request sent");
         return;
     }
     for (auto& cookie : reading.cookies)
@@ -354,17 +445,20 @@ void SyncEngine::OnNtsArrival(Request& request, const UdpArrival& arrival, doubl
             ntsKeys_->cookies.push_back(std::move(cookie));
     const auto tag = UnpackSocketTag(request.tag);
     Release(requestId);
+    AddLogLine("Reply authenticated with NTS");
     DecodeSntp(tag->flags, reading.header, tag->position, roundTripMs, arrival.receivedAt);
 }
 
 void SyncEngine::NtsFailure(const std::string& step, const std::string& problem) {
-    timeOutTimer_->setEnabled(false);
     AddLogLine("NTS error (" + step + "): " + problem);
     EndWithoutResult();
 }
 
 void SyncEngine::DecodeSntp(RequestFlags flags, const SntpPacket& packet, int position,
                             double roundTripMs, std::int64_t receivedAt) {
+    // The measurement is done; setting the clock (perhaps after a password prompt) is not
+    // timed.
+    StopTimers();
     const SYSTEMTIME now = services_.clock.utcNow();
     // The computer's time when the reply arrived.
     const std::int64_t nowMicroseconds =
@@ -449,22 +543,25 @@ void SyncEngine::AddLogLine(std::string_view text) {
     listener_.syncLogLine(std::string(text.substr(0, end == std::string_view::npos ? 0 : end + 1)));
 }
 
-void SyncEngine::ShowFailure(std::uint16_t port) {
+void SyncEngine::ShowFailure(std::uint16_t port, bool tcp) {
+    StopTimers();
     AddLogLine("ERROR:  The connection has timed out.");
     AddLogLine("First, make sure you're connected to the Internet.");
     AddLogLine("If you are, click on the \"Retry\" button to make another attempt, or");
     AddLogLine("   click on the \"Settings\" button to switch to a different time server.");
     AddLogLine("If you're using a firewall or other type of Internet filter, make sure");
-    AddLogLine("   the program can access UDP port " + std::to_string(port) + ".");
+    AddLogLine("   the program can access " + std::string(tcp ? "TCP" : "UDP") + " port " +
+               std::to_string(port) + ".");
     listener_.syncFailed(retryDelaySeconds(++consecutiveFailures_));
 }
 
 void SyncEngine::EndWithoutResult() {
+    StopTimers();
     listener_.syncEndedWithoutResult();
 }
 
 void SyncEngine::Finish(bool recordSync) {
-    timeOutTimer_->setEnabled(false);
+    StopTimers();
     if (recordSync)
         services_.settings.writeDate(keys::PreviousAutoSync, services_.clock.localNow());
     consecutiveFailures_ = 0;
@@ -481,9 +578,12 @@ void SyncEngine::TimeOutTick() {
             expired.push_back(request->id);
     }
     for (const int id : expired) {
-        const std::uint16_t port = Find(id)->server.port;
+        const UdpEndpoint server = Find(id)->server;
         Release(id);
-        ShowFailure(port);
+        if (ntsAttempt_)
+            AddLogLine("NTS error (NTP): no reply from " + endpointText(server) + " within " +
+                       std::to_string(kTimeOutSeconds) + " seconds");
+        ShowFailure(server.port);
     }
 }
 

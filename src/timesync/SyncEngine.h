@@ -3,8 +3,11 @@
 // name, send one SNTP request, wait up to five seconds, decode the reply and set the
 // clock. An "nts://" server is first authenticated by a key exchange over TLS, whose
 // keys and cookies then protect the request and the reply; they are kept for the
-// later attempts of the same engine. What happens is told to a SyncListener; the synchronisation
-// window and the console command each drive one engine.
+// later attempts of the same engine. Every attempt, name lookups included, ends within
+// 15 seconds of its start (setting the clock aside), naming the step that ran out. A
+// datagram that does not answer the request is logged and ignored while the wait goes
+// on. What happens is told to a SyncListener; the synchronisation window and the
+// console command each drive one engine.
 
 #include "platform/ClockSetter.h"
 #include "platform/NameResolver.h"
@@ -69,6 +72,8 @@ public:
     void Start();
     // Drops the attempt still running: nothing more is told about it.
     void Stop();
+    // The next failure waits the first retry delay again, as after an answer.
+    void ResetRetryDelay() { consecutiveFailures_ = 0; }
 
     // The tag of every request still waiting for its reply.
     std::vector<std::string> SocketTags() const;
@@ -76,14 +81,26 @@ public:
 private:
     struct Request;
     struct NtsKeys;
+    // What the attempt waits for now, named when the attempt runs out of time.
+    struct Step {
+        std::string name;  // in "NTS error (name): ..."
+        std::string doing; // "looking up HOST"
+        std::uint16_t port = 0;
+        bool tcp = false;
+    };
 
     void SendRequest(const std::shared_ptr<TimeServer>& record, RequestFlags flags);
     void AddLogLine(std::string_view text);
-    void ShowFailure(std::uint16_t port);
+    void ShowFailure(std::uint16_t port, bool tcp = false);
     void EndWithoutResult();
     void Finish(bool recordSync);
+    void StopTimers();
+    void RunOutOfTime();
+    int MillisecondsLeft() const;
     void StartNts(const std::shared_ptr<TimeServer>& record, RequestFlags flags);
     void KeyExchange(const std::shared_ptr<TimeServer>& record, RequestFlags flags);
+    void ExchangeKeys(const std::shared_ptr<TimeServer>& record, RequestFlags flags,
+                      std::vector<std::string> addresses);
     void OnKeyExchange(const std::shared_ptr<TimeServer>& record, RequestFlags flags,
                        const TlsExchangeResult& result);
     void SendNts(const std::shared_ptr<TimeServer>& record, RequestFlags flags);
@@ -92,7 +109,11 @@ private:
     void NtsFailure(const std::string& step, const std::string& problem);
     void OnResolved(std::shared_ptr<TimeServer> record, RequestFlags flags, std::uint16_t port,
                     std::string hostAddress);
+    void SendTo(const std::shared_ptr<TimeServer>& record, RequestFlags flags,
+                const UdpEndpoint& server);
     void OnArrival(int requestId, UdpArrival arrival);
+    // Logs a datagram that is not the reply once per kind, and the wait goes on.
+    void Ignore(Request& request, unsigned kind, std::string_view line);
     void DecodeSntp(RequestFlags flags, const SntpPacket& packet, int position, double roundTripMs,
                     std::int64_t receivedAt);
     // Kept for the metrics of `--status --openmetrics`.
@@ -111,6 +132,9 @@ private:
     RequestFlags runFlags_;
     SyncListener& listener_;
     std::unique_ptr<Timer> timeOutTimer_;
+    std::unique_ptr<Timer> deadlineTimer_;
+    std::int64_t startedAt_ = 0; // monotonic nanoseconds
+    Step step_;
     int consecutiveFailures_ = 0;
     int attempt_ = 0;
     int nextRequestId_ = 1;

@@ -87,10 +87,16 @@ void TimeSyncExec::RetryTick() {
     }
     retryTimer_->setEnabled(false);
     view_.setStatusText("");
-    RetryClicked();
+    Retry();
 }
 
 void TimeSyncExec::RetryClicked() {
+    // Whoever presses Retry is there to watch: the waits grow again from the first.
+    engine_.ResetRetryDelay();
+    Retry();
+}
+
+void TimeSyncExec::Retry() {
     closeTimer_->setEnabled(false);
     view_.setStatusText("");
     StartSync();

@@ -2,7 +2,8 @@
 // One synchronisation run as the window shows it: the engine's attempt, its log lines,
 // and a close countdown after an answer. A failed attempt shows advice and retries
 // after the engine's delay (10 seconds after the first failure and twice as long
-// after each further one, up to 10 minutes); Retry by hand starts at once.
+// after each further one, up to 10 minutes); Retry by hand starts at once, and the
+// waits after it grow again from 10 seconds.
 
 #include "core/KeyCode.h"
 #include "timesync/SyncEngine.h"
@@ -48,6 +49,8 @@ private:
 
     // The engine has logged the advice; the buttons and the retry countdown follow.
     void ShowFailure(int retryDelaySeconds);
+    // The next attempt, by hand or by the countdown.
+    void Retry();
     void FinishRun();
     void RetryTick();
     void CloseTick();

@@ -10,7 +10,7 @@ serves until killed. Modes:
   leap3            leap indicator 3 (clock not synchronised)
   wrong-originate  a correct reply whose originate timestamp is not the request's
   wrong-sender     first a reply 1000 s ahead from another port, then a sound reply
-  short            47 bytes
+  short-first      first 47 bytes, then a sound reply
 """
 import os
 import socket
@@ -62,8 +62,9 @@ def main():
         elif mode == "wrong-sender":
             other.sendto(reply(request, offset=1000.0), client)
             server.sendto(reply(request), client)
-        elif mode == "short":
+        elif mode == "short-first":
             server.sendto(reply(request)[:47], client)
+            server.sendto(reply(request), client)
 
 
 if __name__ == "__main__":

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # "korvane --sync --server nts://localhost:PORT --query" against chronyd serving Network
 # Time Security on loopback, a few seconds ahead: the difference matches chronyd's own
-# figure. Then what must fail safely, each with its cause named and exit status 1: a
-# certificate for another name, a key exchange without the ALPN protocol, and replies
-# through a relay that changes a byte, removes the Authenticator or replays an earlier
-# reply. Queries only: the clock is never set.
+# figure, also when forged datagrams (a plain reply, a changed byte, no Authenticator, an
+# earlier reply) come first through a relay: they are ignored and the authentic reply
+# counts. Then what must fail safely, each with its cause named and exit status 1: a
+# key-exchange server that closes at once (which once ended the program with SIGPIPE),
+# one without the ALPN protocol or refusing it with an alert, a certificate for another
+# name and one not trusted. Queries only: the clock is never set.
 set -uo pipefail
 source "$(dirname "$0")/sync_common.sh"
 source "$(dirname "$0")/ntp_server.sh"
@@ -39,10 +41,11 @@ serve() {
 }
 stop_peer() { kill "${pids[-1]}" 2>/dev/null; wait "${pids[-1]}" 2>/dev/null; unset 'pids[-1]'; }
 
-serve proxy 127.0.0.2 "$port" pass
+serve proxy 127.0.0.2 "$port" none
 for attempt in 1 2 3; do
     run_sync --server "nts://localhost:$nts_port" --query
-    expect_run 0 "Authenticated with NTS (AES-SIV-CMAC-256), certificate for localhost"
+    expect_run 0 "Key exchange with localhost done (AES-SIV-CMAC-256)"
+    expect_run 0 "Reply authenticated with NTS"
     reported=$(reported_difference)
     echo "korvane over NTS: $reported s, chronyd: $expected s"
     within "$reported" "$expected" 0.003 && break
@@ -50,18 +53,21 @@ for attempt in 1 2 3; do
 done
 stop_peer
 
-for action in flip strip replay; do
-    serve proxy 127.0.0.2 "$port" "$action"
-    [ "$action" = replay ] && run_sync --server "nts://localhost:$nts_port" --query
+# The second run through the relay also meets the reply to the first run's request.
+serve proxy 127.0.0.2 "$port" forge
+for run in 1 2; do
     run_sync --server "nts://localhost:$nts_port" --query
-    case $action in
-    flip) cause="its NTS Authenticator does not verify" ;;
-    strip) cause="it carries no NTS Authenticator" ;;
-    replay) cause="its Unique Identifier does not match the request" ;;
-    esac
-    expect_run 1 "NTS error (authentication): rejected the reply: $cause"
-    grep -q "^Difference" <<<"$output" && fail "a $action reply was used:"$'\n'"$output"
-    stop_peer
+    expect_run 0 "Ignored a reply that does not authenticate"
+    expect_run 0 "Reply authenticated with NTS"
+    within "$(reported_difference)" "$expected" 0.05 ||
+        fail "korvane reported $(reported_difference) s, chronyd $expected s"
+done
+stop_peer
+
+serve close
+for run in 1 2 3; do
+    run_sync --server "nts://127.0.0.1:$peer_port" --query
+    expect_run 1 "NTS error (TLS): the server closed the connection during the handshake"
 done
 
 mkdir -p "$work/other"
@@ -72,6 +78,10 @@ run_sync --server "nts://localhost:$peer_port" --query
 expect_run 1 "NTS error (certificate): hostname mismatch"
 
 serve tls "$work/chrony/cert.pem" "$work/chrony/key.pem" -
+run_sync --server "nts://localhost:$peer_port" --query
+expect_run 1 "NTS error (key exchange): the server did not agree to ntske/1"
+
+serve alert "$work/chrony/cert.pem" "$work/chrony/key.pem" 120
 run_sync --server "nts://localhost:$peer_port" --query
 expect_run 1 "NTS error (key exchange): the server did not agree to ntske/1"
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # "korvane --sync --query" against a scripted server on loopback that sends what a
 # sound server never would: kiss-o'-death, leap indicator 3, a reply to another
-# request, a reply from another port, a short packet; and against a closed port.
+# request, a reply from another port, a short packet before the reply; and against a
+# closed port.
 set -uo pipefail
 source "$(dirname "$0")/sync_common.sh"
 require python3
@@ -29,9 +30,11 @@ serve leap3
 run_sync --server "127.0.0.1:$port" --query
 expect_run 1 "Server's clock is not synchronized (leap indicator 3)"
 
-serve short
+# A datagram of another size is logged and passed over: the reply after it counts.
+serve short-first
 run_sync --server "127.0.0.1:$port" --query
-expect_run 1 "Invalid reply - expected 48 bytes, Received 47 bytes"
+expect_run 0 "Invalid reply - expected 48 bytes, Received 47 bytes"
+within "$(reported_difference)" 2.0 0.05 || fail "difference $(reported_difference), expected +2"
 
 serve wrong-originate
 run_sync --server "127.0.0.1:$port" --query

@@ -49,18 +49,21 @@ TEST(NtsKeRecords, AnAnswerGivesItsCookiesAndTheNegotiatedServer) {
     EXPECT_FALSE(plain.offer->ntpPort);
 }
 
-TEST(NtsKeRecords, MalformedAnswersAreRefusedWithTheirReason) {
-    const Bytes nineCookies = [] {
+TEST(NtsKeRecords, MalformedAnswersAreRefusedWithTheFirstRuleTheyBreak) {
+    const auto cookies = [](int count) {
         Bytes out = join({kNtpV4, kSiv});
-        for (int i = 0; i < 9; ++i)
-            out = join({out, kCookie});
-        return join({out, kEnd});
-    }();
+        for (int i = 0; i < count; ++i)
+            out.insert(out.end(), kCookie.begin(), kCookie.end());
+        return out;
+    };
+    // 1000 cookies as a reader limited to kMaxKeResponse bytes sees them.
+    Bytes thousandCookies = cookies(1000);
+    thousandCookies.resize(kMaxKeResponse);
     const Bytes tooLong = [] {
-        Bytes out = join({kNtpV4, kSiv});
+        Bytes out = join({kNtpV4, kSiv, kCookie});
         while (out.size() <= kMaxKeResponse)
-            out = join({out, kCookie});
-        return join({out, kEnd});
+            out = join({out, record(99, Bytes(100, 0), false)});
+        return out;
     }();
     struct Case {
         Bytes bytes;
@@ -70,8 +73,8 @@ TEST(NtsKeRecords, MalformedAnswersAreRefusedWithTheirReason) {
     const Case cases[] = {
         {{}, "the answer has no End of Message record", false},
         {join({kNtpV4, kSiv, kCookie}), "the answer has no End of Message record", false},
-        {Bytes(kCookie.begin(), kCookie.end() - 1), "a record is cut short", false},
-        {Bytes{0x80, 0}, "a record is cut short", false},
+        {Bytes(kCookie.begin(), kCookie.end() - 1), "the answer ends inside a record", false},
+        {Bytes{0x80, 0}, "the answer ends inside a record", false},
         {record(5, Bytes(1025, 1)), "a record of 1025 bytes is too long", true},
         {tooLong, "the answer is longer than 16384 bytes", true},
         {join({kNtpV4, kSiv, kCookie, kEnd, kCookie}), "bytes follow the End of Message record",
@@ -87,8 +90,10 @@ TEST(NtsKeRecords, MalformedAnswersAreRefusedWithTheirReason) {
         {join({kNtpV4, kCookie, kEnd}), "the server does not offer AEAD_AES_SIV_CMAC_256", true},
         {join({record(2, {0, 1}), kEnd}), "the server reported an error: bad request", true},
         {join({kNtpV4, kSiv, kCookie, record(3, {0, 7}), kEnd}), "the server sent warning 7", true},
-        {nineCookies, "more than 8 cookies", true},
-        {join({kNtpV4, kSiv, record(5, {}), kEnd}), "an empty cookie", true},
+        {join({cookies(9), kEnd}), "the server sent more than 8 cookies", true},
+        {cookies(9), "the server sent more than 8 cookies", true},
+        {thousandCookies, "the server sent more than 8 cookies", true},
+        {join({kNtpV4, kSiv, record(5, {}), kEnd}), "the server sent an empty cookie", true},
         {join({kNtpV4, kSiv, kCookie, record(6, {'a', ' ', 'b'}), kEnd}),
          "the server record holds no host name", true},
         {join({kNtpV4, kSiv, kCookie, record(7, {0, 0}), kEnd}), "the port record holds no port",

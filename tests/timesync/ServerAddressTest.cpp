@@ -66,6 +66,16 @@ TEST(ServerAddress, NamesWhatIsWrongWithAnAddress) {
     }
 }
 
+TEST(ServerAddress, NamesBecomeFullyQualifiedAndAddressesStayAsTheyAre) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"ntp.example.org", "ntp.example.org."},  {"ntp", "ntp."},
+        {"ntp.example.org.", "ntp.example.org."}, {"192.0.2.20", "192.0.2.20"},
+        {"2001:db8::20", "2001:db8::20"},         {"", ""},
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(FullyQualified(name), expected);
+}
+
 TEST(SocketTag, PacksThreeTabSeparatedNumbersAndReadsThemBack) {
     EXPECT_EQ(PackSocketTag({3, kSyncRunFlags, 188}), "3\t66049\t188");
     const auto tag = UnpackSocketTag("5\t66049\t-1");

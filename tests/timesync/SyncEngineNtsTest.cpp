@@ -41,17 +41,34 @@ protected:
     SyncEngineNtsTest() {
         directory.SetChosenHost("nts://time.example.org");
         resolver.addHost("time.example.org", {"192.0.2.10"});
-        resolver.addHost("ntp.example.org", {"192.0.2.20"});
+        resolver.addHost("ntp.example.org.", {"192.0.2.20"});
     }
 
     void start() {
         listener = Listener();
-        engine.Start();
+        engine->Start();
         scheduler.runPending();
     }
 
-    // The key exchange's answer: `cookies` cookies, optionally another NTP server.
-    void keyExchange(int cookies = 8, const Bytes& extra = {}) {
+    // An engine without the keys and cookies of earlier runs.
+    std::unique_ptr<SyncEngine> freshEngine() {
+        return std::make_unique<SyncEngine>(TimeSyncServices{scheduler,
+                                                             clock,
+                                                             settings,
+                                                             directory,
+                                                             resolver,
+                                                             network,
+                                                             setter,
+                                                             [this] { return ++nonce; },
+                                                             {},
+                                                             &tls,
+                                                             &cipher},
+                                            kSyncRunFlags, listener);
+    }
+
+    // The key exchange's answer: `cookies` cookies, optionally other records; reached
+    // at the first address asked unless `connectedAddress` is given.
+    void keyExchange(int cookies = 8, const Bytes& extra = {}, std::string connectedAddress = {}) {
         TlsExchangeResult result;
         Bytes& answer = result.answer;
         for (const Bytes& part : {keRecord(1, {0, 0}), keRecord(4, {0, 15})})
@@ -64,13 +81,26 @@ protected:
         const Bytes end = keRecord(0, {});
         answer.insert(answer.end(), end.begin(), end.end());
         result.exportedKeys = {clientKey, serverKey};
+        const auto& addresses = tls.requests().back().addresses;
+        result.connectedAddress =
+            connectedAddress.empty() && !addresses.empty() ? addresses.front() : connectedAddress;
         tls.answer(result);
         scheduler.runPending();
     }
 
+    void failKeyExchange(TlsExchangeResult::Failure failure, std::string detail) {
+        TlsExchangeResult result;
+        result.failure = failure;
+        result.detail = std::move(detail);
+        tls.answer(result);
+        scheduler.runPending();
+    }
+
+    const Bytes& lastRequest() const { return network.connections().back()->sent.back(); }
+
     // The server's authenticated reply to the latest request, its clock 2 s ahead.
     Bytes reply(std::vector<Bytes> cookies = {Bytes(40, 0xF0)}) {
-        const Bytes& request = network.connections().back()->sent.back();
+        const Bytes& request = lastRequest();
         Bytes header(48, 0);
         header[0] = 0x24;
         header[1] = 1;
@@ -81,6 +111,15 @@ protected:
                 header[field + i] = static_cast<std::uint8_t>(seconds >> (24 - 8 * i));
         return test::ntsServerReply(header, test::requestUniqueId(request), serverKey, cookies,
                                     cipher);
+    }
+
+    // An NTS NAK that echoes the Unique Identifier of `request`.
+    static Bytes nak(const Bytes& request) {
+        Bytes out(request.begin(), request.begin() + 48 + 36);
+        std::fill(out.begin(), out.begin() + 48, 0);
+        out[0] = 0x24;
+        std::copy_n("NTSN", 4, out.begin() + 12);
+        return out;
     }
 
     void deliver(const Bytes& bytes) {
@@ -103,26 +142,40 @@ protected:
     Bytes clientKey = Bytes(32, 0xA1);
     Bytes serverKey = Bytes(32, 0xB2);
     Listener listener;
-    SyncEngine engine{{scheduler,
-                       clock,
-                       settings,
-                       directory,
-                       resolver,
-                       network,
-                       setter,
-                       [this] { return ++nonce; },
-                       {},
-                       &tls,
-                       &cipher},
-                      kSyncRunFlags,
-                      listener};
+    std::unique_ptr<SyncEngine> engine = freshEngine();
 };
+
+const Bytes kServerRecord =
+    keRecord(6, {'n', 't', 'p', '.', 'e', 'x', 'a', 'm', 'p', 'l', 'e', '.', 'o', 'r', 'g'});
+
+// The advice after a time-out, for the port the run waited on.
+std::vector<std::string> advice(const std::string& port) {
+    return {
+        "ERROR:  The connection has timed out.",
+        "First, make sure you're connected to the Internet.",
+        "If you are, click on the \"Retry\" button to make another attempt, or",
+        "   click on the \"Settings\" button to switch to a different time server.",
+        "If you're using a firewall or other type of Internet filter, make sure",
+        "   the program can access " + port + ".",
+    };
+}
+
+std::vector<std::string> joined(std::vector<std::string> lines,
+                                const std::vector<std::string>& more) {
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+}
+
+std::vector<std::string> lastLines(const std::vector<std::string>& lines, std::size_t count) {
+    return {lines.end() - static_cast<long>(std::min(count, lines.size())), lines.end()};
+}
 
 TEST_F(SyncEngineNtsTest, TheKeyExchangeAuthenticatesAndItsKeysProtectTheExchange) {
     start();
     ASSERT_EQ(tls.requests().size(), 1u);
     const TlsExchangeRequest& asked = tls.requests()[0];
     EXPECT_EQ(asked.host, "time.example.org");
+    EXPECT_EQ(asked.addresses, std::vector<std::string>{"192.0.2.10"});
     EXPECT_EQ(asked.port, 4460);
     EXPECT_EQ(asked.alpn, "ntske/1");
     EXPECT_EQ(asked.message, BuildKeRequest());
@@ -132,19 +185,35 @@ TEST_F(SyncEngineNtsTest, TheKeyExchangeAuthenticatesAndItsKeysProtectTheExchang
     EXPECT_GT(asked.stepTimeoutMs, 0);
     EXPECT_TRUE(network.connections().empty());
 
-    keyExchange(8, keRecord(6, {'n', 't', 'p', '.', 'e', 'x', 'a', 'm', 'p', 'l', 'e', '.', 'o',
-                                'r', 'g'}));
-    EXPECT_EQ(listener.lines,
-              (std::vector<std::string>{
-                  "Connecting to:  nts://time.example.org",
-                  "Authenticated with NTS (AES-SIV-CMAC-256), certificate for time.example.org"}));
+    keyExchange(8, kServerRecord);
+    EXPECT_EQ(listener.lines, (std::vector<std::string>{
+                                  "Connecting to:  nts://time.example.org",
+                                  "Key exchange with time.example.org done (AES-SIV-CMAC-256)"}));
+    // The name the key exchange gives is fully qualified: no search domain is tried.
+    EXPECT_EQ(resolver.lookups(),
+              (std::vector<std::string>{"time.example.org", "ntp.example.org."}));
     ASSERT_EQ(network.connections().size(), 1u);
     EXPECT_EQ(network.connections()[0]->peer, (UdpEndpoint{"192.0.2.20", 123}));
 
     deliver(reply());
     EXPECT_EQ(listener.results, std::vector<std::string>{"finished"});
+    EXPECT_EQ(listener.lines[2], "Reply authenticated with NTS");
     EXPECT_EQ(listener.lines.back(), "Difference/adjustment to computer's clock: +2.000 secs");
     EXPECT_EQ(setter.targets().size(), 1u);
+}
+
+TEST_F(SyncEngineNtsTest, WithoutAServerRecordTheRequestGoesWhereTheKeyExchangeWent) {
+    resolver.addHost("time.example.org", {"192.0.2.66", "192.0.2.10"});
+    start();
+    EXPECT_EQ(tls.requests()[0].addresses, (std::vector<std::string>{"192.0.2.66", "192.0.2.10"}));
+    keyExchange(8, keRecord(7, {0x2B, 0x73}), "192.0.2.10"); // the first address is dead
+    ASSERT_EQ(network.connections().size(), 1u);
+    EXPECT_EQ(network.connections()[0]->peer, (UdpEndpoint{"192.0.2.10", 11123}));
+    EXPECT_EQ(resolver.lookups(), std::vector<std::string>{"time.example.org"});
+    deliver(reply());
+    EXPECT_EQ(listener.results, std::vector<std::string>{"finished"});
+    start(); // a later attempt with the kept cookies goes there too
+    EXPECT_EQ(network.connections()[1]->peer, (UdpEndpoint{"192.0.2.10", 11123}));
 }
 
 TEST_F(SyncEngineNtsTest, LaterAttemptsUseTheKeptCookiesUntilNoneIsLeft) {
@@ -163,75 +232,192 @@ TEST_F(SyncEngineNtsTest, LaterAttemptsUseTheKeptCookiesUntilNoneIsLeft) {
     EXPECT_EQ(tls.requests().size(), 2u);
 }
 
-TEST_F(SyncEngineNtsTest, ANakAsksForOneNewKeyExchange) {
-    start();
-    keyExchange();
-    Bytes nak(network.connections()[0]->sent[0].begin(),
-              network.connections()[0]->sent[0].begin() + 48 + 36);
-    nak[0] = 0x24;
-    nak[1] = 0;
-    std::copy_n("NTSN", 4, nak.begin() + 12);
-    deliver(nak);
-    EXPECT_EQ(listener.lines.back(), "The server asked for a new NTS key exchange");
-    EXPECT_EQ(tls.requests().size(), 2u);
-    keyExchange();
-    Bytes again(network.connections()[1]->sent[0].begin(),
-                network.connections()[1]->sent[0].begin() + 48 + 36);
-    std::copy(nak.begin(), nak.begin() + 48, again.begin());
-    deliver(again);
-    EXPECT_EQ(listener.lines.back(), "NTS error (authentication): rejected the reply: the server "
-                                     "asked for a new key exchange");
-    EXPECT_EQ(listener.results, std::vector<std::string>{"ended"});
-    EXPECT_EQ(tls.requests().size(), 2u);
-}
-
-TEST_F(SyncEngineNtsTest, EveryFailingStepIsNamedAndTheClockIsLeftAlone) {
+TEST_F(SyncEngineNtsTest, DatagramsThatDoNotAuthenticateAreIgnoredUntilTheAuthenticReply) {
+    const auto header = [this] {
+        Bytes bytes = reply();
+        bytes.resize(48);
+        return bytes;
+    };
     const auto tampered = [this] {
         Bytes bytes = reply();
         bytes[41] ^= 1;
         return bytes;
     };
-    const auto replayed = [this] {
-        const Bytes old = reply();
-        start();
-        return old;
+    const auto otherId = [this] {
+        Bytes bytes = reply();
+        bytes[60] ^= 1; // inside the Unique Identifier
+        return bytes;
+    };
+    const auto foreignNak = [this] {
+        Bytes bytes = nak(lastRequest());
+        bytes[60] ^= 1;
+        return bytes;
     };
     struct Case {
-        TlsExchangeResult::Failure failure;
-        std::function<Bytes()> reply; // once the key exchange succeeded
-        const char* line;
+        const char* what;
+        std::function<Bytes()> forge;
     };
     const Case cases[] = {
-        {TlsExchangeResult::Failure::Connection, {}, "NTS error (TLS): refused"},
-        {TlsExchangeResult::Failure::Tls, {}, "NTS error (TLS): refused"},
-        {TlsExchangeResult::Failure::Certificate, {}, "NTS error (certificate): refused"},
-        {TlsExchangeResult::Failure::Protocol, {}, "NTS error (key exchange): refused"},
-        {TlsExchangeResult::Failure::None, tampered,
-         "NTS error (authentication): rejected the reply: its NTS Authenticator does not verify"},
-        {TlsExchangeResult::Failure::None, replayed,
-         "NTS error (authentication): rejected the reply: its Unique Identifier does not match "
-         "the request"},
+        {"a plain 48-byte reply", header},
+        {"a changed byte", tampered},
+        {"another Unique Identifier", otherId},
+        {"a NAK for another request", foreignNak},
     };
     for (const Case& c : cases) {
         start();
-        if (c.failure != TlsExchangeResult::Failure::None) {
-            TlsExchangeResult result;
-            result.failure = c.failure;
-            result.detail = "refused";
-            tls.answer(result);
-            scheduler.runPending();
-        } else {
-            if (tls.waiting())
-                keyExchange();
-            deliver(c.reply());
-        }
-        EXPECT_EQ(listener.lines.back(), c.line);
-        EXPECT_EQ(listener.results, std::vector<std::string>{"ended"}) << c.line;
+        if (tls.waiting())
+            keyExchange();
+        scheduler.advance(20);
+        deliver(c.forge());
+        deliver(c.forge()); // a flood logs one line
+        EXPECT_TRUE(listener.results.empty()) << c.what;
+        EXPECT_EQ(listener.lines.back(), "Ignored a reply that does not authenticate") << c.what;
+        scheduler.advance(50);
+        deliver(reply());
+        EXPECT_EQ(listener.results, std::vector<std::string>{"finished"}) << c.what;
+        EXPECT_EQ(std::count(listener.lines.begin(), listener.lines.end(),
+                             "Ignored a reply that does not authenticate"),
+                  1)
+            << c.what;
+        EXPECT_EQ(lastLines(listener.lines, 5)[0], "Reply authenticated with NTS") << c.what;
+        EXPECT_EQ(lastLines(listener.lines, 4)[0], "Response received in: 70 msecs (0.070 secs)")
+            << c.what;
     }
-    directory.SetChosenHost("nts://other.example.org");
+    EXPECT_EQ(tls.requests().size(), 1u);
+}
+
+TEST_F(SyncEngineNtsTest, ANakForTheRequestAsksForOneNewKeyExchange) {
     start();
-    keyExchange(0);
-    EXPECT_EQ(listener.lines.back(), "NTS error (key exchange): the server gave no cookies");
+    keyExchange();
+    deliver(nak(lastRequest()));
+    EXPECT_EQ(listener.lines.back(), "The server asked for a new NTS key exchange");
+    EXPECT_EQ(tls.requests().size(), 2u);
+    keyExchange();
+    deliver(nak(lastRequest()));
+    EXPECT_EQ(listener.lines.back(),
+              "NTS error (authentication): the server asked for a new key exchange again");
+    EXPECT_EQ(listener.results, std::vector<std::string>{"ended"});
+    EXPECT_EQ(tls.requests().size(), 2u);
+}
+
+TEST_F(SyncEngineNtsTest, EveryFailingStepIsNamedAndTheClockIsLeftAlone) {
+    using Failure = TlsExchangeResult::Failure;
+    const std::string done = "Key exchange with time.example.org done (AES-SIV-CMAC-256)";
+    struct Case {
+        const char* server;
+        std::function<void()> act;
+        std::vector<std::string> lastLines;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"nts://nowhere.example.org",
+         [] {},
+         {"NTS error (name lookup): no address found for nowhere.example.org"},
+         "ended"},
+        {"nts://time.example.org",
+         [this] { failKeyExchange(Failure::Connection, "192.0.2.10 port 4460 refused it"); },
+         {"NTS error (connection): 192.0.2.10 port 4460 refused it"},
+         "ended"},
+        {"nts://time.example.org",
+         [this] { failKeyExchange(Failure::Tls, "it closed"); },
+         {"NTS error (TLS): it closed"},
+         "ended"},
+        {"nts://time.example.org",
+         [this] { failKeyExchange(Failure::Certificate, "hostname mismatch"); },
+         {"NTS error (certificate): hostname mismatch"},
+         "ended"},
+        {"nts://time.example.org",
+         [this] { failKeyExchange(Failure::Protocol, "the server did not agree to ntske/1"); },
+         {"NTS error (key exchange): the server did not agree to ntske/1"},
+         "ended"},
+        {"nts://time.example.org",
+         [this] { keyExchange(0); },
+         {"NTS error (key exchange): the server gave no cookies"},
+         "ended"},
+        {"nts://time.example.org",
+         [this] {
+             keyExchange(8, keRecord(6, {'g', 'o', 'n', 'e'}));
+         },
+         {done, "NTS error (name lookup): no address found for gone"},
+         "ended"},
+        {"nts://time.example.org",
+         [this] {
+             keyExchange(8, keRecord(7, {0xFF, 0xFF}));
+             network.deliverError({111, "Connection refused"});
+             scheduler.runPending();
+         },
+         {done, "NTS error (NTP): the request to 192.0.2.10:65535 failed: Connection refused"},
+         "ended"},
+        {"nts://time.example.org",
+         [this] {
+             keyExchange();
+             scheduler.advance(5000);
+         },
+         joined({done, "NTS error (NTP): no reply from 192.0.2.10:123 within 5 seconds"},
+                advice("UDP port 123")),
+         "failed"},
+    };
+    for (const Case& c : cases) {
+        directory.SetChosenHost(c.server);
+        engine = freshEngine();
+        start();
+        c.act();
+        EXPECT_EQ(lastLines(listener.lines, c.lastLines.size()), c.lastLines);
+        EXPECT_EQ(listener.results, std::vector<std::string>{c.result}) << c.lastLines.back();
+    }
+    EXPECT_TRUE(setter.targets().empty());
+}
+
+TEST_F(SyncEngineNtsTest, TheWholeRunEndsFifteenSecondsAfterItsStartNamingTheStepThatRanOut) {
+    struct Case {
+        const char* what;
+        int lookupMs;              // how long the name server takes
+        std::function<void()> act; // within the run's first 15 s
+        std::string line;
+        const char* port;
+    };
+    const Case cases[] = {
+        {"a key exchange without an answer", 0, [] {},
+         "NTS error (key exchange): time ran out (15 seconds) while exchanging keys with "
+         "time.example.org",
+         "TCP port 4460"},
+        {"a NAK, and the second exchange's request unanswered", 0,
+         [this] {
+             scheduler.advance(4000);
+             keyExchange();
+             scheduler.advance(4000);
+             deliver(nak(lastRequest()));
+             scheduler.advance(4000);
+             keyExchange();
+         },
+         "NTS error (NTP): time ran out (15 seconds) while waiting for the reply from "
+         "192.0.2.10:123",
+         "UDP port 123"},
+        {"a name lookup that takes 20 s", 20'000, [] {},
+         "NTS error (name lookup): time ran out (15 seconds) while looking up time.example.org",
+         "TCP port 4460"},
+    };
+    for (const Case& c : cases) {
+        if (c.lookupMs)
+            resolver.delay("time.example.org", c.lookupMs);
+        engine = freshEngine();
+        const auto began = scheduler.now();
+        start();
+        c.act();
+        scheduler.advance(began + 15'000 - scheduler.now() - 1);
+        EXPECT_TRUE(listener.results.empty()) << c.what;
+        scheduler.advance(1);
+        EXPECT_EQ(listener.results, std::vector<std::string>{"failed"}) << c.what;
+        EXPECT_EQ(lastLines(listener.lines, 7), joined({c.line}, advice(c.port)));
+        // What was still on its way is dropped when it comes.
+        while (tls.waiting())
+            keyExchange();
+        scheduler.advance(20'000);
+        EXPECT_EQ(listener.results, std::vector<std::string>{"failed"}) << c.what;
+        EXPECT_EQ(listener.lines.back(), advice(c.port).back()) << c.what;
+    }
+    EXPECT_GT(tls.requests()[0].totalTimeoutMs, 15'000);
+    EXPECT_LE(tls.requests()[0].totalTimeoutMs, 16'000);
     EXPECT_TRUE(setter.targets().empty());
 }
 

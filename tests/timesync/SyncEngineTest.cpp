@@ -107,5 +107,58 @@ TEST_F(SyncEngineTest, AStoppedAttemptTellsNothingMore) {
     EXPECT_TRUE(engine.SocketTags().empty());
 }
 
+TEST_F(SyncEngineTest, ADatagramOfAnotherSizeIsLoggedAndTheWaitForTheReplyGoesOn) {
+    for (const std::size_t size : {std::size_t{47}, std::size_t{232}, std::size_t{0}}) {
+        listener.events.clear();
+        engine.Start();
+        scheduler.runPending();
+        network.deliver(std::vector<std::uint8_t>(size, 0x24));
+        network.deliver(std::vector<std::uint8_t>(size, 0x24)); // a flood logs one line
+        scheduler.runPending();
+        EXPECT_EQ(listener.events,
+                  (std::vector<std::string>{"Connecting to:  time.nist.gov",
+                                            "Invalid reply - expected 48 bytes, Received " +
+                                                std::to_string(size) + " bytes"}));
+        answer();
+        EXPECT_EQ(listener.events.back(), "finished") << size;
+    }
+    // Alone, it leaves the time-out to end the attempt.
+    engine.Start();
+    scheduler.runPending();
+    network.deliver(std::vector<std::uint8_t>(47, 0));
+    scheduler.advance(4999);
+    EXPECT_EQ(listener.events.back(), "Invalid reply - expected 48 bytes, Received 47 bytes");
+    scheduler.advance(1);
+    EXPECT_EQ(listener.events.back(), "failed 10");
+}
+
+TEST_F(SyncEngineTest, TheWholeRunEndsFifteenSecondsAfterItsStartNameLookupIncluded) {
+    struct Case {
+        int lookupMs;
+        const char* line;
+    };
+    const Case cases[] = {
+        {20'000, "Time ran out (15 seconds) while looking up time.nist.gov"},
+        {12'000, "Time ran out (15 seconds) while waiting for the reply from 192.0.2.10:123"},
+    };
+    for (const Case& c : cases) {
+        resolver.delay("time.nist.gov", c.lookupMs);
+        listener.events.clear();
+        const auto sent = network.connections().size();
+        engine.Start();
+        scheduler.advance(14'999);
+        EXPECT_EQ(listener.events.size(), 1u) << c.line;
+        scheduler.advance(1);
+        ASSERT_EQ(listener.events.size(), 9u) << c.line;
+        EXPECT_EQ(listener.events[1], c.line);
+        EXPECT_EQ(listener.events[7], "   the program can access UDP port 123.");
+        EXPECT_EQ(listener.events[8], "failed 10");
+        engine.ResetRetryDelay();
+        scheduler.advance(60'000); // a lookup that ends later sends nothing
+        EXPECT_EQ(listener.events.size(), 9u) << c.line;
+        EXPECT_EQ(network.connections().size(), sent + (c.lookupMs < 15'000 ? 1 : 0));
+    }
+}
+
 } // namespace
 } // namespace korvane

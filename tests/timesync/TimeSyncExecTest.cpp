@@ -256,6 +256,17 @@ TEST_F(TimeSyncRun, RetryByHandStartsAtOnceAndStopsTheCountdown) {
     EXPECT_EQ(view.log.size(), 1u);
 }
 
+TEST_F(TimeSyncRun, RetryByHandStartsTheGrowingWaitsAgainFromTenSeconds) {
+    open();
+    scheduler.advance(5000 + 10'000 + 5000 + 20'000 + 5000);
+    EXPECT_EQ(view.status, "Synchronization auto-retry in 40 seconds");
+    exec->RetryClicked();
+    scheduler.advance(5000);
+    EXPECT_EQ(view.status, "Synchronization auto-retry in 10 seconds");
+    scheduler.advance(10'000 + 5000);
+    EXPECT_EQ(view.status, "Synchronization auto-retry in 20 seconds");
+}
+
 TEST_F(TimeSyncRun, OnlyTheFirstActivationStartsARun) {
     open();
     exec->Activate();
@@ -290,10 +301,6 @@ TEST_F(TimeSyncRun, RejectedRepliesEndTheAttemptWithoutTouchingTheClockOrRetryin
         const char* lastLine;
     };
     const Case cases[] = {
-        {"47 bytes", [](auto& p) { p.resize(47); },
-         "Invalid reply - expected 48 bytes, Received 47 bytes"},
-        {"68 bytes", [](auto& p) { p.resize(68); },
-         "Invalid reply - expected 48 bytes, Received 68 bytes"},
         {"kiss-o'-death",
          [](auto& p) {
              p[0] = 0xE4;

@@ -1,8 +1,9 @@
 #pragma once
-// TLS 1.3 exchanges with OpenSSL, each on a short-lived thread of its own with a
-// time-out on every step, the result posted back to the event loop. Certificates are
-// checked against the system's trust store (or SSL_CERT_FILE / SSL_CERT_DIR when set)
-// and the host name or address.
+// TLS 1.3 exchanges with OpenSSL, each on a short-lived thread of its own ("korvane-tls")
+// with a time-out on every step and one on the whole, the result posted back to the
+// event loop. Sending never raises SIGPIPE. Certificates are checked against the
+// system's trust store (or SSL_CERT_FILE / SSL_CERT_DIR when set) and the host name or
+// address.
 
 #include "platform/Scheduler.h"
 #include "platform/TlsExchange.h"

@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <resolv.h>
 #include <sys/socket.h>
 #include <system_error>
 #include <thread>
@@ -29,15 +30,35 @@ void LinuxNameResolver::resolve(const std::string& host,
     }
 }
 
+namespace {
+
+// Looks a name up with this thread's resolver state changed so that no search domain
+// is ever appended. The closing dot itself is left off: the hosts file, which is read
+// first, knows names without it.
+int lookUpAbsolute(const std::string& host, const addrinfo& hints, addrinfo*& found) {
+    if (res_init() != 0)
+        return EAI_FAIL;
+    const auto options = _res.options;
+    _res.options &= ~(RES_DNSRCH | RES_DEFNAMES);
+    const int result =
+        getaddrinfo(host.substr(0, host.size() - 1).c_str(), nullptr, &hints, &found);
+    _res.options = options;
+    return result;
+}
+
+} // namespace
+
 std::vector<std::string> LinuxNameResolver::lookUp(const std::string& host) {
     std::vector<std::string> addresses;
-    if (host.empty())
+    if (host.empty() || host == ".")
         return addresses;
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_DGRAM;
     addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0)
+    const int result = host.ends_with('.') ? lookUpAbsolute(host, hints, found)
+                                           : getaddrinfo(host.c_str(), nullptr, &hints, &found);
+    if (result != 0)
         return addresses;
     for (const addrinfo* entry = found; entry; entry = entry->ai_next) {
         char text[INET6_ADDRSTRLEN] = {};

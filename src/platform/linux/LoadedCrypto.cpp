@@ -58,8 +58,12 @@ void LoadedTlsExchange::exchange(TlsExchangeRequest request,
     }
     // Answered from the event loop, as a real exchange is, and not once this is gone.
     scheduler_.post([alive = std::weak_ptr<bool>(alive_), done = std::move(done), problem] {
-        if (alive.lock())
-            done(TlsExchangeResult{TlsExchangeResult::Failure::Tls, problem, {}, {}});
+        if (!alive.lock())
+            return;
+        TlsExchangeResult result;
+        result.failure = TlsExchangeResult::Failure::Tls;
+        result.detail = problem;
+        done(result);
     });
 }
 

@@ -1,9 +1,11 @@
 #include "platform/crypto/OpenSslTlsExchange.h"
+#include "platform/ScriptedPeer.h"
 #include "platform/ThreadedPostQueue.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -48,6 +50,7 @@ private:
 TlsExchangeRequest requestTo(std::uint16_t port) {
     TlsExchangeRequest request;
     request.host = "localhost";
+    request.addresses = {"127.0.0.1"};
     request.port = port;
     request.alpn = "ntske/1";
     request.message = {0x80, 0, 0, 0};
@@ -61,7 +64,8 @@ TEST(OpenSslTlsExchange, AClosedPortFailsToConnectAndASilentServerTimesOut) {
     const SilentPort closed(false);
     const TlsExchangeResult refused = OpenSslTlsExchange::run(requestTo(closed.port()));
     EXPECT_EQ(refused.failure, Failure::Connection);
-    EXPECT_NE(refused.detail.find("Connection refused"), std::string::npos) << refused.detail;
+    EXPECT_EQ(refused.detail,
+              "127.0.0.1 port " + std::to_string(closed.port()) + " refused the connection");
 
     const SilentPort silent(true);
     const auto started = std::chrono::steady_clock::now();
@@ -83,6 +87,111 @@ TEST(OpenSslTlsExchange, TheResultComesThroughTheEventLoop) {
     ASSERT_TRUE(loop.runNext(10s));
     ASSERT_TRUE(result);
     EXPECT_EQ(result->failure, Failure::Connection);
+}
+
+// Peers of their own process that go wrong at each step, with a certificate for
+// "localhost" that the exchange trusts (SSL_CERT_FILE).
+class OpenSslTlsPeers : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = std::make_unique<test::TempFolder>();
+        const std::string made =
+            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes "
+            "-keyout " +
+            key() + " -out " + certificate() +
+            " -days 2 -subj /CN=localhost -addext subjectAltName=DNS:localhost 2>/dev/null";
+        if (std::system(made.c_str()) != 0)
+            folder_.reset();
+    }
+    static void TearDownTestSuite() { folder_.reset(); }
+    void SetUp() override {
+        if (!folder_)
+            GTEST_SKIP() << "needs the openssl command";
+        setenv("SSL_CERT_FILE", certificate().c_str(), 1);
+    }
+    void TearDown() override { unsetenv("SSL_CERT_FILE"); }
+
+    static std::string certificate() { return (folder_->path() / "cert.pem").string(); }
+    static std::string key() { return (folder_->path() / "key.pem").string(); }
+
+    // The exchange with a peer in `mode`; the answer is whole at 10 bytes.
+    static TlsExchangeResult exchangeWith(const std::string& mode,
+                                          const std::vector<std::string>& arguments,
+                                          std::vector<std::string> addresses = {"127.0.0.1"}) {
+        const test::ScriptedPeer peer(KORVANE_E2E_DIR "/nts_peer.py", mode, arguments);
+        EXPECT_NE(peer.port(), 0) << mode;
+        TlsExchangeRequest request = requestTo(peer.port());
+        request.addresses = std::move(addresses);
+        request.stepTimeoutMs = 5000;
+        request.answerComplete = [](std::span<const std::uint8_t> bytes) {
+            return bytes.size() >= 10;
+        };
+        request.exporterLabel = "EXPORTER-test";
+        request.exporterContexts = {{0}, {1}};
+        request.exportedBytes = 32;
+        return OpenSslTlsExchange::run(request);
+    }
+
+private:
+    static std::unique_ptr<test::TempFolder> folder_;
+};
+
+std::unique_ptr<test::TempFolder> OpenSslTlsPeers::folder_;
+
+TEST_F(OpenSslTlsPeers, EveryWayAServerFailsIsToldInWordsAndNeverEndsTheProcess) {
+    struct Case {
+        std::string mode;
+        std::vector<std::string> arguments;
+        Failure failure;
+        std::string detail;
+    };
+    const Case cases[] = {
+        // OpenSSL's alert then meets a reset connection: SIGPIPE, unless sends suppress it.
+        {"close", {}, Failure::Tls, "the server closed the connection during the handshake"},
+        {"plain", {}, Failure::Tls, "the server does not answer in TLS"},
+        {"tls12", {certificate(), key()}, Failure::Tls, "the server does not offer TLS 1.3"},
+        {"alert",
+         {certificate(), key(), "120"},
+         Failure::Protocol,
+         "the server did not agree to ntske/1"},
+        {"alert",
+         {certificate(), key(), "40"},
+         Failure::Tls,
+         "the server ended the handshake with the alert \"handshake failure\""},
+        {"tls",
+         {certificate(), key(), "-"},
+         Failure::Protocol,
+         "the server did not agree to ntske/1"},
+        {"answer",
+         {certificate(), key(), "close"},
+         Failure::Tls,
+         "the server closed the connection during the answer"},
+        {"answer",
+         {certificate(), key(), "forge"},
+         Failure::Tls,
+         "a record failed its integrity check during the answer"},
+    };
+    for (const Case& c : cases) {
+        const TlsExchangeResult result = exchangeWith(c.mode, c.arguments);
+        EXPECT_EQ(result.failure, c.failure) << c.detail;
+        EXPECT_EQ(result.detail, c.detail);
+    }
+}
+
+TEST_F(OpenSslTlsPeers, TheAnswerStopsOneBytePastItsLimit) {
+    const TlsExchangeResult result = exchangeWith("answer", {certificate(), key(), "flood"});
+    EXPECT_EQ(result.failure, Failure::None) << result.detail;
+    EXPECT_EQ(result.answer.size(), 1025u);
+}
+
+TEST_F(OpenSslTlsPeers, TheExchangeTellsWhichAddressTookTheConnection) {
+    const TlsExchangeResult result =
+        exchangeWith("answer", {certificate(), key(), "whole"}, {"127.0.0.2", "127.0.0.1"});
+    EXPECT_EQ(result.failure, Failure::None) << result.detail;
+    EXPECT_EQ(result.connectedAddress, "127.0.0.1");
+    EXPECT_EQ(result.answer, (std::vector<std::uint8_t>{0x80, 1, 0, 2, 0, 0, 0x80, 0, 0, 0}));
+    ASSERT_EQ(result.exportedKeys.size(), 2u);
+    EXPECT_NE(result.exportedKeys[0], result.exportedKeys[1]);
 }
 
 } // namespace

@@ -21,8 +21,12 @@ TEST(LinuxNameResolver, AnswersThroughTheEventLoopForIpv4Ipv6AndUnresolvableName
         std::string host;
         std::string expected; // among the addresses; empty: no address at all
     };
-    const Case cases[] = {
-        {"127.0.0.1", "127.0.0.1"}, {"::1", "::1"}, {"localhost", "127.0.0.1"}, {"", ""}};
+    // "localhost.", fully qualified, is still found in the hosts file.
+    const Case cases[] = {{"127.0.0.1", "127.0.0.1"},
+                          {"::1", "::1"},
+                          {"localhost", "127.0.0.1"},
+                          {"localhost.", "127.0.0.1"},
+                          {"", ""}};
     for (const auto& c : cases) {
         if (c.host == "::1" && !test::ipv6LoopbackAvailable())
             continue;
