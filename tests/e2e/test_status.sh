@@ -114,6 +114,12 @@ grep -q '^korvane_cpu_activity_ratio ' "$config/korvane.prom" || fail "nothing w
 [[ $(stat -c %a "$config/korvane.prom") == 644 ]] || fail "the metrics file is not readable"
 "$korvane" --write-metrics "$config/no/such/folder/k.prom" 2>/dev/null &&
     fail "a file that cannot be written counts as written"
+# Only a regular file is replaced: a FIFO (or a device, a link) stays as it is.
+mkfifo "$config/pipe.prom"
+XDG_CONFIG_HOME="$config" "$korvane" --write-metrics "$config/pipe.prom" --interval 0 \
+    2>"$config/pipe.err" && fail "a FIFO was replaced"
+[[ -p $config/pipe.prom ]] || fail "the FIFO is gone"
+grep -q 'not a regular file' "$config/pipe.err" || fail "no reason given: $(cat "$config/pipe.err")"
 if command -v promtool >/dev/null; then
     promtool check metrics <"$config/korvane.prom" || fail "promtool refused the metrics"
 else
