@@ -6,7 +6,6 @@
 #include <array>
 #include <map>
 #include <set>
-#include <sstream>
 
 namespace korvane {
 
@@ -20,11 +19,16 @@ struct Mount {
     std::string source;
 };
 
-std::vector<std::string> splitFields(std::string_view line) {
-    std::vector<std::string> fields;
-    std::istringstream stream{std::string(line)};
-    for (std::string field; stream >> field;)
-        fields.push_back(field);
+// The blank-separated fields of a line. A string stream would build a locale a line,
+// which costs a status bar's quick call more than reading the table.
+std::vector<std::string_view> splitFields(std::string_view line) {
+    constexpr std::string_view kBlanks = " \t\r\v\f";
+    std::vector<std::string_view> fields;
+    for (auto start = line.find_first_not_of(kBlanks); start != std::string_view::npos;) {
+        const auto end = std::min(line.find_first_of(kBlanks, start), line.size());
+        fields.push_back(line.substr(start, end - start));
+        start = line.find_first_not_of(kBlanks, end);
+    }
     return fields;
 }
 
@@ -35,7 +39,8 @@ std::optional<Mount> parseMount(std::string_view line) {
     const auto separator = std::find(fields.begin(), fields.end(), "-");
     if (fields.size() < 6 || separator == fields.end() || fields.end() - separator < 3)
         return std::nullopt;
-    return Mount{fields[3], fields[4], *(separator + 1), *(separator + 2)};
+    return Mount{std::string(fields[3]), std::string(fields[4]), std::string(*(separator + 1)),
+                 std::string(*(separator + 2))};
 }
 
 // mountinfo and fstab write space, tab, newline and backslash as octal escapes.
