@@ -21,13 +21,11 @@ namespace {
 // After an attempt that could not reach its server, for someone at a terminal, who has
 // no button to press and no countdown to wait for.
 std::vector<std::string> adviceLines(const SyncOutcome& outcome, const RetryAdvice& advice) {
-    const std::string port = std::string(advice.transport == Transport::Tcp ? "TCP" : "UDP") +
-                             " port " + std::to_string(advice.port);
     return {
         std::holds_alternative<NotSent>(outcome) ? "ERROR:  The request could not be sent."
                                                  : "ERROR:  The connection has timed out.",
-        "Make sure this computer is connected to the Internet and that no firewall blocks " + port +
-            ",",
+        "Make sure this computer is connected to the Internet and that no firewall blocks " +
+            portText(advice) + ",",
         "then run the command again, or choose another time server with --server HOST[:PORT].",
     };
 }

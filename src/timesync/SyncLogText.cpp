@@ -179,6 +179,11 @@ std::vector<std::string> syncLogLines(const SyncOutcome& outcome) {
     return withoutTrailingBlanks(std::visit([](const auto& end) { return words(end); }, outcome));
 }
 
+std::string portText(const RetryAdvice& advice) {
+    return std::string(advice.transport == Transport::Tcp ? "TCP" : "UDP") + " port " +
+           std::to_string(advice.port);
+}
+
 std::string FormatSystemTime(const SYSTEMTIME& time) {
     SYSTEMTIME wholeSeconds = time;
     wholeSeconds.wMilliseconds = 0;

@@ -14,6 +14,9 @@ namespace korvane {
 std::vector<std::string> syncLogLines(const SyncProgress& progress);
 std::vector<std::string> syncLogLines(const SyncOutcome& outcome);
 
+// "UDP port 123": what an attempt that could not reach its server needed, for the advice.
+std::string portText(const RetryAdvice& advice);
+
 // "2022-01-01 00:00:00.600": the general date text with the milliseconds.
 std::string FormatSystemTime(const SYSTEMTIME& time);
 // "Response received in: 1,234 msecs (1.234 secs)"

@@ -20,9 +20,7 @@ std::vector<std::string> adviceLines(const RetryAdvice& advice) {
         "If you are, click on the \"Retry\" button to make another attempt, or",
         "   click on the \"Settings\" button to switch to a different time server.",
         "If you're using a firewall or other type of Internet filter, make sure",
-        "   the program can access " +
-            std::string(advice.transport == Transport::Tcp ? "TCP" : "UDP") + " port " +
-            std::to_string(advice.port) + ".",
+        "   the program can access " + portText(advice) + ".",
     };
 }
 

@@ -76,9 +76,8 @@ private:
         const auto advice = retryAdvice(outcome);
         if (!advice)
             return "ended";
-        return "failed " + std::to_string(advice->retryDelaySeconds) + " (" +
-               (advice->transport == Transport::Tcp ? "TCP" : "UDP") + " port " +
-               std::to_string(advice->port) + ")";
+        return "failed " + std::to_string(advice->retryDelaySeconds) + " (" + portText(*advice) +
+               ")";
     }
 };
 
