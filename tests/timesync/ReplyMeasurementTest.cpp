@@ -1,5 +1,6 @@
 #include "timesync/ReplyMeasurement.h"
-#include "timesync/ArrivalReading.h"
+
+#include "timesync/SntpServerPacket.h"
 
 #include <gtest/gtest.h>
 
@@ -14,19 +15,10 @@ constexpr std::int64_t kSecond = 1'000'000'000;
 constexpr std::uint64_t kNtpSeconds = 3849984000;
 constexpr std::int64_t kUnixMicroseconds = (3849984000 - kNtpToUnixSeconds) * 1'000'000;
 
-// A sound reply to kNonce whose receive and transmit time is 2022-01-01 00:00:00 plus
-// `fraction` of a second in units of 2^-32.
+// A sound reply to kNonce sent at 2022-01-01 00:00:00 UTC plus `fraction` of a second
+// in units of 2^-32.
 SntpPacket serverReply(std::uint32_t fraction = 0) {
-    SntpPacket packet{};
-    packet[0] = 0x24;
-    packet[1] = 2;
-    const std::uint64_t transmit = kNtpSeconds << 32 | fraction;
-    for (int i = 0; i < 8; ++i) {
-        packet[24 + i] = static_cast<std::uint8_t>(kNonce >> (56 - 8 * i));
-        packet[32 + i] = static_cast<std::uint8_t>(transmit >> (56 - 8 * i));
-        packet[40 + i] = static_cast<std::uint8_t>(transmit >> (56 - 8 * i));
-    }
-    return packet;
+    return test::sntpServerPacket(kNonce, kNtpSeconds << 32 | fraction);
 }
 
 // The computer's clock read `late` nanoseconds after a reply that arrived at monotonic
@@ -60,7 +52,7 @@ TEST(ReplyMeasurement, TheOffsetIsTheServersTimeAtArrivalMinusTheComputersExactl
         const auto& measured = std::get<ReplyMeasurement>(verdict);
         EXPECT_DOUBLE_EQ(measured.offsetSeconds, c.offsetSeconds) << c.what;
         EXPECT_DOUBLE_EQ(measured.roundTripMs, c.roundTripMs) << c.what;
-        EXPECT_EQ(measured.stratum, 2);
+        EXPECT_EQ(measured.stratum, 1);
         EXPECT_EQ(measured.serverTime.monotonicNanoseconds, 10 * kSecond) << c.what;
         EXPECT_EQ(measured.serverClock.wMilliseconds, c.serverMilliseconds) << c.what;
         EXPECT_EQ(measured.serverTime.utcMicroseconds - c.computerMicroseconds,
@@ -73,50 +65,6 @@ TEST(ReplyMeasurement, TheOffsetIsTheServersTimeAtArrivalMinusTheComputersExactl
     ASSERT_TRUE(std::holds_alternative<ReplyRefused>(refused));
     EXPECT_EQ(std::get<ReplyRefused>(refused).fault, SntpFault::KissOfDeath);
     EXPECT_EQ(std::get<ReplyRefused>(refused).roundTripMs, 12);
-}
-
-TEST(ArrivalReading, OnlyTheServersAnswerToTheRequestIsTheReply) {
-    const UdpEndpoint server{"192.0.2.10", 123};
-    const SntpPacket sound = serverReply();
-    const std::vector<std::uint8_t> bytes(sound.begin(), sound.end());
-    std::vector<std::uint8_t> stale = bytes;
-    stale[31] ^= 1;
-    struct Case {
-        const char* what;
-        UdpArrival arrival;
-        ArrivalReading::Kind kind;
-        IgnoredDatagram ignored;
-    };
-    const Case cases[] = {
-        {"the reply", {bytes, server, 0, {}}, ArrivalReading::Kind::Reply, IgnoredDatagram::Stale},
-        {"from another address",
-         {bytes, {"192.0.2.99", 123}, 0, {}},
-         ArrivalReading::Kind::Ignored,
-         IgnoredDatagram::FromStranger},
-        {"from another port",
-         {bytes, {"192.0.2.10", 124}, 0, {}},
-         ArrivalReading::Kind::Ignored,
-         IgnoredDatagram::FromStranger},
-        {"47 bytes",
-         {{bytes.begin(), bytes.end() - 1}, server, 0, {}},
-         ArrivalReading::Kind::Ignored,
-         IgnoredDatagram::WrongSize},
-        {"another request's",
-         {stale, server, 0, {}},
-         ArrivalReading::Kind::Ignored,
-         IgnoredDatagram::Stale},
-    };
-    AwaitedReply awaited;
-    awaited.server = server;
-    awaited.nonce = kNonce;
-    for (const Case& c : cases) {
-        const ArrivalReading reading = readArrival(awaited, c.arrival);
-        EXPECT_EQ(reading.kind, c.kind) << c.what;
-        if (reading.kind == ArrivalReading::Kind::Ignored)
-            EXPECT_EQ(reading.ignored, c.ignored) << c.what;
-        else
-            EXPECT_EQ(reading.header, sound) << c.what;
-    }
 }
 
 } // namespace

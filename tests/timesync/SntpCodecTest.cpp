@@ -1,4 +1,5 @@
 #include "timesync/SntpCodec.h"
+#include "timesync/SntpServerPacket.h"
 #include "timesync/SyncLogText.h"
 
 #include <gtest/gtest.h>
@@ -10,18 +11,7 @@ NtpSeconds seconds(std::array<std::uint8_t, 8> bytes) {
     return NtpTimestampSeconds(bytes);
 }
 
-// A sound server reply: version 4, server mode, stratum 1, answering `nonce`.
-SntpPacket serverReply(std::uint64_t nonce, std::uint64_t transmit) {
-    SntpPacket packet{};
-    packet[0] = 0x24;
-    packet[1] = 1;
-    for (int i = 0; i < 8; ++i) {
-        packet[24 + i] = static_cast<std::uint8_t>(nonce >> (56 - 8 * i));
-        packet[32 + i] = static_cast<std::uint8_t>(transmit >> (56 - 8 * i));
-        packet[40 + i] = static_cast<std::uint8_t>(transmit >> (56 - 8 * i));
-    }
-    return packet;
-}
+using test::sntpServerPacket;
 
 TEST(SntpCodec, RequestIsAVersionThreeClientPacketCarryingTheNonce) {
     const SntpPacket request = BuildSntpRequest(0x0102030405060708);
@@ -70,7 +60,7 @@ TEST(SntpCodec, ServerTimeOfThePublishedVectorKeepsItsMilliseconds) {
 }
 
 TEST(SntpCodec, ASoundReplyPassesAndItsFieldsRead) {
-    const SntpPacket packet = serverReply(42, 0xE57A180080000000);
+    const SntpPacket packet = sntpServerPacket(42, 0xE57A180080000000);
     const SntpReply reply = ReadSntpReply(packet);
     EXPECT_EQ(reply.version, 4);
     EXPECT_EQ(reply.mode, 4);
@@ -111,7 +101,7 @@ TEST(SntpCodec, RejectsRepliesWhoseTimeMustNotBeUsed) {
          SntpFault::NoTime, "Server returned invalid time (0)"},
     };
     for (const auto& c : cases) {
-        SntpPacket packet = serverReply(42, 0xE57A180080000000);
+        SntpPacket packet = sntpServerPacket(42, 0xE57A180080000000);
         c.spoil(packet);
         const SntpReply reply = ReadSntpReply(packet);
         EXPECT_EQ(SntpRejection(reply), c.fault) << c.what;

@@ -4,6 +4,7 @@
 // network, clock setter, key exchange and cipher, and what a server sends back.
 
 #include "NtsServerReply.h"
+#include "SntpServerPacket.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeClockSetter.h"
 #include "platform/fake/FakeNameResolver.h"
@@ -116,16 +117,14 @@ public:
     // A sound reply to the latest request, sent when the server's clock read
     // `serverAheadSeconds` ahead of the computer's.
     Bytes sntpReply(double serverAheadSeconds = 3.0) const {
-        Bytes packet(48, 0);
-        packet[0] = 0x24;
-        packet[1] = 1;
         const Bytes& sent = lastRequest();
-        std::copy(sent.begin() + 40, sent.begin() + 48, packet.begin() + 24);
+        std::uint64_t requestTransmit = 0;
+        for (int i = 40; i < 48; ++i)
+            requestTransmit = requestTransmit << 8 | sent[i];
         const DateValue serverNow =
             startUtc() + (scheduler.now() / 1000.0 + serverAheadSeconds) / 86400.0;
-        putTimestamp(packet, 32, ntpTimestamp(serverNow));
-        putTimestamp(packet, 40, ntpTimestamp(serverNow));
-        return packet;
+        const SntpPacket packet = sntpServerPacket(requestTransmit, ntpTimestamp(serverNow));
+        return {packet.begin(), packet.end()};
     }
 
     // The same reply authenticated with NTS, handing over `cookies`.
@@ -209,11 +208,6 @@ private:
         const auto ms = std::llround((utc - makeDate(1900, 1, 1)) * 86'400'000.0);
         return static_cast<std::uint64_t>(ms / 1000) << 32 |
                (static_cast<std::uint64_t>(ms % 1000) << 32) / 1000;
-    }
-
-    static void putTimestamp(Bytes& packet, int offset, std::uint64_t value) {
-        for (int i = 0; i < 8; ++i)
-            packet[offset + i] = static_cast<std::uint8_t>(value >> (56 - 8 * i));
     }
 };
 
