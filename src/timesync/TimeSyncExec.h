@@ -1,5 +1,6 @@
 #pragma once
-// One synchronisation run as the window shows it: the engine's attempt, its log lines,
+// One synchronisation run as the window shows it: the engine's reports worded as the
+// log's lines (with the window's own advice), the measurement kept through SyncRecord,
 // and a close countdown after an answer. A failed attempt shows advice and retries
 // after the engine's delay (10 seconds after the first failure and twice as long
 // after each further one, up to 10 minutes); Retry by hand starts at once, and the
