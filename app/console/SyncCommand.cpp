@@ -11,25 +11,56 @@
 #include "platform/linux/RandomNonce.h"
 #include "settings/Settings.h"
 #include "timesync/SyncEngine.h"
+#include "timesync/SyncLogText.h"
+#include "timesync/SyncRecord.h"
 
 namespace korvane {
 
 namespace {
 
-// Prints the attempt's log as it happens and ends the event loop with the attempt.
+// After an attempt that could not reach its server, for someone at a terminal, who has
+// no button to press and no countdown to wait for.
+std::vector<std::string> adviceLines(const SyncOutcome& outcome, const RetryAdvice& advice) {
+    return {
+        std::holds_alternative<NotSent>(outcome) ? "ERROR:  The request could not be sent."
+                                                 : "ERROR:  The connection has timed out.",
+        "Make sure this computer is connected to the Internet and that no firewall blocks " +
+            portText(advice) + ",",
+        "then run the command again, or choose another time server with --server HOST[:PORT].",
+    };
+}
+
+// Prints the attempt's log as it happens, keeps what it measured, and ends the event
+// loop with the attempt.
 class ConsoleSyncListener : public SyncListener {
 public:
-    ConsoleSyncListener(std::ostream& out, PollScheduler& loop) : out_(out), loop_(loop) {}
+    ConsoleSyncListener(std::ostream& out, PollScheduler& loop, SyncRecord& record)
+        : out_(out), loop_(loop), record_(record) {}
 
-    // Host names come from the user: their control characters are shown, not obeyed.
-    void syncLogLine(const std::string& line) override { out_ << visibleText(line) << std::endl; }
-    void syncFailed(int) override { loop_.quit(1); }
-    void syncEndedWithoutResult() override { loop_.quit(1); }
-    void syncFinished() override { loop_.quit(0); }
+    void syncProgress(const SyncProgress& progress) override {
+        print(syncLogLines(progress));
+        if (const auto* measured = std::get_if<ReplyMeasured>(&progress))
+            record_.measured(measured->measurement);
+    }
+
+    void syncEnded(const SyncOutcome& outcome) override {
+        print(syncLogLines(outcome));
+        if (const auto advice = retryAdvice(outcome))
+            print(adviceLines(outcome, *advice));
+        record_.ended(outcome);
+        loop_.quit(answered(outcome) ? 0 : 1);
+    }
 
 private:
+    // Host names come from the user: their control characters are shown, not obeyed.
+    void print(const std::vector<std::string>& lines) {
+        for (const std::string& line : lines)
+            out_ << visibleText(line) << std::endl;
+    }
+
     std::ostream& out_;
     PollScheduler& loop_;
+    SyncRecord& record_;
 };
 
 } // namespace
@@ -47,19 +78,11 @@ int runSyncCommand(const std::optional<std::string>& server, bool setClock, std:
     LinuxClockSetter clockSetter(scheduler);
     LoadedTlsExchange tls(scheduler);
     LoadedSivCipher siv;
-    ConsoleSyncListener listener(out, scheduler);
-    SyncEngine engine({scheduler,
-                       clock,
-                       settings,
-                       directory,
-                       resolver,
-                       network,
-                       clockSetter,
-                       RandomNonce,
-                       {},
-                       &tls,
-                       &siv},
-                      setClock ? kSyncRunFlags : kQueryRunFlags, listener);
+    SyncRecord record(settings, directory, clock);
+    ConsoleSyncListener listener(out, scheduler, record);
+    SyncEngine engine(
+        {scheduler, clock, directory, resolver, network, clockSetter, RandomNonce, &tls, &siv},
+        setClock ? kSyncRunFlags : kQueryRunFlags, listener);
     // Started from the loop, so that an attempt ending at once still ends the loop.
     scheduler.post([&engine] { engine.Start(); });
     return scheduler.run();

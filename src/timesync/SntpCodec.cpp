@@ -1,7 +1,6 @@
 #include "timesync/SntpCodec.h"
 
 #include "core/DateValue.h"
-#include "core/NumberFormat.h"
 
 namespace korvane {
 
@@ -83,39 +82,21 @@ SntpReply ReadSntpReply(const SntpPacket& packet) {
     return reply;
 }
 
-std::optional<std::string> SntpRejection(const SntpReply& reply) {
+std::optional<SntpFault> SntpRejection(const SntpReply& reply) {
     if (reply.mode != 4)
-        return "Invalid reply - mode " + std::to_string(reply.mode) + " is not a server reply";
+        return SntpFault::NotServerMode;
     if (reply.version < 1 || reply.version > 4)
-        return "Invalid reply - unsupported protocol version " + std::to_string(reply.version);
+        return SntpFault::UnsupportedVersion;
     // A kiss-o'-death also carries leap indicator 3; its code says more.
     if (reply.stratum == 0)
-        return "Server refused the request - kiss code " + reply.referenceId;
+        return SntpFault::KissOfDeath;
     if (reply.leapIndicator == 3)
-        return std::string("Server's clock is not synchronized (leap indicator 3)");
+        return SntpFault::Unsynchronised;
     if (reply.stratum > 15)
-        return "Invalid reply - stratum " + std::to_string(reply.stratum);
+        return SntpFault::BadStratum;
     if (reply.transmit == 0 || reply.receive == 0)
-        return std::string("Server returned invalid time (0)");
+        return SntpFault::NoTime;
     return std::nullopt;
-}
-
-std::string FormatSystemTime(const SYSTEMTIME& time) {
-    SYSTEMTIME wholeSeconds = time;
-    wholeSeconds.wMilliseconds = 0;
-    std::string text = generalDateText(fromSystemTime(wholeSeconds));
-    // The general text leaves out a midnight time; the milliseconds need it.
-    if (text.find(':') == std::string::npos)
-        text += " 00:00:00";
-    char seconds[3];
-    std::snprintf(seconds, sizeof seconds, "%02u", static_cast<unsigned>(time.wSecond % 100));
-    const auto at = text.rfind(seconds);
-    if (at == std::string::npos || at < 1)
-        return text;
-    char milliseconds[5];
-    std::snprintf(milliseconds, sizeof milliseconds, ".%03u",
-                  static_cast<unsigned>(time.wMilliseconds % 1000));
-    return text.insert(at + 2, milliseconds);
 }
 
 SYSTEMTIME NtpMillisecondsToSystemTime(std::int64_t milliseconds) {
@@ -123,18 +104,6 @@ SYSTEMTIME NtpMillisecondsToSystemTime(std::int64_t milliseconds) {
     const auto timeOfDay = milliseconds % kMillisecondsPerDay;
     return toSystemTime(dateSerial(1900, 1, 1 + days) +
                         static_cast<double>(timeOfDay) / kMillisecondsPerDay);
-}
-
-std::string ResponseLine(double roundTripMs) {
-    return "Response received in: " + formatNumber(roundTripMs, "#,##0") + " msecs (" +
-           formatNumber(roundTripMs / 1000, "0.000") + " secs)";
-}
-
-std::string DifferenceText(double seconds) {
-    std::string text = formatNumber(seconds, "#,###.000");
-    if (text.empty() || text.front() != '-')
-        text.insert(0, "+");
-    return text + " secs";
 }
 
 } // namespace korvane

@@ -1,6 +1,6 @@
 #pragma once
 // The SNTP wire format: the request, the reading of a reply's fields and timestamps,
-// the checks a reply must pass before its time is used, and the texts of the log.
+// and the checks a reply must pass before its time is used.
 
 #include "platform/Clock.h"
 
@@ -57,17 +57,19 @@ struct SntpReply {
 };
 SntpReply ReadSntpReply(const SntpPacket& packet);
 
-// The log line that rejects a reply whose time must not be used, or nothing when the
-// reply is sound.
-std::optional<std::string> SntpRejection(const SntpReply& reply);
+// Why a reply's time must not be used.
+enum class SntpFault {
+    NotServerMode,
+    UnsupportedVersion,
+    KissOfDeath,    // stratum 0: the server refused; its kiss code is the reference ID
+    Unsynchronised, // leap indicator 3
+    BadStratum,
+    NoTime, // a receive or transmit timestamp of 0
+};
+// The first fault of the reply, or nothing when it is sound.
+std::optional<SntpFault> SntpRejection(const SntpReply& reply);
 
-// "2022-01-01 00:00:00.600": the general date text with the milliseconds.
-std::string FormatSystemTime(const SYSTEMTIME& time);
 // Milliseconds since 1900-01-01 00:00:00 UTC as calendar fields.
 SYSTEMTIME NtpMillisecondsToSystemTime(std::int64_t milliseconds);
-// "Response received in: 1,234 msecs (1.234 secs)"
-std::string ResponseLine(double roundTripMs);
-// "+.250 secs", "-1.500 secs"
-std::string DifferenceText(double seconds);
 
 } // namespace korvane

@@ -1,13 +1,14 @@
 #include "timesync/SyncEngine.h"
 
-#include "core/Conversions.h"
+#include "timesync/ArrivalReading.h"
 #include "timesync/NtsKeRecords.h"
+#include "timesync/NtsKeyExchange.h"
 #include "timesync/NtsPacket.h"
+#include "timesync/ReplyMeasurement.h"
 #include "timesync/SockHelper.h"
 #include "timesync/SocketTag.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace korvane {
@@ -19,11 +20,8 @@ constexpr int kTimeOutSeconds = 5;
 constexpr int kRunSeconds = 15;
 constexpr int kFirstRetrySeconds = 10;
 constexpr int kLongestRetrySeconds = 600;
-constexpr int kKeyExchangeStepMs = 5000;
 // The exchange's thread gives up a little after the attempt, which has ended by then.
 constexpr int kExchangeGraceMs = 1000;
-constexpr std::string_view kNtsAlpn = "ntske/1";
-constexpr std::string_view kNtsExporterLabel = "EXPORTER-network-time-security";
 
 // 10 s after the first failure, doubling with each further one up to 10 minutes, so an
 // unanswered server is never asked more often than every 15 s and ever less often.
@@ -34,69 +32,18 @@ int retryDelaySeconds(int consecutiveFailures) {
     return std::min(seconds, kLongestRetrySeconds);
 }
 
-std::string endpointText(const UdpEndpoint& endpoint) {
-    const bool v6 = endpoint.address.find(':') != std::string::npos;
-    return (v6 ? "[" + endpoint.address + "]" : endpoint.address) + ":" +
-           std::to_string(endpoint.port);
-}
-
-std::string errorLine(const SocketError& error) {
-    return "Error: " + error.description + " (" + std::to_string(error.number) + ")";
-}
-
-std::uint64_t readOriginate(const SntpPacket& packet) {
-    return ReadSntpReply(packet).originate;
-}
-
-// The exporter's context: NTPv4, the AEAD algorithm, then 0 for the client's key and 1
-// for the server's.
-std::vector<std::uint8_t> exporterContext(std::uint8_t direction) {
-    return {0, kNtsNextProtocolNtpV4, 0, kAeadAesSivCmac256, direction};
-}
-
-std::string tlsStep(TlsExchangeResult::Failure failure) {
-    switch (failure) {
-    case TlsExchangeResult::Failure::Connection:
-        return "connection";
-    case TlsExchangeResult::Failure::Certificate:
-        return "certificate";
-    case TlsExchangeResult::Failure::Protocol:
-        return "key exchange";
-    default:
-        return "TLS";
-    }
-}
-
-// The kinds of datagram that are not the reply, each logged once per request.
-enum IgnoredKind : unsigned {
-    kFromStranger = 1,
-    kStale = 2,
-    kWrongSize = 4,
-    kUnauthenticated = 8,
-};
-
 } // namespace
 
 struct SyncEngine::Request {
     int id = 0;
     std::string tag;
     std::unique_ptr<UdpSocket> socket;
-    UdpEndpoint server;
+    SyncSource source;
     std::uint64_t nonce = 0;
     std::int64_t sentAt = 0;   // monotonic nanoseconds
-    unsigned ignoredKinds = 0; // a flood of stray replies logs one line of each kind
-    bool nts = false;
+    unsigned ignoredKinds = 0; // a flood of stray replies reports one of each kind
     std::vector<std::uint8_t> uniqueId;
     std::shared_ptr<TimeServer> record;
-};
-
-struct SyncEngine::NtsKeys {
-    std::vector<std::uint8_t> clientKey;
-    std::vector<std::uint8_t> serverKey;
-    std::vector<std::vector<std::uint8_t>> cookies;
-    std::string ntpHost;    // named by the key exchange, else empty
-    std::string ntpAddress; // where the requests go, once known
-    std::uint16_t ntpPort = kSntpPort;
 };
 
 template <typename Arg>
@@ -110,7 +57,7 @@ SyncEngine::Guarded(std::function<void(SyncEngine&, std::type_identity_t<Arg>)> 
     };
 }
 
-SyncEngine::SyncEngine(TimeSyncServices services, RequestFlags runFlags, SyncListener& listener)
+SyncEngine::SyncEngine(SyncEngineServices services, RequestFlags runFlags, SyncListener& listener)
     : services_(std::move(services)), runFlags_(runFlags), listener_(listener),
       timeOutTimer_(services_.scheduler.createTimer()),
       deadlineTimer_(services_.scheduler.createTimer()) {
@@ -138,7 +85,7 @@ void SyncEngine::Start() {
         record = std::make_shared<TimeServer>();
         record->SetHostName(directory.ChosenHost());
     }
-    SendRequest(record ? record : std::make_shared<TimeServer>(), runFlags_);
+    SendRequest(record ? record : std::make_shared<TimeServer>());
 }
 
 void SyncEngine::Stop() {
@@ -160,19 +107,30 @@ int SyncEngine::MillisecondsLeft() const {
 void SyncEngine::RunOutOfTime() {
     ++attempt_; // the lookup, exchange or reply still on its way is dropped
     requests_.clear();
-    const std::string limit = "(" + std::to_string(kRunSeconds) + " seconds) while " + step_.doing;
-    AddLogLine(ntsAttempt_ ? "NTS error (" + step_.name + "): time ran out " + limit
-                           : "Time ran out " + limit);
-    ShowFailure(step_.port, step_.tcp);
+    End(TimedOut{wait_, TimeLimit::Run, kRunSeconds, ntsAttempt_, NextRetryDelay()});
 }
 
-void SyncEngine::SendRequest(const std::shared_ptr<TimeServer>& record, RequestFlags flags) {
+void SyncEngine::Report(const SyncProgress& progress) {
+    listener_.syncProgress(progress);
+}
+
+void SyncEngine::End(const SyncOutcome& outcome) {
+    StopTimers();
+    if (answered(outcome))
+        consecutiveFailures_ = 0;
+    listener_.syncEnded(outcome);
+}
+
+int SyncEngine::NextRetryDelay() {
+    return retryDelaySeconds(++consecutiveFailures_);
+}
+
+void SyncEngine::SendRequest(const std::shared_ptr<TimeServer>& record) {
     const std::string& hostName = record->HostName();
-    AddLogLine("Connecting to:  " + hostName);
+    Report(Connecting{hostName});
     const auto address = ParseServerAddress(hostName);
     if (!address) {
-        AddLogLine("Could not resolve host name: " + hostName);
-        EndWithoutResult();
+        End(NameNotFound{hostName, false});
         return;
     }
     ntsAttempt_ = address->nts;
@@ -180,56 +138,46 @@ void SyncEngine::SendRequest(const std::shared_ptr<TimeServer>& record, RequestF
         if (ntsKeys_ && !(ntsServer_ == *address))
             ntsKeys_.reset();
         ntsServer_ = *address;
-        StartNts(record, flags);
+        StartNts(record);
         return;
     }
     const std::uint16_t port = address->port;
-    step_ = {"", "looking up " + address->host, port, false};
+    wait_ = {SyncStep::NameLookup, address->host, {}, port, Transport::Udp};
     SockHelper(services_.resolver)
-        .HostAddress(
-            address->host,
-            Guarded<std::string>([record, flags, port](SyncEngine& self, std::string hostAddress) {
-                self.OnResolved(record, flags, port, std::move(hostAddress));
-            }));
+        .HostAddress(address->host, Guarded<std::string>(
+                                        [record, port](SyncEngine& self, std::string hostAddress) {
+                                            self.OnResolved(record, port, std::move(hostAddress));
+                                        }));
 }
 
-void SyncEngine::OnResolved(std::shared_ptr<TimeServer> record, RequestFlags flags,
-                            std::uint16_t port, std::string hostAddress) {
+void SyncEngine::OnResolved(const std::shared_ptr<TimeServer>& record, std::uint16_t port,
+                            std::string hostAddress) {
     if (hostAddress.empty()) {
-        AddLogLine("Could not resolve host name: " + record->HostName());
-        EndWithoutResult();
+        End(NameNotFound{record->HostName(), false});
         return;
     }
-    SendTo(record, flags, UdpEndpoint{std::move(hostAddress), port});
+    SendTo(record, UdpEndpoint{std::move(hostAddress), port});
 }
 
-void SyncEngine::SendTo(const std::shared_ptr<TimeServer>& record, RequestFlags flags,
-                        const UdpEndpoint& server) {
-    if ((flags & kSetClockFlag) && services_.rememberSntpServer)
-        services_.rememberSntpServer(record->HostName());
-
-    step_ = {"NTP", "waiting for the reply from " + endpointText(server), server.port, false};
+void SyncEngine::SendTo(const std::shared_ptr<TimeServer>& record, const UdpEndpoint& server) {
     auto request = std::make_unique<Request>();
     request->id = nextRequestId_++;
-    request->server = server;
+    request->source = {record->HostName(), record->Index(), server, ntsAttempt_};
     request->nonce = services_.nonce();
-    request->tag = PackSocketTag({kTimeOutSeconds, flags, record->Index()});
-    request->nts = ntsAttempt_;
+    request->tag = PackSocketTag({kTimeOutSeconds, runFlags_, record->Index()});
     request->record = record;
+    Report(Asking{request->source});
+    wait_ = {SyncStep::Ntp, "", server, server.port, Transport::Udp};
     const std::vector<std::uint8_t> packet = BuildPacket(*request);
     SocketError error;
     request->socket = services_.network.connect(
-        request->server,
-        Guarded<UdpArrival>([id = request->id](SyncEngine& self, UdpArrival arrival) {
-            self.OnArrival(id, std::move(arrival));
+        server, Guarded<UdpArrival>([id = request->id](SyncEngine& self, UdpArrival arrival) {
+            self.OnArrival(id, arrival);
         }),
         error);
     request->sentAt = services_.clock.monotonicNanoseconds();
     if (!request->socket || !request->socket->send(packet, error)) {
-        AddLogLine(ntsAttempt_ ? "NTS error (NTP): the request to " + endpointText(server) +
-                                     " could not be sent: " + error.description
-                               : errorLine(error));
-        ShowFailure(server.port);
+        End(NotSent{server, error, ntsAttempt_, NextRetryDelay()});
         return;
     }
     requests_.push_back(std::move(request));
@@ -238,153 +186,134 @@ void SyncEngine::SendTo(const std::shared_ptr<TimeServer>& record, RequestFlags 
     timeOutTimer_->setEnabled(true);
 }
 
-void SyncEngine::OnArrival(int requestId, UdpArrival arrival) {
+void SyncEngine::OnArrival(int requestId, const UdpArrival& arrival) {
     Request* request = Find(requestId);
     if (!request)
         return;
     const double roundTripMs = static_cast<double>(arrival.receivedAt - request->sentAt) / 1e6;
+    const SyncSource source = request->source;
     if (arrival.error) {
-        AddLogLine(request->nts
-                       ? "NTS error (NTP): the request to " + endpointText(request->server) +
-                             " failed: " + arrival.error->description
-                       : errorLine(*arrival.error));
         Release(requestId);
-        EndWithoutResult();
+        End(ReceiveFailed{source.address, *arrival.error, source.nts});
         return;
     }
-    if (arrival.sender != request->server) {
-        Ignore(*request, kFromStranger,
-               "Ignored a reply from " + endpointText(arrival.sender) +
-                   ", which is not the server");
+    AwaitedReply awaited;
+    awaited.server = source.address;
+    awaited.nonce = request->nonce;
+    if (source.nts) {
+        awaited.cipher = services_.siv;
+        awaited.uniqueId = request->uniqueId;
+        awaited.serverKey = ntsKeys_->serverKey;
+    }
+    ArrivalReading reading = readArrival(awaited, arrival);
+    switch (reading.kind) {
+    case ArrivalReading::Kind::Ignored:
+        // Only a reply to the request ends the wait.
+        Ignore(*request, reading.ignored, arrival);
+        return;
+    case ArrivalReading::Kind::NewKeys: {
+        const auto record = request->record;
+        Release(requestId);
+        timeOutTimer_->setEnabled(false);
+        if (std::exchange(newKeysAsked_, true)) {
+            End(NewKeysAskedAgain{});
+            return;
+        }
+        Report(NewKeysAsked{});
+        KeyExchange(record);
         return;
     }
-    if (request->nts) {
-        OnNtsArrival(*request, arrival, roundTripMs);
-        return;
+    case ArrivalReading::Kind::Reply:
+        break;
     }
-    // Only a reply to the request ends the wait: another datagram is logged and passed over.
-    if (arrival.bytes.size() != kSntpPacketSize) {
-        Ignore(*request, kWrongSize,
-               "Invalid reply - expected " + std::to_string(kSntpPacketSize) + " bytes, Received " +
-                   std::to_string(arrival.bytes.size()) + " bytes");
-        return;
-    }
-    SntpPacket packet;
-    std::copy(arrival.bytes.begin(), arrival.bytes.end(), packet.begin());
-    if (readOriginate(packet) != request->nonce) {
-        Ignore(*request, kStale, "Ignored a reply that does not answer the request sent");
-        return;
-    }
-    const auto tag = UnpackSocketTag(request->tag);
     Release(requestId);
-    DecodeSntp(tag->flags, packet, tag->position, roundTripMs, arrival.receivedAt);
+    if (source.nts) {
+        for (auto& cookie : reading.cookies)
+            if (ntsKeys_->cookies.size() < kMaxNtsCookies)
+                ntsKeys_->cookies.push_back(std::move(cookie));
+        Report(ReplyAuthenticated{});
+    }
+    Measure(source, reading.header, roundTripMs, arrival.receivedAt);
 }
 
-void SyncEngine::Ignore(Request& request, unsigned kind, std::string_view line) {
-    if (request.ignoredKinds & kind)
+void SyncEngine::Ignore(Request& request, IgnoredDatagram kind, const UdpArrival& arrival) {
+    const unsigned bit = 1u << static_cast<unsigned>(kind);
+    if (request.ignoredKinds & bit)
         return;
-    request.ignoredKinds |= kind;
-    AddLogLine(line);
+    request.ignoredKinds |= bit;
+    Report(DatagramIgnored{kind, arrival.sender, arrival.bytes.size()});
 }
 
-void SyncEngine::StartNts(const std::shared_ptr<TimeServer>& record, RequestFlags flags) {
+void SyncEngine::StartNts(const std::shared_ptr<TimeServer>& record) {
     if (!services_.tls || !services_.siv) {
-        NtsFailure("TLS", "not available in this program");
+        End(NtsUnavailable{});
         return;
     }
     if (ntsKeys_ && !ntsKeys_->cookies.empty())
-        SendNts(record, flags);
+        SendNts(record);
     else
-        KeyExchange(record, flags);
+        KeyExchange(record);
 }
 
-void SyncEngine::KeyExchange(const std::shared_ptr<TimeServer>& record, RequestFlags flags) {
+void SyncEngine::KeyExchange(const std::shared_ptr<TimeServer>& record) {
     ntsKeys_.reset();
-    step_ = {"name lookup", "looking up " + ntsServer_.host, ntsServer_.port, true};
-    services_.resolver.resolve(
-        ntsServer_.host, Guarded<std::vector<std::string>>(
-                             [record, flags](SyncEngine& self, std::vector<std::string> addresses) {
-                                 self.ExchangeKeys(record, flags, std::move(addresses));
-                             }));
+    wait_ = {SyncStep::NameLookup, ntsServer_.host, {}, ntsServer_.port, Transport::Tcp};
+    services_.resolver.resolve(ntsServer_.host,
+                               Guarded<std::vector<std::string>>(
+                                   [record](SyncEngine& self, std::vector<std::string> addresses) {
+                                       self.ExchangeKeys(record, std::move(addresses));
+                                   }));
 }
 
-void SyncEngine::ExchangeKeys(const std::shared_ptr<TimeServer>& record, RequestFlags flags,
+void SyncEngine::ExchangeKeys(const std::shared_ptr<TimeServer>& record,
                               std::vector<std::string> addresses) {
     if (addresses.empty()) {
-        NtsFailure("name lookup", "no address found for " + ntsServer_.host);
+        End(NameNotFound{ntsServer_.host, true});
         return;
     }
-    step_ = {"key exchange", "exchanging keys with " + ntsServer_.host, ntsServer_.port, true};
-    TlsExchangeRequest request;
-    request.host = ntsServer_.host;
-    request.addresses = std::move(addresses);
-    request.port = ntsServer_.port;
-    request.alpn = kNtsAlpn;
-    request.message = BuildKeRequest();
-    request.answerComplete = KeResponseComplete;
-    request.maxAnswerBytes = kMaxKeResponse;
-    request.stepTimeoutMs = kKeyExchangeStepMs;
-    request.totalTimeoutMs = MillisecondsLeft() + kExchangeGraceMs;
-    request.exporterLabel = kNtsExporterLabel;
-    request.exporterContexts = {exporterContext(0), exporterContext(1)};
-    request.exportedBytes = kSivKeyBytes;
+    wait_ = {SyncStep::KeyExchange, ntsServer_.host, {}, ntsServer_.port, Transport::Tcp};
     services_.tls->exchange(
-        std::move(request),
-        Guarded<TlsExchangeResult>([record, flags](SyncEngine& self, TlsExchangeResult result) {
-            self.OnKeyExchange(record, flags, result);
+        keyExchangeRequest(ntsServer_, std::move(addresses), MillisecondsLeft() + kExchangeGraceMs),
+        Guarded<TlsExchangeResult>([record](SyncEngine& self, TlsExchangeResult result) {
+            self.OnKeyExchange(record, result);
         }));
 }
 
-void SyncEngine::OnKeyExchange(const std::shared_ptr<TimeServer>& record, RequestFlags flags,
+void SyncEngine::OnKeyExchange(const std::shared_ptr<TimeServer>& record,
                                const TlsExchangeResult& result) {
-    if (result.failure != TlsExchangeResult::Failure::None) {
-        NtsFailure(tlsStep(result.failure), result.detail);
+    auto reading = readKeyExchange(result);
+    if (const auto* failed = std::get_if<KeyExchangeFailed>(&reading)) {
+        End(*failed);
         return;
     }
-    KeReading reading = ReadKeResponse(result.answer);
-    if (!reading.offer) {
-        NtsFailure("key exchange", reading.problem);
-        return;
-    }
-    if (result.exportedKeys.size() != 2 || result.exportedKeys[0].size() != kSivKeyBytes ||
-        result.exportedKeys[1].size() != kSivKeyBytes) {
-        NtsFailure("key exchange", "no keys from the TLS session");
-        return;
-    }
-    // A server named by the key exchange is asked with NTS like the one named by the
-    // user, never without it; without one, the address the key exchange reached is.
-    const auto& named = reading.offer->ntpServer;
-    ntsKeys_ = std::make_unique<NtsKeys>(
-        NtsKeys{result.exportedKeys[0], result.exportedKeys[1], std::move(reading.offer->cookies),
-                named.value_or(""), named ? "" : result.connectedAddress,
-                reading.offer->ntpPort.value_or(kSntpPort)});
-    AddLogLine("Key exchange with " + ntsServer_.host + " done (AES-SIV-CMAC-256)");
-    SendNts(record, flags);
+    ntsKeys_ = std::make_unique<NtsKeys>(std::move(std::get<NtsKeys>(reading)));
+    Report(KeysExchanged{ntsServer_.host});
+    SendNts(record);
 }
 
-void SyncEngine::SendNts(const std::shared_ptr<TimeServer>& record, RequestFlags flags) {
+void SyncEngine::SendNts(const std::shared_ptr<TimeServer>& record) {
     const std::uint16_t port = ntsKeys_->ntpPort;
     if (!ntsKeys_->ntpAddress.empty()) {
-        SendTo(record, flags, UdpEndpoint{ntsKeys_->ntpAddress, port});
+        SendTo(record, UdpEndpoint{ntsKeys_->ntpAddress, port});
         return;
     }
     const std::string host = ntsKeys_->ntpHost;
-    step_ = {"name lookup", "looking up " + host, port, false};
+    wait_ = {SyncStep::NameLookup, host, {}, port, Transport::Udp};
     SockHelper(services_.resolver)
-        .HostAddress(FullyQualified(host),
-                     Guarded<std::string>(
-                         [record, flags, port, host](SyncEngine& self, std::string address) {
-                             if (address.empty()) {
-                                 self.NtsFailure("name lookup", "no address found for " + host);
-                                 return;
-                             }
-                             self.ntsKeys_->ntpAddress = address;
-                             self.SendTo(record, flags, UdpEndpoint{std::move(address), port});
-                         }));
+        .HostAddress(
+            FullyQualified(host),
+            Guarded<std::string>([record, port, host](SyncEngine& self, std::string address) {
+                if (address.empty()) {
+                    self.End(NameNotFound{host, true});
+                    return;
+                }
+                self.ntsKeys_->ntpAddress = address;
+                self.SendTo(record, UdpEndpoint{std::move(address), port});
+            }));
 }
 
 std::vector<std::uint8_t> SyncEngine::BuildPacket(Request& request) {
-    if (!request.nts) {
+    if (!request.source.nts) {
         const SntpPacket packet = BuildSntpRequest(request.nonce);
         return {packet.begin(), packet.end()};
     }
@@ -409,163 +338,27 @@ std::vector<std::uint8_t> SyncEngine::BuildPacket(Request& request) {
                            *services_.siv);
 }
 
-void SyncEngine::OnNtsArrival(Request& request, const UdpArrival& arrival, double roundTripMs) {
-    NtsReplyReading reading =
-        ReadNtsReply(arrival.bytes, request.uniqueId, ntsKeys_->serverKey, *services_.siv);
-    const int requestId = request.id;
-    switch (reading.outcome) {
-    case NtsReplyReading::Outcome::NewKeys: {
-        // Read only when it echoes this request's Unique Identifier.
-        const auto tag = UnpackSocketTag(request.tag);
-        const auto record = request.record;
-        Release(requestId);
-        timeOutTimer_->setEnabled(false);
-        if (std::exchange(newKeysAsked_, true)) {
-            NtsFailure("authentication", "the server asked for a new key exchange again");
-            return;
-        }
-        AddLogLine("The server asked for a new NTS key exchange");
-        KeyExchange(record, tag->flags);
-        return;
-    }
-    case NtsReplyReading::Outcome::NotOurs:
-    case NtsReplyReading::Outcome::Rejected:
-        // Anyone on the path can send these; the authentic reply may still come.
-        Ignore(request, kUnauthenticated, "Ignored a reply that does not authenticate");
-        return;
-    case NtsReplyReading::Outcome::Authenticated:
-        break;
-    }
-    if (readOriginate(reading.header) != request.nonce) {
-        Ignore(request, kStale, "Ignored a reply that does not answer the request sent");
-        return;
-    }
-    for (auto& cookie : reading.cookies)
-        if (ntsKeys_->cookies.size() < kMaxNtsCookies)
-            ntsKeys_->cookies.push_back(std::move(cookie));
-    const auto tag = UnpackSocketTag(request.tag);
-    Release(requestId);
-    AddLogLine("Reply authenticated with NTS");
-    DecodeSntp(tag->flags, reading.header, tag->position, roundTripMs, arrival.receivedAt);
-}
-
-void SyncEngine::NtsFailure(const std::string& step, const std::string& problem) {
-    AddLogLine("NTS error (" + step + "): " + problem);
-    EndWithoutResult();
-}
-
-void SyncEngine::DecodeSntp(RequestFlags flags, const SntpPacket& packet, int position,
-                            double roundTripMs, std::int64_t receivedAt) {
+void SyncEngine::Measure(const SyncSource& source, const SntpPacket& header, double roundTripMs,
+                         std::int64_t receivedAt) {
     // The measurement is done; setting the clock (perhaps after a password prompt) is not
     // timed.
     StopTimers();
-    const SYSTEMTIME now = services_.clock.utcNow();
-    // The computer's time when the reply arrived.
-    const std::int64_t nowMicroseconds =
-        services_.clock.utcMicroseconds() -
-        (services_.clock.monotonicNanoseconds() - receivedAt) / 1000;
-    AddLogLine(ResponseLine(roundTripMs));
-    const SntpReply reply = ReadSntpReply(packet);
-    if (const auto rejection = SntpRejection(reply)) {
-        AddLogLine(*rejection);
-        EndWithoutResult();
+    auto verdict = measureReply(header, roundTripMs, receivedAt, readClock(services_.clock));
+    if (const auto* refused = std::get_if<ReplyRefused>(&verdict)) {
+        End(*refused);
         return;
     }
-    const NtpSeconds transmit =
-        NtpTimestampSeconds(std::span<const std::uint8_t, 8>(packet.data() + 40, 8));
-    // The server's time at arrival: its transmit time plus half the round trip.
-    const auto serverMs = static_cast<std::int64_t>(
-        roundHalfEven(static_cast<double>(transmit.milliseconds()) + roundTripMs / 2));
-    AddLogLine("Computer's current date/time: " + FormatSystemTime(now));
-    AddLogLine("Server's current date/time: " +
-               FormatSystemTime(NtpMillisecondsToSystemTime(serverMs)));
-    // The difference and the clock use the exact times; the log lines show milliseconds.
-    const std::int64_t serverMicroseconds =
-        (transmit.nanoseconds() + std::llround(roundTripMs * 500'000.0)) / 1000 -
-        kNtpToUnixSeconds * 1'000'000;
-    const double difference = static_cast<double>(serverMicroseconds - nowMicroseconds) / 1e6;
-    UpdateServerRecord(position, reply.stratum, roundTripMs);
-    RecordMeasurement(difference);
-    if (!(flags & kSetClockFlag)) {
-        AddLogLine("Difference/adjustment to computer's clock: " + DifferenceText(difference));
-        Finish(false);
+    const SourceMeasurement measurement{source, std::get<ReplyMeasurement>(verdict)};
+    Report(ReplyMeasured{measurement});
+    if (!(runFlags_ & kSetClockFlag)) {
+        End(Answered{measurement, std::nullopt});
         return;
     }
     services_.clockSetter.setUtc(
-        {serverMicroseconds, receivedAt},
-        Guarded<ClockSetResult>([difference](SyncEngine& self, ClockSetResult result) {
-            self.OnClockSet(result, difference);
+        measurement.reply.serverTime,
+        Guarded<ClockSetResult>([measurement](SyncEngine& self, ClockSetResult result) {
+            self.End(Answered{measurement, std::move(result)});
         }));
-}
-
-void SyncEngine::RecordMeasurement(double differenceSeconds) {
-    Settings& settings = services_.settings;
-    settings.writeText(keys::LastSyncTime,
-                       std::to_string(services_.clock.utcMicroseconds() / 1'000'000));
-    settings.writeText(keys::LastSyncOffset, shortestText(differenceSeconds));
-    settings.writeText(keys::LastSyncServer, services_.directory.ChosenHost());
-}
-
-void SyncEngine::OnClockSet(const ClockSetResult& result, double differenceSeconds) {
-    switch (result.outcome) {
-    case ClockSetResult::Outcome::Set:
-        AddLogLine("Difference/adjustment to computer's clock: " +
-                   DifferenceText(differenceSeconds));
-        Finish(true);
-        return;
-    case ClockSetResult::Outcome::KeptBySystem:
-        AddLogLine("The computer's own time service keeps the clock, so it was left unchanged.");
-        AddLogLine("Difference to computer's clock: " + DifferenceText(differenceSeconds));
-        Finish(true);
-        return;
-    case ClockSetResult::Outcome::Failed:
-        AddLogLine("ERROR:  The computer's clock could not be set: " + result.reason);
-        AddLogLine("Difference to computer's clock: " + DifferenceText(differenceSeconds));
-        EndWithoutResult();
-        return;
-    }
-}
-
-void SyncEngine::UpdateServerRecord(int position, int stratum, double roundTripMs) {
-    const auto& servers = services_.directory.Servers();
-    if (position < 0 || position >= static_cast<int>(servers.size()))
-        return;
-    TimeServer& server = *servers[position];
-    server.SetSntpSupported(true);
-    server.SetStratum(stratum);
-    if (server.RoundTrip() <= 0)
-        server.SetRoundTrip(static_cast<int>(std::lround(roundTripMs)));
-    server.SetEnabled(true);
-}
-
-void SyncEngine::AddLogLine(std::string_view text) {
-    const auto end = text.find_last_not_of(' ');
-    listener_.syncLogLine(std::string(text.substr(0, end == std::string_view::npos ? 0 : end + 1)));
-}
-
-void SyncEngine::ShowFailure(std::uint16_t port, bool tcp) {
-    StopTimers();
-    AddLogLine("ERROR:  The connection has timed out.");
-    AddLogLine("First, make sure you're connected to the Internet.");
-    AddLogLine("If you are, click on the \"Retry\" button to make another attempt, or");
-    AddLogLine("   click on the \"Settings\" button to switch to a different time server.");
-    AddLogLine("If you're using a firewall or other type of Internet filter, make sure");
-    AddLogLine("   the program can access " + std::string(tcp ? "TCP" : "UDP") + " port " +
-               std::to_string(port) + ".");
-    listener_.syncFailed(retryDelaySeconds(++consecutiveFailures_));
-}
-
-void SyncEngine::EndWithoutResult() {
-    StopTimers();
-    listener_.syncEndedWithoutResult();
-}
-
-void SyncEngine::Finish(bool recordSync) {
-    StopTimers();
-    if (recordSync)
-        services_.settings.writeDate(keys::PreviousAutoSync, services_.clock.localNow());
-    consecutiveFailures_ = 0;
-    listener_.syncFinished();
 }
 
 void SyncEngine::TimeOutTick() {
@@ -578,12 +371,10 @@ void SyncEngine::TimeOutTick() {
             expired.push_back(request->id);
     }
     for (const int id : expired) {
-        const UdpEndpoint server = Find(id)->server;
+        const UdpEndpoint server = Find(id)->source.address;
         Release(id);
-        if (ntsAttempt_)
-            AddLogLine("NTS error (NTP): no reply from " + endpointText(server) + " within " +
-                       std::to_string(kTimeOutSeconds) + " seconds");
-        ShowFailure(server.port);
+        const SyncWait wait{SyncStep::Ntp, "", server, server.port, Transport::Udp};
+        End(TimedOut{wait, TimeLimit::Reply, kTimeOutSeconds, ntsAttempt_, NextRetryDelay()});
     }
 }
 

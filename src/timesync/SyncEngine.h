@@ -1,13 +1,14 @@
 #pragma once
 // One synchronisation attempt without a window: pick the chosen server, resolve its
-// name, send one SNTP request, wait up to five seconds, decode the reply and set the
+// name, send one SNTP request, wait up to five seconds, check the reply and set the
 // clock. An "nts://" server is first authenticated by a key exchange over TLS, whose
 // keys and cookies then protect the request and the reply; they are kept for the
 // later attempts of the same engine. Every attempt, name lookups included, ends within
 // 15 seconds of its start (setting the clock aside), naming the step that ran out. A
-// datagram that does not answer the request is logged and ignored while the wait goes
-// on. What happens is told to a SyncListener; the synchronisation window and the
-// console command each drive one engine.
+// datagram that does not answer the request is reported and passed over while the wait
+// goes on. The engine carries out the I/O and reports what happens as values
+// (timesync/SyncOutcome.h) to a SyncListener; it words nothing and keeps nothing. Its
+// decisions are plain functions (readArrival, measureReply, readKeyExchange).
 
 #include "platform/ClockSetter.h"
 #include "platform/NameResolver.h"
@@ -15,9 +16,9 @@
 #include "platform/SivCipher.h"
 #include "platform/TlsExchange.h"
 #include "platform/UdpNetwork.h"
-#include "settings/Settings.h"
 #include "timesync/ServerAddress.h"
 #include "timesync/SntpCodec.h"
+#include "timesync/SyncOutcome.h"
 #include "timesync/TimeSync.h"
 
 #include <functional>
@@ -28,19 +29,17 @@
 
 namespace korvane {
 
-struct TimeSyncServices {
+struct NtsKeys;
+
+struct SyncEngineServices {
     Scheduler& scheduler;
     const Clock& clock;
-    Settings& settings;
     TimeSync& directory;
     NameResolver& resolver;
     UdpNetwork& network;
     ClockSetter& clockSetter;
     // Unpredictable 64-bit values that tie a reply to its request.
     std::function<std::uint64_t()> nonce;
-    // Told the host of each server asked to set the clock (the program's time zone
-    // remembers it); may be empty.
-    std::function<void(const std::string& host)> rememberSntpServer;
     // Network Time Security; without them an "nts://" server is refused.
     TlsExchange* tls = nullptr;
     SivCipher* siv = nullptr;
@@ -49,21 +48,16 @@ struct TimeSyncServices {
 class SyncListener {
 public:
     virtual ~SyncListener() = default;
-    // A line of the run's log, trailing blanks removed.
-    virtual void syncLogLine(const std::string& line) = 0;
-    // No answer in time or no way to send; the advice is logged. The next attempt
-    // should follow after `retryDelaySeconds`.
-    virtual void syncFailed(int retryDelaySeconds) = 0;
-    // An unresolvable name, a rejected reply, a clock that could not be set.
-    virtual void syncEndedWithoutResult() = 0;
-    // The server answered (and the clock was set when the run sets it).
-    virtual void syncFinished() = 0;
+    // A step on the way; the attempt goes on.
+    virtual void syncProgress(const SyncProgress& progress) = 0;
+    // The end of an attempt that was not stopped, told once.
+    virtual void syncEnded(const SyncOutcome& outcome) = 0;
 };
 
 class SyncEngine {
 public:
     // Every request carries `runFlags` (kQueryRunFlags measures without setting).
-    SyncEngine(TimeSyncServices services, RequestFlags runFlags, SyncListener& listener);
+    SyncEngine(SyncEngineServices services, RequestFlags runFlags, SyncListener& listener);
     ~SyncEngine();
     SyncEngine(const SyncEngine&) = delete;
     SyncEngine& operator=(const SyncEngine&) = delete;
@@ -80,46 +74,30 @@ public:
 
 private:
     struct Request;
-    struct NtsKeys;
-    // What the attempt waits for now, named when the attempt runs out of time.
-    struct Step {
-        std::string name;  // in "NTS error (name): ..."
-        std::string doing; // "looking up HOST"
-        std::uint16_t port = 0;
-        bool tcp = false;
-    };
 
-    void SendRequest(const std::shared_ptr<TimeServer>& record, RequestFlags flags);
-    void AddLogLine(std::string_view text);
-    void ShowFailure(std::uint16_t port, bool tcp = false);
-    void EndWithoutResult();
-    void Finish(bool recordSync);
+    void SendRequest(const std::shared_ptr<TimeServer>& record);
+    void Report(const SyncProgress& progress);
+    void End(const SyncOutcome& outcome);
+    // 10 s after the first failure in a row, doubling with each further one.
+    int NextRetryDelay();
     void StopTimers();
     void RunOutOfTime();
     int MillisecondsLeft() const;
-    void StartNts(const std::shared_ptr<TimeServer>& record, RequestFlags flags);
-    void KeyExchange(const std::shared_ptr<TimeServer>& record, RequestFlags flags);
-    void ExchangeKeys(const std::shared_ptr<TimeServer>& record, RequestFlags flags,
+    void StartNts(const std::shared_ptr<TimeServer>& record);
+    void KeyExchange(const std::shared_ptr<TimeServer>& record);
+    void ExchangeKeys(const std::shared_ptr<TimeServer>& record,
                       std::vector<std::string> addresses);
-    void OnKeyExchange(const std::shared_ptr<TimeServer>& record, RequestFlags flags,
-                       const TlsExchangeResult& result);
-    void SendNts(const std::shared_ptr<TimeServer>& record, RequestFlags flags);
+    void OnKeyExchange(const std::shared_ptr<TimeServer>& record, const TlsExchangeResult& result);
+    void SendNts(const std::shared_ptr<TimeServer>& record);
     std::vector<std::uint8_t> BuildPacket(Request& request);
-    void OnNtsArrival(Request& request, const UdpArrival& arrival, double roundTripMs);
-    void NtsFailure(const std::string& step, const std::string& problem);
-    void OnResolved(std::shared_ptr<TimeServer> record, RequestFlags flags, std::uint16_t port,
+    void OnResolved(const std::shared_ptr<TimeServer>& record, std::uint16_t port,
                     std::string hostAddress);
-    void SendTo(const std::shared_ptr<TimeServer>& record, RequestFlags flags,
-                const UdpEndpoint& server);
-    void OnArrival(int requestId, UdpArrival arrival);
-    // Logs a datagram that is not the reply once per kind, and the wait goes on.
-    void Ignore(Request& request, unsigned kind, std::string_view line);
-    void DecodeSntp(RequestFlags flags, const SntpPacket& packet, int position, double roundTripMs,
-                    std::int64_t receivedAt);
-    // Kept for the metrics of `--status --openmetrics`.
-    void RecordMeasurement(double differenceSeconds);
-    void OnClockSet(const ClockSetResult& result, double differenceSeconds);
-    void UpdateServerRecord(int position, int stratum, double roundTripMs);
+    void SendTo(const std::shared_ptr<TimeServer>& record, const UdpEndpoint& server);
+    void OnArrival(int requestId, const UdpArrival& arrival);
+    // Reports a datagram that is not the reply once per kind, and the wait goes on.
+    void Ignore(Request& request, IgnoredDatagram kind, const UdpArrival& arrival);
+    void Measure(const SyncSource& source, const SntpPacket& header, double roundTripMs,
+                 std::int64_t receivedAt);
     void Release(int requestId);
     Request* Find(int requestId);
     void TimeOutTick();
@@ -128,13 +106,13 @@ private:
     std::function<void(Arg)>
     Guarded(std::function<void(SyncEngine&, std::type_identity_t<Arg>)> work);
 
-    TimeSyncServices services_;
+    SyncEngineServices services_;
     RequestFlags runFlags_;
     SyncListener& listener_;
     std::unique_ptr<Timer> timeOutTimer_;
     std::unique_ptr<Timer> deadlineTimer_;
     std::int64_t startedAt_ = 0; // monotonic nanoseconds
-    Step step_;
+    SyncWait wait_;              // what the attempt waits for now
     int consecutiveFailures_ = 0;
     int attempt_ = 0;
     int nextRequestId_ = 1;

@@ -1,6 +1,7 @@
 #include "timesync/TimeSyncExec.h"
 
 #include "core/Conversions.h"
+#include "timesync/SyncLogText.h"
 #include "timesync/TimeSyncPlacement.h"
 
 #include <utility>
@@ -11,13 +12,28 @@ namespace {
 
 constexpr int kTickMs = 1000;
 
+// After an attempt that could not reach its server, for someone at the window.
+std::vector<std::string> adviceLines(const RetryAdvice& advice) {
+    return {
+        "ERROR:  The connection has timed out.",
+        "First, make sure you're connected to the Internet.",
+        "If you are, click on the \"Retry\" button to make another attempt, or",
+        "   click on the \"Settings\" button to switch to a different time server.",
+        "If you're using a firewall or other type of Internet filter, make sure",
+        "   the program can access " + portText(advice) + ".",
+    };
+}
+
 } // namespace
 
 TimeSyncExec::TimeSyncExec(TimeSyncExecView& view, TimeSyncHost& host, TimeSyncServices services,
                            RequestFlags runFlags)
     : view_(view), host_(host), settings_(services.settings),
+      rememberSntpServer_(std::move(services.rememberSntpServer)),
+      setsClock_((runFlags & kSetClockFlag) != 0),
+      record_(services.settings, services.directory, services.clock),
       retryTimer_(services.scheduler.createTimer()), closeTimer_(services.scheduler.createTimer()),
-      engine_(std::move(services), runFlags, *this) {
+      engine_(services.engine(), runFlags, *this) {
     for (auto* timer : {retryTimer_.get(), closeTimer_.get()})
         timer->setInterval(kTickMs);
     retryTimer_->onTick([this] { RetryTick(); });
@@ -55,6 +71,34 @@ void TimeSyncExec::StartSync() {
     engine_.Start();
 }
 
+void TimeSyncExec::syncProgress(const SyncProgress& progress) {
+    if (const auto* asking = std::get_if<Asking>(&progress);
+        asking && setsClock_ && rememberSntpServer_)
+        rememberSntpServer_(asking->source.server);
+    AddLogLines(syncLogLines(progress));
+    if (const auto* measured = std::get_if<ReplyMeasured>(&progress))
+        record_.measured(measured->measurement);
+}
+
+void TimeSyncExec::syncEnded(const SyncOutcome& outcome) {
+    AddLogLines(syncLogLines(outcome));
+    if (const auto advice = retryAdvice(outcome)) {
+        AddLogLines(adviceLines(*advice));
+        ShowFailure(advice->retryDelaySeconds);
+        return;
+    }
+    record_.ended(outcome);
+    if (answered(outcome))
+        FinishRun();
+    else
+        EndWithoutResult();
+}
+
+void TimeSyncExec::AddLogLines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines)
+        AddLogLine(line);
+}
+
 void TimeSyncExec::ShowFailure(int retryDelaySeconds) {
     view_.showRetryAndSettings(true);
     view_.setBusyPointer(false);
@@ -63,7 +107,7 @@ void TimeSyncExec::ShowFailure(int retryDelaySeconds) {
     view_.attemptEnded(SyncAttemptResult::Failed);
 }
 
-void TimeSyncExec::syncEndedWithoutResult() {
+void TimeSyncExec::EndWithoutResult() {
     view_.setBusyPointer(false);
     view_.attemptEnded(SyncAttemptResult::EndedWithoutResult);
 }

@@ -1,20 +1,44 @@
 #pragma once
-// One synchronisation run as the window shows it: the engine's attempt, its log lines,
+// One synchronisation run as the window shows it: the engine's reports worded as the
+// log's lines (with the window's own advice), the measurement kept through SyncRecord,
 // and a close countdown after an answer. A failed attempt shows advice and retries
 // after the engine's delay (10 seconds after the first failure and twice as long
 // after each further one, up to 10 minutes); Retry by hand starts at once, and the
 // waits after it grow again from 10 seconds.
 
 #include "core/KeyCode.h"
+#include "settings/Settings.h"
 #include "timesync/SyncEngine.h"
+#include "timesync/SyncRecord.h"
 #include "timesync/TimeSyncExecView.h"
 #include "timesync/TimeSyncHost.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace korvane {
+
+struct TimeSyncServices {
+    Scheduler& scheduler;
+    const Clock& clock;
+    Settings& settings;
+    TimeSync& directory;
+    NameResolver& resolver;
+    UdpNetwork& network;
+    ClockSetter& clockSetter;
+    std::function<std::uint64_t()> nonce;
+    // Told the host of each server asked to set the clock (the program's time zone
+    // remembers it); may be empty.
+    std::function<void(const std::string& host)> rememberSntpServer;
+    TlsExchange* tls = nullptr;
+    SivCipher* siv = nullptr;
+
+    SyncEngineServices engine() const {
+        return {scheduler, clock, directory, resolver, network, clockSetter, nonce, tls, siv};
+    }
+};
 
 class TimeSyncExec : private SyncListener {
 public:
@@ -42,13 +66,13 @@ public:
     std::vector<std::string> SocketTags() const;
 
 private:
-    void syncLogLine(const std::string& line) override { AddLogLine(line); }
-    void syncFailed(int retryDelaySeconds) override { ShowFailure(retryDelaySeconds); }
-    void syncEndedWithoutResult() override;
-    void syncFinished() override { FinishRun(); }
+    void syncProgress(const SyncProgress& progress) override;
+    void syncEnded(const SyncOutcome& outcome) override;
+    void AddLogLines(const std::vector<std::string>& lines);
 
-    // The engine has logged the advice; the buttons and the retry countdown follow.
+    // The advice is logged; the buttons and the retry countdown follow.
     void ShowFailure(int retryDelaySeconds);
+    void EndWithoutResult();
     // The next attempt, by hand or by the countdown.
     void Retry();
     void FinishRun();
@@ -59,6 +83,9 @@ private:
     TimeSyncExecView& view_;
     TimeSyncHost& host_;
     Settings& settings_;
+    std::function<void(const std::string& host)> rememberSntpServer_;
+    bool setsClock_;
+    SyncRecord record_;
     std::unique_ptr<Timer> retryTimer_;
     std::unique_ptr<Timer> closeTimer_;
     SyncEngine engine_;

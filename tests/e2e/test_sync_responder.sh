@@ -39,13 +39,18 @@ within "$(reported_difference)" 2.0 0.05 || fail "difference $(reported_differen
 serve wrong-originate
 run_sync --server "127.0.0.1:$port" --query
 expect_run 1 "Ignored a reply that does not answer the request sent"
-expect_run 1 "   the program can access UDP port $port."
+# The console's own advice: nothing to click on, the command to run again.
+expect_run 1 "Make sure this computer is connected to the Internet and that no firewall blocks UDP port $port,"
+! grep -q '"Retry"' <<<"$output" || fail "the console was told to click on Retry:"$'\n'"$output"
 
 # The kernel drops the reply from the other port: only the sound one counts.
 serve wrong-sender
 run_sync --server "127.0.0.1:$port" --query
 expect_run 0 "Connecting to:  127.0.0.1:$port"
 within "$(reported_difference)" 2.0 0.05 || fail "difference $(reported_difference), expected +2"
+# The measurement is kept for the metrics.
+grep -qxF "LastSyncServer=127.0.0.1:$port" "$work/config/Korvane/Korvane.ini" ||
+    fail "the measurement was not kept:"$'\n'"$(cat "$work/config/Korvane/Korvane.ini")"
 
 # Containers often run without an IPv6 loopback; the address form is tested regardless.
 if python3 -c 'import socket; socket.socket(socket.AF_INET6, socket.SOCK_DGRAM).bind(("::1", 0))' \

@@ -1,4 +1,6 @@
 #include "timesync/SntpCodec.h"
+#include "timesync/SntpServerPacket.h"
+#include "timesync/SyncLogText.h"
 
 #include <gtest/gtest.h>
 
@@ -9,18 +11,7 @@ NtpSeconds seconds(std::array<std::uint8_t, 8> bytes) {
     return NtpTimestampSeconds(bytes);
 }
 
-// A sound server reply: version 4, server mode, stratum 1, answering `nonce`.
-SntpPacket serverReply(std::uint64_t nonce, std::uint64_t transmit) {
-    SntpPacket packet{};
-    packet[0] = 0x24;
-    packet[1] = 1;
-    for (int i = 0; i < 8; ++i) {
-        packet[24 + i] = static_cast<std::uint8_t>(nonce >> (56 - 8 * i));
-        packet[32 + i] = static_cast<std::uint8_t>(transmit >> (56 - 8 * i));
-        packet[40 + i] = static_cast<std::uint8_t>(transmit >> (56 - 8 * i));
-    }
-    return packet;
-}
+using test::sntpServerPacket;
 
 TEST(SntpCodec, RequestIsAVersionThreeClientPacketCarryingTheNonce) {
     const SntpPacket request = BuildSntpRequest(0x0102030405060708);
@@ -68,18 +59,8 @@ TEST(SntpCodec, ServerTimeOfThePublishedVectorKeepsItsMilliseconds) {
     EXPECT_EQ(FormatSystemTime(time), "2022-01-01 00:00:00.600");
 }
 
-TEST(SntpCodec, TextsOfTheLog) {
-    SYSTEMTIME time{2026, 12, 0, 13, 9, 5, 7, 42};
-    EXPECT_EQ(FormatSystemTime(time), "2026-12-13 09:05:07.042");
-    EXPECT_EQ(ResponseLine(1234.4), "Response received in: 1,234 msecs (1.234 secs)");
-    EXPECT_EQ(ResponseLine(0.25), "Response received in: 0 msecs (0.000 secs)");
-    EXPECT_EQ(DifferenceText(0.25), "+.250 secs");
-    EXPECT_EQ(DifferenceText(-1.5), "-1.500 secs");
-    EXPECT_EQ(DifferenceText(3725.125), "+3,725.125 secs");
-}
-
 TEST(SntpCodec, ASoundReplyPassesAndItsFieldsRead) {
-    const SntpPacket packet = serverReply(42, 0xE57A180080000000);
+    const SntpPacket packet = sntpServerPacket(42, 0xE57A180080000000);
     const SntpReply reply = ReadSntpReply(packet);
     EXPECT_EQ(reply.version, 4);
     EXPECT_EQ(reply.mode, 4);
@@ -88,20 +69,22 @@ TEST(SntpCodec, ASoundReplyPassesAndItsFieldsRead) {
     EXPECT_EQ(SntpRejection(reply), std::nullopt);
 }
 
+// Each fault, and the line the log gives it.
 TEST(SntpCodec, RejectsRepliesWhoseTimeMustNotBeUsed) {
     struct Case {
         const char* what;
         void (*spoil)(SntpPacket&);
+        SntpFault fault;
         const char* line;
     };
     const Case cases[] = {
-        {"client mode", [](SntpPacket& p) { p[0] = 0x23; },
+        {"client mode", [](SntpPacket& p) { p[0] = 0x23; }, SntpFault::NotServerMode,
          "Invalid reply - mode 3 is not a server reply"},
-        {"version 0", [](SntpPacket& p) { p[0] = 0x04; },
+        {"version 0", [](SntpPacket& p) { p[0] = 0x04; }, SntpFault::UnsupportedVersion,
          "Invalid reply - unsupported protocol version 0"},
-        {"version 5", [](SntpPacket& p) { p[0] = 0x2C; },
+        {"version 5", [](SntpPacket& p) { p[0] = 0x2C; }, SntpFault::UnsupportedVersion,
          "Invalid reply - unsupported protocol version 5"},
-        {"leap indicator 3", [](SntpPacket& p) { p[0] = 0xE4; },
+        {"leap indicator 3", [](SntpPacket& p) { p[0] = 0xE4; }, SntpFault::Unsynchronised,
          "Server's clock is not synchronized (leap indicator 3)"},
         {"kiss-o'-death",
          [](SntpPacket& p) {
@@ -109,18 +92,20 @@ TEST(SntpCodec, RejectsRepliesWhoseTimeMustNotBeUsed) {
              p[1] = 0;
              std::copy_n("RATE", 4, p.begin() + 12);
          },
-         "Server refused the request - kiss code RATE"},
-        {"stratum 16", [](SntpPacket& p) { p[1] = 16; }, "Invalid reply - stratum 16"},
+         SntpFault::KissOfDeath, "Server refused the request - kiss code RATE"},
+        {"stratum 16", [](SntpPacket& p) { p[1] = 16; }, SntpFault::BadStratum,
+         "Invalid reply - stratum 16"},
         {"zero transmit", [](SntpPacket& p) { std::fill_n(p.begin() + 40, 8, 0); },
-         "Server returned invalid time (0)"},
+         SntpFault::NoTime, "Server returned invalid time (0)"},
         {"zero receive", [](SntpPacket& p) { std::fill_n(p.begin() + 32, 8, 0); },
-         "Server returned invalid time (0)"},
+         SntpFault::NoTime, "Server returned invalid time (0)"},
     };
     for (const auto& c : cases) {
-        SntpPacket packet = serverReply(42, 0xE57A180080000000);
+        SntpPacket packet = sntpServerPacket(42, 0xE57A180080000000);
         c.spoil(packet);
-        EXPECT_EQ(SntpRejection(ReadSntpReply(packet)), std::optional<std::string>(c.line))
-            << c.what;
+        const SntpReply reply = ReadSntpReply(packet);
+        EXPECT_EQ(SntpRejection(reply), c.fault) << c.what;
+        EXPECT_EQ(syncLogLines(SyncOutcome{ReplyRefused{0, reply, c.fault}})[1], c.line) << c.what;
     }
 }
 

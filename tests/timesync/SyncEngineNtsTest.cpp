@@ -1,13 +1,6 @@
-#include "NtsServerReply.h"
-#include "platform/fake/FakeClock.h"
-#include "platform/fake/FakeClockSetter.h"
-#include "platform/fake/FakeNameResolver.h"
-#include "platform/fake/FakeSivCipher.h"
-#include "platform/fake/FakeTlsExchange.h"
-#include "platform/fake/FakeUdpNetwork.h"
-#include "platform/fake/MemorySettingsStore.h"
 #include "timesync/NtsKeRecords.h"
 #include "timesync/SyncEngine.h"
+#include "timesync/SyncRig.h"
 
 #include <gtest/gtest.h>
 
@@ -15,28 +8,9 @@ namespace korvane {
 namespace {
 
 using test::Bytes;
+using test::keRecord;
 
-class Listener : public SyncListener {
-public:
-    void syncLogLine(const std::string& line) override { lines.push_back(line); }
-    void syncFailed(int) override { results.push_back("failed"); }
-    void syncEndedWithoutResult() override { results.push_back("ended"); }
-    void syncFinished() override { results.push_back("finished"); }
-
-    std::vector<std::string> lines;
-    std::vector<std::string> results;
-};
-
-Bytes keRecord(std::uint16_t type, const Bytes& body) {
-    Bytes out(4 + body.size());
-    out[0] = static_cast<std::uint8_t>(type >> 8 | 0x80);
-    out[1] = static_cast<std::uint8_t>(type);
-    out[3] = static_cast<std::uint8_t>(body.size());
-    std::copy(body.begin(), body.end(), out.begin() + 4);
-    return out;
-}
-
-class SyncEngineNtsTest : public testing::Test {
+class SyncEngineNtsTest : public testing::Test, protected test::SyncRig {
 protected:
     SyncEngineNtsTest() {
         directory.SetChosenHost("nts://time.example.org");
@@ -45,126 +19,22 @@ protected:
     }
 
     void start() {
-        listener = Listener();
+        listener = test::RecordingListener();
         engine->Start();
         scheduler.runPending();
     }
 
     // An engine without the keys and cookies of earlier runs.
     std::unique_ptr<SyncEngine> freshEngine() {
-        return std::make_unique<SyncEngine>(TimeSyncServices{scheduler,
-                                                             clock,
-                                                             settings,
-                                                             directory,
-                                                             resolver,
-                                                             network,
-                                                             setter,
-                                                             [this] { return ++nonce; },
-                                                             {},
-                                                             &tls,
-                                                             &cipher},
-                                            kSyncRunFlags, listener);
+        return std::make_unique<SyncEngine>(engineServices(), kSyncRunFlags, listener);
     }
 
-    // The key exchange's answer: `cookies` cookies, optionally other records; reached
-    // at the first address asked unless `connectedAddress` is given.
-    void keyExchange(int cookies = 8, const Bytes& extra = {}, std::string connectedAddress = {}) {
-        TlsExchangeResult result;
-        Bytes& answer = result.answer;
-        for (const Bytes& part : {keRecord(1, {0, 0}), keRecord(4, {0, 15})})
-            answer.insert(answer.end(), part.begin(), part.end());
-        for (int i = 0; i < cookies; ++i) {
-            const Bytes cookie = keRecord(5, Bytes(40, static_cast<std::uint8_t>(++cookieCount)));
-            answer.insert(answer.end(), cookie.begin(), cookie.end());
-        }
-        answer.insert(answer.end(), extra.begin(), extra.end());
-        const Bytes end = keRecord(0, {});
-        answer.insert(answer.end(), end.begin(), end.end());
-        result.exportedKeys = {clientKey, serverKey};
-        const auto& addresses = tls.requests().back().addresses;
-        result.connectedAddress =
-            connectedAddress.empty() && !addresses.empty() ? addresses.front() : connectedAddress;
-        tls.answer(result);
-        scheduler.runPending();
-    }
-
-    void failKeyExchange(TlsExchangeResult::Failure failure, std::string detail) {
-        TlsExchangeResult result;
-        result.failure = failure;
-        result.detail = std::move(detail);
-        tls.answer(result);
-        scheduler.runPending();
-    }
-
-    const Bytes& lastRequest() const { return network.connections().back()->sent.back(); }
-
-    // The server's authenticated reply to the latest request, its clock 2 s ahead.
-    Bytes reply(std::vector<Bytes> cookies = {Bytes(40, 0xF0)}) {
-        const Bytes& request = lastRequest();
-        Bytes header(48, 0);
-        header[0] = 0x24;
-        header[1] = 1;
-        std::copy(request.begin() + 40, request.begin() + 48, header.begin() + 24);
-        const std::uint64_t seconds = 3'974'605'202; // 2025-12-13 09:00:02 UTC
-        for (const int field : {32, 40})
-            for (int i = 0; i < 4; ++i)
-                header[field + i] = static_cast<std::uint8_t>(seconds >> (24 - 8 * i));
-        return test::ntsServerReply(header, test::requestUniqueId(request), serverKey, cookies,
-                                    cipher);
-    }
-
-    // An NTS NAK that echoes the Unique Identifier of `request`.
-    static Bytes nak(const Bytes& request) {
-        Bytes out(request.begin(), request.begin() + 48 + 36);
-        std::fill(out.begin(), out.begin() + 48, 0);
-        out[0] = 0x24;
-        std::copy_n("NTSN", 4, out.begin() + 12);
-        return out;
-    }
-
-    void deliver(const Bytes& bytes) {
-        network.deliver(bytes);
-        scheduler.runPending();
-    }
-
-    VirtualScheduler scheduler;
-    FakeClock clock{scheduler, makeDate(2025, 12, 13, 9, 0, 0)};
-    MemorySettingsStore store;
-    Settings settings{store};
-    TimeSync directory;
-    FakeNameResolver resolver{scheduler};
-    FakeUdpNetwork network{scheduler};
-    FakeClockSetter setter{scheduler};
-    FakeTlsExchange tls{scheduler};
-    FakeSivCipher cipher;
-    std::uint64_t nonce = 100;
-    int cookieCount = 0;
-    Bytes clientKey = Bytes(32, 0xA1);
-    Bytes serverKey = Bytes(32, 0xB2);
-    Listener listener;
+    test::RecordingListener listener;
     std::unique_ptr<SyncEngine> engine = freshEngine();
 };
 
 const Bytes kServerRecord =
     keRecord(6, {'n', 't', 'p', '.', 'e', 'x', 'a', 'm', 'p', 'l', 'e', '.', 'o', 'r', 'g'});
-
-// The advice after a time-out, for the port the run waited on.
-std::vector<std::string> advice(const std::string& port) {
-    return {
-        "ERROR:  The connection has timed out.",
-        "First, make sure you're connected to the Internet.",
-        "If you are, click on the \"Retry\" button to make another attempt, or",
-        "   click on the \"Settings\" button to switch to a different time server.",
-        "If you're using a firewall or other type of Internet filter, make sure",
-        "   the program can access " + port + ".",
-    };
-}
-
-std::vector<std::string> joined(std::vector<std::string> lines,
-                                const std::vector<std::string>& more) {
-    lines.insert(lines.end(), more.begin(), more.end());
-    return lines;
-}
 
 std::vector<std::string> lastLines(const std::vector<std::string>& lines, std::size_t count) {
     return {lines.end() - static_cast<long>(std::min(count, lines.size())), lines.end()};
@@ -195,8 +65,8 @@ TEST_F(SyncEngineNtsTest, TheKeyExchangeAuthenticatesAndItsKeysProtectTheExchang
     ASSERT_EQ(network.connections().size(), 1u);
     EXPECT_EQ(network.connections()[0]->peer, (UdpEndpoint{"192.0.2.20", 123}));
 
-    deliver(reply());
-    EXPECT_EQ(listener.results, std::vector<std::string>{"finished"});
+    deliver(ntsReply());
+    EXPECT_EQ(listener.ends(), std::vector<std::string>{"finished"});
     EXPECT_EQ(listener.lines[2], "Reply authenticated with NTS");
     EXPECT_EQ(listener.lines.back(), "Difference/adjustment to computer's clock: +2.000 secs");
     EXPECT_EQ(setter.targets().size(), 1u);
@@ -210,8 +80,8 @@ TEST_F(SyncEngineNtsTest, WithoutAServerRecordTheRequestGoesWhereTheKeyExchangeW
     ASSERT_EQ(network.connections().size(), 1u);
     EXPECT_EQ(network.connections()[0]->peer, (UdpEndpoint{"192.0.2.10", 11123}));
     EXPECT_EQ(resolver.lookups(), std::vector<std::string>{"time.example.org"});
-    deliver(reply());
-    EXPECT_EQ(listener.results, std::vector<std::string>{"finished"});
+    deliver(ntsReply());
+    EXPECT_EQ(listener.ends(), std::vector<std::string>{"finished"});
     start(); // a later attempt with the kept cookies goes there too
     EXPECT_EQ(network.connections()[1]->peer, (UdpEndpoint{"192.0.2.10", 11123}));
 }
@@ -219,7 +89,7 @@ TEST_F(SyncEngineNtsTest, WithoutAServerRecordTheRequestGoesWhereTheKeyExchangeW
 TEST_F(SyncEngineNtsTest, LaterAttemptsUseTheKeptCookiesUntilNoneIsLeft) {
     start();
     keyExchange(1);
-    deliver(reply({Bytes(40, 0xF1)}));
+    deliver(ntsReply(2.0, {Bytes(40, 0xF1)}));
     const Bytes first = network.connections()[0]->sent[0];
     EXPECT_EQ(Bytes(first.begin() + 88, first.begin() + 92), Bytes(4, 1)) << "the KE's cookie";
     start();
@@ -234,17 +104,17 @@ TEST_F(SyncEngineNtsTest, LaterAttemptsUseTheKeptCookiesUntilNoneIsLeft) {
 
 TEST_F(SyncEngineNtsTest, DatagramsThatDoNotAuthenticateAreIgnoredUntilTheAuthenticReply) {
     const auto header = [this] {
-        Bytes bytes = reply();
+        Bytes bytes = ntsReply();
         bytes.resize(48);
         return bytes;
     };
     const auto tampered = [this] {
-        Bytes bytes = reply();
+        Bytes bytes = ntsReply();
         bytes[41] ^= 1;
         return bytes;
     };
     const auto otherId = [this] {
-        Bytes bytes = reply();
+        Bytes bytes = ntsReply();
         bytes[60] ^= 1; // inside the Unique Identifier
         return bytes;
     };
@@ -270,11 +140,11 @@ TEST_F(SyncEngineNtsTest, DatagramsThatDoNotAuthenticateAreIgnoredUntilTheAuthen
         scheduler.advance(20);
         deliver(c.forge());
         deliver(c.forge()); // a flood logs one line
-        EXPECT_TRUE(listener.results.empty()) << c.what;
+        EXPECT_TRUE(listener.ends().empty()) << c.what;
         EXPECT_EQ(listener.lines.back(), "Ignored a reply that does not authenticate") << c.what;
         scheduler.advance(50);
-        deliver(reply());
-        EXPECT_EQ(listener.results, std::vector<std::string>{"finished"}) << c.what;
+        deliver(ntsReply());
+        EXPECT_EQ(listener.ends(), std::vector<std::string>{"finished"}) << c.what;
         EXPECT_EQ(std::count(listener.lines.begin(), listener.lines.end(),
                              "Ignored a reply that does not authenticate"),
                   1)
@@ -296,7 +166,7 @@ TEST_F(SyncEngineNtsTest, ANakForTheRequestAsksForOneNewKeyExchange) {
     deliver(nak(lastRequest()));
     EXPECT_EQ(listener.lines.back(),
               "NTS error (authentication): the server asked for a new key exchange again");
-    EXPECT_EQ(listener.results, std::vector<std::string>{"ended"});
+    EXPECT_EQ(listener.ends(), std::vector<std::string>{"ended"});
     EXPECT_EQ(tls.requests().size(), 2u);
 }
 
@@ -353,9 +223,8 @@ TEST_F(SyncEngineNtsTest, EveryFailingStepIsNamedAndTheClockIsLeftAlone) {
              keyExchange();
              scheduler.advance(5000);
          },
-         joined({done, "NTS error (NTP): no reply from 192.0.2.10:123 within 5 seconds"},
-                advice("UDP port 123")),
-         "failed"},
+         {done, "NTS error (NTP): no reply from 192.0.2.10:123 within 5 seconds"},
+         "failed 10 (UDP port 123)"},
     };
     for (const Case& c : cases) {
         directory.SetChosenHost(c.server);
@@ -363,7 +232,7 @@ TEST_F(SyncEngineNtsTest, EveryFailingStepIsNamedAndTheClockIsLeftAlone) {
         start();
         c.act();
         EXPECT_EQ(lastLines(listener.lines, c.lastLines.size()), c.lastLines);
-        EXPECT_EQ(listener.results, std::vector<std::string>{c.result}) << c.lastLines.back();
+        EXPECT_EQ(listener.ends(), std::vector<std::string>{c.result}) << c.lastLines.back();
     }
     EXPECT_TRUE(setter.targets().empty());
 }
@@ -405,16 +274,17 @@ TEST_F(SyncEngineNtsTest, TheWholeRunEndsFifteenSecondsAfterItsStartNamingTheSte
         start();
         c.act();
         scheduler.advance(began + 15'000 - scheduler.now() - 1);
-        EXPECT_TRUE(listener.results.empty()) << c.what;
+        EXPECT_TRUE(listener.ends().empty()) << c.what;
         scheduler.advance(1);
-        EXPECT_EQ(listener.results, std::vector<std::string>{"failed"}) << c.what;
-        EXPECT_EQ(lastLines(listener.lines, 7), joined({c.line}, advice(c.port)));
+        const std::vector<std::string> failed{"failed 10 (" + std::string(c.port) + ")"};
+        EXPECT_EQ(listener.ends(), failed) << c.what;
+        EXPECT_EQ(listener.lines.back(), c.line);
         // What was still on its way is dropped when it comes.
         while (tls.waiting())
             keyExchange();
         scheduler.advance(20'000);
-        EXPECT_EQ(listener.results, std::vector<std::string>{"failed"}) << c.what;
-        EXPECT_EQ(listener.lines.back(), advice(c.port).back()) << c.what;
+        EXPECT_EQ(listener.ends(), failed) << c.what;
+        EXPECT_EQ(listener.lines.back(), c.line) << c.what;
     }
     EXPECT_GT(tls.requests()[0].totalTimeoutMs, 15'000);
     EXPECT_LE(tls.requests()[0].totalTimeoutMs, 16'000);
@@ -422,20 +292,12 @@ TEST_F(SyncEngineNtsTest, TheWholeRunEndsFifteenSecondsAfterItsStartNamingTheSte
 }
 
 TEST_F(SyncEngineNtsTest, WithoutTlsOrCipherAnNtsServerIsRefused) {
-    Listener alone;
-    SyncEngine plain({scheduler,
-                      clock,
-                      settings,
-                      directory,
-                      resolver,
-                      network,
-                      setter,
-                      [this] { return ++nonce; },
-                      {}},
-                     kSyncRunFlags, alone);
+    test::RecordingListener alone;
+    SyncEngine plain(engineServices(false), kSyncRunFlags, alone);
     plain.Start();
     scheduler.runPending();
     EXPECT_EQ(alone.lines.back(), "NTS error (TLS): not available in this program");
+    EXPECT_EQ(alone.ends(), std::vector<std::string>{"ended"});
     EXPECT_TRUE(network.connections().empty());
 }
 

@@ -1,10 +1,5 @@
 #include "timesync/TimeSyncExec.h"
-#include "core/Conversions.h"
-#include "platform/fake/FakeClock.h"
-#include "platform/fake/FakeClockSetter.h"
-#include "platform/fake/FakeNameResolver.h"
-#include "platform/fake/FakeUdpNetwork.h"
-#include "platform/fake/MemorySettingsStore.h"
+#include "timesync/SyncRig.h"
 #include "timesync/TimeSyncPlacement.h"
 
 #include <gtest/gtest.h>
@@ -14,17 +9,10 @@
 namespace korvane {
 namespace {
 
-// A function, not a constant: the date helpers are not ready before main.
-DateValue startUtc() {
-    return makeDate(2026, 12, 13, 9, 0, 0);
-}
-const UdpEndpoint kServer{"192.0.2.10", 123};
+using test::kChosenPosition;
+using test::startUtc;
 
-// A small directory, so the run's tests do not hang on the built-in one's size or order.
-constexpr std::string_view kDirectory =
-    "1;-1;Germany;;;ptbtime1.ptb.de;1;PTB, Braunschweig\n"
-    "1;-1;United States;(All States);;time.nist.gov;1;NIST, Boulder\n";
-constexpr int kChosenPosition = 1;
+const UdpEndpoint kServer{"192.0.2.10", 123};
 
 class RecordingView : public TimeSyncExecView {
 public:
@@ -62,22 +50,9 @@ public:
     int settingsShown = 0;
 };
 
-// The NTP timestamp of a date-time, to the millisecond.
-std::uint64_t ntpTimestamp(DateValue utc) {
-    const auto ms = std::llround((utc - makeDate(1900, 1, 1)) * 86'400'000.0);
-    return static_cast<std::uint64_t>(ms / 1000) << 32 |
-           (static_cast<std::uint64_t>(ms % 1000) << 32) / 1000;
-}
-
-void putTimestamp(std::vector<std::uint8_t>& packet, int offset, std::uint64_t value) {
-    for (int i = 0; i < 8; ++i)
-        packet[offset + i] = static_cast<std::uint8_t>(value >> (56 - 8 * i));
-}
-
-class TimeSyncRun : public testing::Test {
+class TimeSyncRun : public testing::Test, protected test::SyncRig {
 protected:
     TimeSyncRun() {
-        directory.LoadServers(kDirectory);
         directory.SetChosenHost("time.nist.gov");
         resolver.addHost("time.nist.gov", {kServer.address, "2001:db8::10"});
     }
@@ -85,37 +60,8 @@ protected:
     TimeServer* chosen() { return directory.Servers()[kChosenPosition].get(); }
 
     void open(RequestFlags flags = kSyncRunFlags) {
-        exec = std::make_unique<TimeSyncExec>(
-            view, host,
-            TimeSyncServices{scheduler, clock, settings, directory, resolver, network, setter,
-                             [this] { return ++nonce; },
-                             [this](const std::string& host) { remembered.push_back(host); }},
-            flags);
+        exec = std::make_unique<TimeSyncExec>(view, host, windowServices(), flags);
         exec->Activate();
-        scheduler.runPending();
-    }
-
-    // A sound reply to the latest request, sent when the server's clock read
-    // `serverOffsetSeconds` ahead of the computer's.
-    std::vector<std::uint8_t> reply(double serverOffsetSeconds = 3.0) {
-        std::vector<std::uint8_t> packet(48, 0);
-        packet[0] = 0x24;
-        packet[1] = 1;
-        const auto& sent = network.connections().back()->sent.back();
-        std::copy(sent.begin() + 40, sent.end(), packet.begin() + 24);
-        const DateValue serverNow =
-            startUtc() + (scheduler.now() / 1000.0 + serverOffsetSeconds) / 86400.0;
-        putTimestamp(packet, 32, ntpTimestamp(serverNow));
-        putTimestamp(packet, 40, ntpTimestamp(serverNow));
-        return packet;
-    }
-
-    // Answers the latest request after `roundTripMs`, the server replying half-way.
-    void answer(int roundTripMs = 200, double serverOffsetSeconds = 3.0) {
-        scheduler.advance(roundTripMs / 2);
-        auto packet = reply(serverOffsetSeconds);
-        scheduler.advance(roundTripMs - roundTripMs / 2);
-        network.deliver(packet);
         scheduler.runPending();
     }
 
@@ -124,16 +70,6 @@ protected:
         return {log.end() - static_cast<long>(std::min(count, log.size())), log.end()};
     }
 
-    VirtualScheduler scheduler;
-    FakeClock clock{scheduler, startUtc()};
-    MemorySettingsStore store;
-    Settings settings{store};
-    TimeSync directory;
-    FakeNameResolver resolver{scheduler};
-    FakeUdpNetwork network{scheduler};
-    FakeClockSetter setter{scheduler};
-    std::uint64_t nonce = 0x5EED000000000000;
-    std::vector<std::string> remembered;
     RecordingView view;
     RecordingHost host;
     std::unique_ptr<TimeSyncExec> exec;
@@ -277,12 +213,12 @@ TEST_F(TimeSyncRun, OnlyTheFirstActivationStartsARun) {
 TEST_F(TimeSyncRun, RepliesFromElsewhereOrToAnotherRequestAreIgnoredAndTheWaitGoesOn) {
     open();
     scheduler.advance(100);
-    network.deliver(reply(), UdpEndpoint{"192.0.2.99", 123});
-    auto stale = reply();
+    network.deliver(sntpReply(), UdpEndpoint{"192.0.2.99", 123});
+    auto stale = sntpReply();
     stale[31] ^= 1;
     network.deliver(stale);
     network.deliver(stale); // a flood logs one line of each kind
-    network.deliver(reply(), UdpEndpoint{"192.0.2.99", 123});
+    network.deliver(sntpReply(), UdpEndpoint{"192.0.2.99", 123});
     scheduler.runPending();
     EXPECT_EQ(view.log, (std::vector<std::string>{
                             "Connecting to:  time.nist.gov",
@@ -318,7 +254,7 @@ TEST_F(TimeSyncRun, RejectedRepliesEndTheAttemptWithoutTouchingTheClockOrRetryin
         view = RecordingView();
         open();
         scheduler.advance(100);
-        auto packet = reply();
+        auto packet = sntpReply();
         c.spoil(packet);
         network.deliver(packet);
         scheduler.advance(60'000);
@@ -359,6 +295,11 @@ TEST_F(TimeSyncRun, AQueryMeasuresWithoutSettingTheClockOrCountingAsASynchronisa
     EXPECT_TRUE(remembered.empty());
     EXPECT_FALSE(store.read("Korvane", "Settings", "PreviousAutoSync"));
     EXPECT_EQ(view.results, std::vector<SyncAttemptResult>{SyncAttemptResult::Finished});
+    // Kept for the fleet metrics, though the clock stays as it is.
+    EXPECT_EQ(settings.text(keys::LastSyncOffset), "3");
+    EXPECT_EQ(settings.text(keys::LastSyncTime),
+              std::to_string(clock.utcMicroseconds() / 1'000'000));
+    EXPECT_EQ(settings.text(keys::LastSyncServer), "time.nist.gov");
 }
 
 TEST_F(TimeSyncRun, AClockKeptBySystemOrNotSetIsNeverReportedAsAnAdjustment) {
@@ -417,6 +358,17 @@ TEST_F(TimeSyncRun, AServerOutsideTheDirectoryOnAnotherPortIsAskedThereAndNamedI
     EXPECT_EQ(exec->SocketTags(), std::vector<std::string>{"5\t66049\t-1"});
     scheduler.advance(5000);
     EXPECT_EQ(lastLines(1)[0], "   the program can access UDP port 11123.");
+}
+
+TEST_F(TimeSyncRun, AKeyExchangeThatRunsOutOfTimeNamesItsStepAndItsTcpPort) {
+    directory.SetChosenHost("nts://time.example.org");
+    resolver.addHost("time.example.org", {"192.0.2.10"});
+    open();
+    scheduler.advance(15'000);
+    EXPECT_EQ(lastLines(7)[0], "NTS error (key exchange): time ran out (15 seconds) while "
+                               "exchanging keys with time.example.org");
+    EXPECT_EQ(lastLines(1)[0], "   the program can access TCP port 4460.");
+    EXPECT_EQ(view.results, std::vector<SyncAttemptResult>{SyncAttemptResult::Failed});
 }
 
 TEST_F(TimeSyncRun, EscapeCancelAndSettingsCloseTheWindowAndNothingRunsAfterwards) {

@@ -1,0 +1,217 @@
+#include "timesync/SyncLogText.h"
+
+#include "core/DateValue.h"
+#include "core/NumberFormat.h"
+
+#include <cstdio>
+
+namespace korvane {
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string endpointText(const UdpEndpoint& endpoint) {
+    const bool v6 = endpoint.address.find(':') != std::string::npos;
+    return (v6 ? "[" + endpoint.address + "]" : endpoint.address) + ":" +
+           std::to_string(endpoint.port);
+}
+
+std::string errorLine(const SocketError& error) {
+    return "Error: " + error.description + " (" + std::to_string(error.number) + ")";
+}
+
+std::string stepName(SyncStep step) {
+    switch (step) {
+    case SyncStep::NameLookup:
+        return "name lookup";
+    case SyncStep::Connection:
+        return "connection";
+    case SyncStep::Tls:
+        return "TLS";
+    case SyncStep::Certificate:
+        return "certificate";
+    case SyncStep::KeyExchange:
+        return "key exchange";
+    case SyncStep::Ntp:
+        return "NTP";
+    case SyncStep::Authentication:
+        return "authentication";
+    }
+    return {};
+}
+
+std::string ntsError(SyncStep step, const std::string& problem) {
+    return "NTS error (" + stepName(step) + "): " + problem;
+}
+
+// "looking up HOST", as the end of "... time ran out (15 seconds) while ".
+std::string doing(const SyncWait& wait) {
+    switch (wait.step) {
+    case SyncStep::NameLookup:
+        return "looking up " + wait.host;
+    case SyncStep::KeyExchange:
+        return "exchanging keys with " + wait.host;
+    default:
+        return "waiting for the reply from " + endpointText(wait.server);
+    }
+}
+
+std::string faultLine(SntpFault fault, const SntpReply& reply) {
+    switch (fault) {
+    case SntpFault::NotServerMode:
+        return "Invalid reply - mode " + std::to_string(reply.mode) + " is not a server reply";
+    case SntpFault::UnsupportedVersion:
+        return "Invalid reply - unsupported protocol version " + std::to_string(reply.version);
+    case SntpFault::KissOfDeath:
+        return "Server refused the request - kiss code " + reply.referenceId;
+    case SntpFault::Unsynchronised:
+        return "Server's clock is not synchronized (leap indicator 3)";
+    case SntpFault::BadStratum:
+        return "Invalid reply - stratum " + std::to_string(reply.stratum);
+    case SntpFault::NoTime:
+        return "Server returned invalid time (0)";
+    }
+    return {};
+}
+
+Lines words(const Connecting& connecting) {
+    return {"Connecting to:  " + connecting.server};
+}
+Lines words(const KeysExchanged& done) {
+    return {"Key exchange with " + done.host + " done (AES-SIV-CMAC-256)"};
+}
+Lines words(const NewKeysAsked&) {
+    return {"The server asked for a new NTS key exchange"};
+}
+Lines words(const Asking&) {
+    return {};
+}
+Lines words(const DatagramIgnored& ignored) {
+    switch (ignored.kind) {
+    case IgnoredDatagram::FromStranger:
+        return {"Ignored a reply from " + endpointText(ignored.sender) +
+                ", which is not the server"};
+    case IgnoredDatagram::WrongSize:
+        return {"Invalid reply - expected " + std::to_string(kSntpPacketSize) +
+                " bytes, Received " + std::to_string(ignored.size) + " bytes"};
+    case IgnoredDatagram::Stale:
+        return {"Ignored a reply that does not answer the request sent"};
+    case IgnoredDatagram::Unauthenticated:
+        return {"Ignored a reply that does not authenticate"};
+    }
+    return {};
+}
+Lines words(const ReplyAuthenticated&) {
+    return {"Reply authenticated with NTS"};
+}
+Lines words(const ReplyMeasured& measured) {
+    const ReplyMeasurement& reply = measured.measurement.reply;
+    return {ResponseLine(reply.roundTripMs),
+            "Computer's current date/time: " + FormatSystemTime(reply.computerTime),
+            "Server's current date/time: " + FormatSystemTime(reply.serverClock)};
+}
+
+Lines words(const Answered& answer) {
+    const std::string difference = DifferenceText(answer.measurement.reply.offsetSeconds);
+    if (!answer.clock || answer.clock->outcome == ClockSetResult::Outcome::Set)
+        return {"Difference/adjustment to computer's clock: " + difference};
+    const std::string clock =
+        answer.clock->outcome == ClockSetResult::Outcome::KeptBySystem
+            ? "The computer's own time service keeps the clock, so it was left unchanged."
+            : "ERROR:  The computer's clock could not be set: " + answer.clock->reason;
+    return {clock, "Difference to computer's clock: " + difference};
+}
+Lines words(const ReplyRefused& refused) {
+    return {ResponseLine(refused.roundTripMs), faultLine(refused.fault, refused.reply)};
+}
+Lines words(const TimedOut& timedOut) {
+    const std::string seconds = std::to_string(timedOut.seconds);
+    if (timedOut.limit == TimeLimit::Run) {
+        const std::string limit = "(" + seconds + " seconds) while " + doing(timedOut.wait);
+        return {timedOut.nts ? ntsError(timedOut.wait.step, "time ran out " + limit)
+                             : "Time ran out " + limit};
+    }
+    if (!timedOut.nts)
+        return {};
+    return {ntsError(SyncStep::Ntp, "no reply from " + endpointText(timedOut.wait.server) +
+                                        " within " + seconds + " seconds")};
+}
+Lines words(const NotSent& notSent) {
+    return {notSent.nts
+                ? ntsError(SyncStep::Ntp, "the request to " + endpointText(notSent.server) +
+                                              " could not be sent: " + notSent.error.description)
+                : errorLine(notSent.error)};
+}
+Lines words(const ReceiveFailed& failed) {
+    return {failed.nts ? ntsError(SyncStep::Ntp, "the request to " + endpointText(failed.server) +
+                                                     " failed: " + failed.error.description)
+                       : errorLine(failed.error)};
+}
+Lines words(const NameNotFound& notFound) {
+    return {notFound.nts ? ntsError(SyncStep::NameLookup, "no address found for " + notFound.name)
+                         : "Could not resolve host name: " + notFound.name};
+}
+Lines words(const KeyExchangeFailed& failed) {
+    return {ntsError(failed.step, failed.problem)};
+}
+Lines words(const NtsUnavailable&) {
+    return {ntsError(SyncStep::Tls, "not available in this program")};
+}
+Lines words(const NewKeysAskedAgain&) {
+    return {ntsError(SyncStep::Authentication, "the server asked for a new key exchange again")};
+}
+
+Lines withoutTrailingBlanks(Lines lines) {
+    for (std::string& line : lines)
+        line.erase(line.find_last_not_of(' ') + 1);
+    return lines;
+}
+
+} // namespace
+
+std::vector<std::string> syncLogLines(const SyncProgress& progress) {
+    return withoutTrailingBlanks(
+        std::visit([](const auto& step) { return words(step); }, progress));
+}
+
+std::vector<std::string> syncLogLines(const SyncOutcome& outcome) {
+    return withoutTrailingBlanks(std::visit([](const auto& end) { return words(end); }, outcome));
+}
+
+std::string portText(const RetryAdvice& advice) {
+    return std::string(advice.transport == Transport::Tcp ? "TCP" : "UDP") + " port " +
+           std::to_string(advice.port);
+}
+
+std::string FormatSystemTime(const SYSTEMTIME& time) {
+    SYSTEMTIME wholeSeconds = time;
+    wholeSeconds.wMilliseconds = 0;
+    std::string text = generalDateText(fromSystemTime(wholeSeconds));
+    // The general text leaves out a midnight time; the milliseconds need it.
+    if (text.find(':') == std::string::npos)
+        text += " 00:00:00";
+    char seconds[3];
+    std::snprintf(seconds, sizeof seconds, "%02u", static_cast<unsigned>(time.wSecond % 100));
+    const auto at = text.rfind(seconds);
+    if (at == std::string::npos || at < 1)
+        return text;
+    char milliseconds[5];
+    std::snprintf(milliseconds, sizeof milliseconds, ".%03u",
+                  static_cast<unsigned>(time.wMilliseconds % 1000));
+    return text.insert(at + 2, milliseconds);
+}
+
+std::string ResponseLine(double roundTripMs) {
+    return "Response received in: " + formatNumber(roundTripMs, "#,##0") + " msecs (" +
+           formatNumber(roundTripMs / 1000, "0.000") + " secs)";
+}
+
+std::string DifferenceText(double seconds) {
+    std::string text = formatNumber(seconds, "#,###.000");
+    if (text.empty() || text.front() != '-')
+        text.insert(0, "+");
+    return text + " secs";
+}
+
+} // namespace korvane

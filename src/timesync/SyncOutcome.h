@@ -1,0 +1,155 @@
+#pragma once
+// What a synchronisation attempt reports, as values: the steps on its way and how it
+// ended, each with what it is about (the server, the step, the port, the measurement).
+// The engine decides and words nothing; the window and the console word these for their
+// users (timesync/SyncLogText) and keep the measurement (timesync/SyncRecord).
+
+#include "platform/Clock.h"
+#include "platform/ClockSetter.h"
+#include "platform/UdpNetwork.h"
+#include "timesync/SntpCodec.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace korvane {
+
+// The steps of an attempt, by which its NTS errors are named.
+enum class SyncStep { NameLookup, Connection, Tls, Certificate, KeyExchange, Ntp, Authentication };
+
+enum class Transport { Udp, Tcp };
+
+// What the attempt was waiting for.
+struct SyncWait {
+    SyncStep step = SyncStep::NameLookup; // NameLookup, KeyExchange or Ntp
+    std::string host;                     // looked up, or exchanging keys with
+    UdpEndpoint server;                   // whose reply was awaited (Ntp)
+    // The port the attempt needs to reach.
+    std::uint16_t port = 0;
+    Transport transport = Transport::Udp;
+};
+
+// A server asked, as the user chose it, and the address its reply comes from.
+struct SyncSource {
+    std::string server; // as written, "nts://" included
+    int position = -1;  // its record in the directory; -1 outside it
+    UdpEndpoint address;
+    bool nts = false;
+};
+
+// One reply's time against the computer's clock.
+struct ReplyMeasurement {
+    int stratum = 0;
+    double roundTripMs = 0;
+    double offsetSeconds = 0;  // the server's time minus the computer's, at the arrival
+    ClockTarget serverTime;    // exact, at the arrival: what the clock is set to
+    SYSTEMTIME serverClock{};  // the same to the millisecond
+    SYSTEMTIME computerTime{}; // the computer's clock when the reply was read
+};
+
+struct SourceMeasurement {
+    SyncSource source;
+    ReplyMeasurement reply;
+};
+
+// --- On the way: the attempt goes on after each of these. ---
+
+struct Connecting {
+    std::string server; // as written
+};
+struct KeysExchanged {
+    std::string host;
+};
+// The server's NTS NAK for the request: one new key exchange follows.
+struct NewKeysAsked {};
+// A request goes out now.
+struct Asking {
+    SyncSource source;
+};
+enum class IgnoredDatagram { FromStranger, WrongSize, Stale, Unauthenticated };
+// A datagram that is not the reply; each kind is reported once per request.
+struct DatagramIgnored {
+    IgnoredDatagram kind = IgnoredDatagram::Stale;
+    UdpEndpoint sender;
+    std::size_t size = 0;
+};
+struct ReplyAuthenticated {};
+// A sound reply; setting the clock follows when the run sets it.
+struct ReplyMeasured {
+    SourceMeasurement measurement;
+};
+
+using SyncProgress = std::variant<Connecting, KeysExchanged, NewKeysAsked, Asking, DatagramIgnored,
+                                  ReplyAuthenticated, ReplyMeasured>;
+
+// --- How the attempt ended: one of these ends each attempt that was not stopped. ---
+
+// The server answered; `clock` is empty when the run only measures.
+struct Answered {
+    SourceMeasurement measurement;
+    std::optional<ClockSetResult> clock;
+};
+// A reply whose time must not be used.
+struct ReplyRefused {
+    double roundTripMs = 0;
+    SntpReply reply;
+    SntpFault fault = SntpFault::NoTime;
+};
+enum class TimeLimit {
+    Reply, // a request's own wait for its reply
+    Run,   // the whole attempt, name lookups and key exchange included
+};
+struct TimedOut {
+    SyncWait wait;
+    TimeLimit limit = TimeLimit::Reply;
+    int seconds = 0;
+    bool nts = false;
+    int retryDelaySeconds = 0;
+};
+struct NotSent {
+    UdpEndpoint server;
+    SocketError error;
+    bool nts = false;
+    int retryDelaySeconds = 0;
+};
+struct ReceiveFailed {
+    UdpEndpoint server;
+    SocketError error;
+    bool nts = false;
+};
+struct NameNotFound {
+    std::string name; // the server as written, or over NTS the host looked up
+    bool nts = false;
+};
+struct KeyExchangeFailed {
+    SyncStep step = SyncStep::KeyExchange; // Connection, Tls, Certificate or KeyExchange
+    std::string problem;                   // one phrase
+};
+// An "nts://" server where the program has no TLS or cipher.
+struct NtsUnavailable {};
+// A second NTS NAK in one attempt.
+struct NewKeysAskedAgain {};
+
+using SyncOutcome =
+    std::variant<Answered, ReplyRefused, TimedOut, NotSent, ReceiveFailed, NameNotFound,
+                 KeyExchangeFailed, NtsUnavailable, NewKeysAskedAgain>;
+
+// After an attempt that could not reach its server (no answer in time, no way to send):
+// the port it needed and when to try again. Nothing after any other end.
+struct RetryAdvice {
+    std::uint16_t port = 0;
+    Transport transport = Transport::Udp;
+    int retryDelaySeconds = 0;
+};
+std::optional<RetryAdvice> retryAdvice(const SyncOutcome& outcome);
+
+// The server answered and the clock is as the run wants it: measured only, set, or kept
+// by the computer's own time service.
+bool answered(const SyncOutcome& outcome);
+// The clock was set, or found kept by the computer's own time service.
+bool synchronised(const SyncOutcome& outcome);
+
+} // namespace korvane
