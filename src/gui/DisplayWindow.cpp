@@ -1,5 +1,6 @@
 #include "gui/DisplayWindow.h"
 
+#include "gui/Accessibility.h"
 #include "gui/Fonts.h"
 #include "gui/ScreenPlacement.h"
 #include "gui/StatBar.h"
@@ -65,6 +66,7 @@ void DisplayWindow::createRow(int row, const TwipsRect& label, const TwipsRect& 
     statBar->setGeometry(toPixels(bar));
     statBar->setMouseTracking(true);
     statBar->installEventFilter(this);
+    caption->setBuddy(statBar); // read as the bar's label
     rows_.resize(std::max(rows_.size(), static_cast<std::size_t>(row) + 1));
     rows_[static_cast<std::size_t>(row)] = {caption, statBar};
     caption->show();
@@ -80,6 +82,7 @@ void DisplayWindow::removeRow(int row) {
 
 void DisplayWindow::setRowCaption(int row, const std::string& caption) {
     label(row).setText(QString::fromStdString(caption));
+    nameByRow(bar(row), label(row).text());
 }
 
 void DisplayWindow::setBarColours(int row, BarColours colours) {

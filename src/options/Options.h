@@ -54,6 +54,8 @@ public:
     void DriveChange();
     // The tray menu's choice of a tab.
     void SelectTab(int tab);
+    // The tab strip got the focus, by Shift+Tab when `backwards`.
+    void TabStripFocus(bool backwards);
 
     GeneralTab& general() { return general_; }
     ItemsTab& items() { return items_; }

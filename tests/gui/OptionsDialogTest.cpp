@@ -124,9 +124,9 @@ TEST_F(OptionsDialogTest, UpAndDownKeysStepAThreshold) {
         Qt::Key key;
         const char* shown;
     } steps[] = {{Qt::Key_Up, "40"}, {Qt::Key_Up, "45"}, {Qt::Key_Down, "40"}};
-    field.edit().setFocus();
+    field.setFocus();
     for (const auto& step : steps) {
-        QTest::keyClick(&field.edit(), step.key);
+        QTest::keyClick(&field, step.key);
         EXPECT_EQ(field.box().value(), QString::fromUtf8(step.shown).toDouble()) << step.shown;
     }
 }
@@ -220,7 +220,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
         dialog->tabs().setCurrentIndex(1);
         QTest::mouseClick(&dialog->itemCheck(row), Qt::LeftButton);
-        QLineEdit& field = dialog->thresholdField(row).edit();
+        QLineEdit& field = dialog->thresholdField(row);
         QTest::mouseClick(&field, Qt::LeftButton);
         ASSERT_TRUE(field.hasFocus());
         QTest::keyClicks(&field, typed);
@@ -233,7 +233,7 @@ TEST_F(OptionsDialogOnTheLoopTest, TheFirstClickAfterTypingAThresholdActs) {
     quickClick(button(QStringLiteral("&Apply")));
     EXPECT_EQ(shared.levels[1], 7);
     EXPECT_FALSE(dialog->applyButton().isEnabled());
-    EXPECT_EQ(dialog->thresholdField(1).edit().text(), QStringLiteral("7%"));
+    EXPECT_EQ(dialog->thresholdField(1).text(), QStringLiteral("7%"));
 
     typeThreshold(2, "9");
     quickClick(button(QStringLiteral("&OK")));
