@@ -72,8 +72,10 @@ OptionsDialog::OptionsDialog(OptionsContext context, Clipboard& clipboard)
     setModal(false);
 
     tabs_ = new QTabWidget(this);
-    tabs_->setFocusPolicy(Qt::NoFocus); // its strip takes the focus, not the frame around
+    // Its strip takes the focus, not the frame around (whose policy the strip follows).
+    tabs_->setFocusPolicy(Qt::NoFocus);
     tabStrip_ = tabs_->findChild<QTabBar*>();
+    tabStrip_->setFocusPolicy(Qt::TabFocus);
     tabStrip_->installEventFilter(this);
     generalPage_ = new QWidget;
     itemsPage_ = new QWidget;

@@ -38,7 +38,12 @@ public:
     QCheckBox& itemCheck(int row) { return *rows_.at(row).check; }
     StatBar& bar(int row) { return *rows_.at(row).bar; }
     NumberBoxWidget& thresholdField(int row) { return *rows_.at(row).threshold; }
+    NumberBoxWidget& transLevelField() { return *transLevel_; }
+    QPushButton& okButton() { return *ok_; }
+    QPushButton& cancelButton() { return *cancel_; }
     QPushButton& applyButton() { return *apply_; }
+    QCheckBox& syncAtStartCheck() { return *syncAtStart_; }
+    NumberBoxWidget& syncDaysField() { return *syncDays_; }
     QTreeWidget& serverTree() { return *serverTree_; }
     QTableWidget& serverNotes() { return *notes_; }
     QPushButton& syncNowButton() { return *syncNow_; }

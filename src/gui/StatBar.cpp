@@ -49,8 +49,6 @@ QString StatBar::shownText() const {
 }
 
 void StatBar::tellAssistiveTechnology(bool valueChanged, const QString& shownBefore) {
-    if (!QAccessible::isActive())
-        return;
     if (valueChanged) {
         QAccessibleValueChangeEvent event(this, value_);
         QAccessible::updateAccessibility(&event);

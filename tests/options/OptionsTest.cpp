@@ -515,6 +515,34 @@ TEST_F(OptionsTest, TheTimeServerTabShowsTheChoiceAndSynchronisesAtOnce) {
     EXPECT_EQ(view.focused, OptionsFocus::ServerTree);
 }
 
+// Selecting a tab focuses its first control; the tab strip, reached by Tab, hands the
+// focus on the same way (the time-server tab's keeps it), and reached by Shift+Tab lets
+// it go on backwards.
+TEST_F(OptionsTest, SelectingATabOrReachingItsStripFocusesItsFirstControl) {
+    open();
+    using F = OptionsFocus;
+    const struct {
+        int tab;
+        std::optional<F> selected, stripForwards, stripBackwards;
+    } cases[] = {
+        {0, F::FirstGeneralCheck, F::FirstGeneralCheck, F::PreviousControl},
+        {1, F::FirstItemCheck, F::FirstItemCheck, F::PreviousControl},
+        {2, F::OkButton, F::OkButton, F::PreviousControl},
+        {3, F::ServerTree, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        view.focused.reset();
+        options->SelectTab(c.tab);
+        EXPECT_EQ(view.focused, c.selected) << "tab " << c.tab;
+        view.focused.reset();
+        options->TabStripFocus(false);
+        EXPECT_EQ(view.focused, c.stripForwards) << "tab " << c.tab;
+        view.focused.reset();
+        options->TabStripFocus(true);
+        EXPECT_EQ(view.focused, c.stripBackwards) << "tab " << c.tab;
+    }
+}
+
 TEST_F(OptionsTest, AnNtsServerOfItsGroupIsStoredAsChosen) {
     open();
     ASSERT_NE(findNode(view.tree.root, "XNNTS"), nullptr);
