@@ -158,6 +158,11 @@ void DisplayWindow::closeWindow() {
 void DisplayWindow::keyPressEvent(QKeyEvent* event) {
     if (!event->isAutoRepeat())
         pressedKey_ = event->key();
+    // The Menu key arrives as a context menu event; Shift+F10 is its other name.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        openTrayMenu(mapToGlobal(QPoint(0, 0)));
+        return;
+    }
     if (event->key() != Qt::Key_Escape)
         QWidget::keyPressEvent(event);
 }
@@ -204,14 +209,14 @@ void DisplayWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-void DisplayWindow::standInForTray(QMenu* menu, std::function<void()> closed) {
-    standInMenu_ = menu;
+void DisplayWindow::standInForTray(std::function<void()> closed) {
+    standingIn_ = true;
     standInClosed_ = std::move(closed);
     setFrameKind(Qt::Window | kFrame | Qt::WindowMinimizeButtonHint);
 }
 
 void DisplayWindow::returnToTray() {
-    standInMenu_ = nullptr;
+    standingIn_ = false;
     standInClosed_ = nullptr;
     setFrameKind(Qt::Tool | kFrame);
 }
@@ -224,9 +229,16 @@ void DisplayWindow::setFrameKind(Qt::WindowFlags flags) {
         show();
 }
 
+// A right click opens the menu only where the window stands in for the tray.
 void DisplayWindow::contextMenuEvent(QContextMenuEvent* event) {
-    if (standInMenu_)
-        standInMenu_->popup(event->globalPos());
+    if (standingIn_ || event->reason() == QContextMenuEvent::Keyboard)
+        openTrayMenu(event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(0, 0))
+                                                                    : event->globalPos());
+}
+
+void DisplayWindow::openTrayMenu(QPoint at) {
+    if (trayMenu_ && !trayMenu_->isVisible())
+        trayMenu_->popup(at);
 }
 
 void DisplayWindow::closeEvent(QCloseEvent* event) {
