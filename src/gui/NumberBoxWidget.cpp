@@ -60,10 +60,13 @@ void NumberBoxWidget::View::setBoxLocked(bool locked) {
     edit_.setReadOnly(locked);
 }
 
+// A disabled field keeps the style's greyed look, so that it reads as out of use.
 void NumberBoxWidget::View::setColors(std::uint32_t back, std::uint32_t fore) {
     QPalette palette = edit_.palette();
-    palette.setColor(QPalette::Base, fromBgr(back));
-    palette.setColor(QPalette::Text, fromBgr(fore));
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Base, fromBgr(back));
+        palette.setColor(group, QPalette::Text, fromBgr(fore));
+    }
     edit_.setPalette(palette);
 }
 

@@ -8,10 +8,11 @@ top-level windows.
   gone WINDOW SECONDS         "gone" once no such window is in the tree, else "still"
   focusables WINDOW           "N focusable, M unnamed: ROLE@PATH ..." over the
                               window's controls (the entries of lists not counted)
+  focused                     "ROLE|NAME" of the control that has the keyboard focus
   bars WINDOW                 "NAME=VALUE/MIN/MAX/DESCRIPTION|..." for every progress
                               bar, "fillers N" for custom-painted widgets without a role
-  window WINDOW               "ROLE|NAME|DESCRIPTION" of the window itself
-  focused                     "ROLE|NAME" of the object that has the keyboard focus
+  window WINDOW               "ROLE|NAME|DESCRIPTION" of the window itself, a line
+                              break within a text written as \n
   showing-focusables WINDOW   "ROLE|NAME" of each enabled focusable that is showing,
                               joined by "~"
 """
@@ -52,8 +53,18 @@ def window(pattern):
     return found[0]
 
 
+# The entries of a tree, a table or a list are named by their texts; the controls are
+# what the rules are about, and the server tree's hundreds of entries would make each
+# walk slow.
+ENTRIES = (pyatspi.ROLE_TABLE_CELL, pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_TREE_ITEM,
+           pyatspi.ROLE_TABLE_COLUMN_HEADER, pyatspi.ROLE_TABLE_ROW_HEADER)
+LISTS = (pyatspi.ROLE_TREE, pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_TABLE, pyatspi.ROLE_LIST)
+
+
 def walk(node, path="0"):
     yield node, path
+    if node.getRole() in LISTS:
+        return
     for index in range(node.childCount):
         child = node.getChildAtIndex(index)
         if child is not None:
@@ -66,12 +77,6 @@ def states(node):
 
 def role(node):
     return node.getRoleName().replace(" ", "-")
-
-
-# The entries of a tree, a table or a list are named by their texts; the controls are
-# what the rules are about.
-ENTRIES = (pyatspi.ROLE_TABLE_CELL, pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_TREE_ITEM,
-           pyatspi.ROLE_TABLE_COLUMN_HEADER, pyatspi.ROLE_TABLE_ROW_HEADER)
 
 
 def focusables(pattern):
@@ -91,14 +96,18 @@ def bars(pattern):
                 figures = "%g/%g/%g" % (value.currentValue, value.minimumValue, value.maximumValue)
             except NotImplementedError:
                 figures = "none"
-            shown.append("%s=%s/%s" % (node.name, figures, node.description))
+            shown.append("%s=%s/%s" % (node.name, figures, one_line(node.description)))
         elif node.getRole() == pyatspi.ROLE_FILLER and node.childCount == 0:
             fillers += 1
     return "|".join(shown) + " fillers %d" % fillers
 
 
+def one_line(text):
+    return (text or "").replace("\n", "\\n")
+
+
 def describe(node):
-    return "%s|%s|%s" % (role(node), node.name, node.description)
+    return "%s|%s|%s" % (role(node), one_line(node.name), one_line(node.description))
 
 
 def focused():
