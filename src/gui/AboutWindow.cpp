@@ -36,8 +36,7 @@ public:
 protected:
     void focusInEvent(QFocusEvent* event) override {
         QLabel::focusInEvent(event);
-        if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
-            QLabel::focusNextPrevChild(event->reason() == Qt::TabFocusReason);
+        QLabel::focusNextPrevChild(event->reason() != Qt::BacktabFocusReason);
     }
 };
 
@@ -123,6 +122,7 @@ AboutWindow::AboutWindow(UrlOpener& opener, About::Host host)
     ok->setObjectName(QStringLiteral("cmdOK"));
     ok->setGeometry(at(kWidth - 1500, 4425, 1260, 375));
     ok->setDefault(true);
+    ok->setFocus(); // Enter closes the box, as before the links took the focus too
     connect(ok, &QPushButton::clicked, this, [this] { about_->cmdOKClick(); });
 }
 

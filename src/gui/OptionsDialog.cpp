@@ -75,8 +75,6 @@ OptionsDialog::OptionsDialog(OptionsContext context, Clipboard& clipboard)
     // Its strip takes the focus, not the frame around (whose policy the strip follows).
     tabs_->setFocusPolicy(Qt::NoFocus);
     tabStrip_ = tabs_->findChild<QTabBar*>();
-    tabStrip_->setFocusPolicy(Qt::TabFocus);
-    tabStrip_->installEventFilter(this);
     generalPage_ = new QWidget;
     itemsPage_ = new QWidget;
     systemPage_ = new QWidget;
@@ -91,9 +89,11 @@ OptionsDialog::OptionsDialog(OptionsContext context, Clipboard& clipboard)
     buildButtons();
     orderFocusChain();
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        followTabStripRule();
         if (!closing_ && options_)
             options_->TabClick(index);
     });
+    followTabStripRule();
 
     options_ = std::make_unique<Options>(*this, context);
     options_->Load();
@@ -246,6 +246,13 @@ void OptionsDialog::orderFocusChain() {
         setTabOrder(chain[i - 1], chain[i]);
 }
 
+// Set before the focus moves, so that the strip never holds it for a moment on its way
+// to the page (a screen reader would announce it).
+void OptionsDialog::followTabStripRule() {
+    tabStrip_->setFocusPolicy(Options::tabStripTakesFocus(tabs_->currentIndex()) ? Qt::TabFocus
+                                                                                 : Qt::NoFocus);
+}
+
 int OptionsDialog::tab() const {
     return tabs_->currentIndex();
 }
@@ -253,6 +260,7 @@ int OptionsDialog::tab() const {
 void OptionsDialog::selectTab(int tab) {
     const QSignalBlocker quiet(tabs_);
     tabs_->setCurrentIndex(tab);
+    followTabStripRule();
 }
 
 void OptionsDialog::focus(OptionsFocus control) {
@@ -269,9 +277,6 @@ void OptionsDialog::focus(OptionsFocus control) {
         break;
     case OptionsFocus::ServerTree:
         serverTree_->setFocus();
-        break;
-    case OptionsFocus::PreviousControl:
-        focusNextPrevChild(false);
         break;
     }
 }
@@ -554,15 +559,6 @@ void OptionsDialog::closeEvent(QCloseEvent* event) {
     }
     // The dialog's own close handling would reject, which here means Escape.
     event->accept();
-}
-
-// The tab strip hands the focus on as the dialog's rules say; reached backwards it
-// lets the focus go on backwards, or Shift+Tab could never leave the page's first control.
-bool OptionsDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == tabStrip_ && event->type() == QEvent::FocusIn && !closing_)
-        options_->TabStripFocus(static_cast<QFocusEvent*>(event)->reason() ==
-                                Qt::BacktabFocusReason);
-    return QDialog::eventFilter(watched, event);
 }
 
 // Ctrl+Tab turns the pages from anywhere in the dialog, the buttons below the tabs too;

@@ -92,7 +92,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -116,6 +115,7 @@ private:
     std::pair<QToolButton*, QToolButton*> arrows(QWidget& parent, double left, double top,
                                                  NumberBoxWidget& field);
     void orderFocusChain();
+    void followTabStripRule();
 
     Clipboard& clipboard_;
     Scheduler& scheduler_;

@@ -102,21 +102,6 @@ void Options::TabClick(int tab) {
     tabChanged(tab);
 }
 
-// Tabs 0 to 2 pass the focus on to their first control (OK for the page without one);
-// the time-server tab's strip keeps it. Reached backwards, passing it on forwards would
-// send Shift+Tab round in a circle: it goes on backwards instead.
-void Options::TabStripFocus(bool backwards) {
-    const int tab = view_.tab();
-    if (tab > 2)
-        return;
-    if (backwards)
-        view_.focus(OptionsFocus::PreviousControl);
-    else
-        view_.focus(tab == 0   ? OptionsFocus::FirstGeneralCheck
-                    : tab == 1 ? OptionsFocus::FirstItemCheck
-                               : OptionsFocus::OkButton);
-}
-
 void Options::tabChanged(int tab) {
     if (tabChangesSuppressed_)
         return;

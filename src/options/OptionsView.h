@@ -15,14 +15,7 @@
 
 namespace korvane {
 
-// PreviousControl: the control before the focused one, as Shift+Tab goes.
-enum class OptionsFocus {
-    FirstGeneralCheck,
-    FirstItemCheck,
-    OkButton,
-    ServerTree,
-    PreviousControl
-};
+enum class OptionsFocus { FirstGeneralCheck, FirstItemCheck, OkButton, ServerTree };
 
 // Outer height of the dialog, the buttons' top and the tab control's height.
 struct OptionsLayout {

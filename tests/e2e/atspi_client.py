@@ -8,7 +8,9 @@ top-level windows.
   gone WINDOW SECONDS         "gone" once no such window is in the tree, else "still"
   focusables WINDOW           "N focusable, M unnamed: ROLE@PATH ..." over the
                               window's controls (the entries of lists not counted)
-  focused                     "ROLE|NAME" of the control that has the keyboard focus
+  focused                     "ROLE|NAME" of the control that has the keyboard focus,
+                              as the focus events told it (a screen reader follows
+                              them), else "none"
   bars WINDOW                 "NAME=VALUE/MIN/MAX/DESCRIPTION|..." for every progress
                               bar, "fillers N" for custom-painted widgets without a role
   window WINDOW               "ROLE|NAME|DESCRIPTION" of the window itself, a line
@@ -21,6 +23,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 APPLICATION = "korvane"
 
@@ -110,14 +113,28 @@ def describe(node):
     return "%s|%s|%s" % (role(node), one_line(node.name), one_line(node.description))
 
 
+class FocusFollower:
+    """Keeps the object that gained the focus last, from the focus events."""
+
+    def __init__(self):
+        self.last = None
+        pyatspi.Registry.registerEventListener(self.on_event, "object:state-changed:focused")
+
+    def on_event(self, event):
+        if event.detail1 == 1:
+            self.last = event.source
+
+    def focused(self):
+        if self.last is None:
+            return "none"
+        return "%s|%s" % (role(self.last), self.last.name)
+
+
+follower = None
+
+
 def focused():
-    app = application()
-    if app is None:
-        return "none"
-    for node, _ in walk(app):
-        if states(node).contains(pyatspi.STATE_FOCUSED):
-            return "%s|%s" % (role(node), node.name)
-    return "none"
+    return follower.focused()
 
 
 def showing_focusables(pattern):
@@ -132,12 +149,16 @@ def showing_focusables(pattern):
 
 def wait(condition, seconds):
     deadline = time.monotonic() + float(seconds)
+    context = GLib.MainContext.default()
     while True:
         if condition():
             return True
         if time.monotonic() > deadline:
             return False
-        time.sleep(0.1)
+        # The events that arrive meanwhile are taken in.
+        stop = time.monotonic() + 0.1
+        while time.monotonic() < stop:
+            context.iteration(False) or time.sleep(0.01)
 
 
 def answer(line):
@@ -163,12 +184,23 @@ def answer(line):
 
 
 def main():
-    print("ready", flush=True)
-    for line in sys.stdin:
+    global follower
+    follower = FocusFollower()
+
+    def on_input(source, _condition):
+        line = source.readline()
+        if not line:
+            pyatspi.Registry.stop()
+            return False
         try:
             print(answer(line.strip()), flush=True)
         except Exception as error:  # the test reads the failure as the answer
             print("error %s: %s" % (type(error).__name__, error), flush=True)
+        return True
+
+    GLib.io_add_watch(sys.stdin, GLib.IO_IN | GLib.IO_HUP, on_input)
+    print("ready", flush=True)
+    pyatspi.Registry.start()
 
 
 if __name__ == "__main__":

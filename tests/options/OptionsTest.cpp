@@ -515,31 +515,26 @@ TEST_F(OptionsTest, TheTimeServerTabShowsTheChoiceAndSynchronisesAtOnce) {
     EXPECT_EQ(view.focused, OptionsFocus::ServerTree);
 }
 
-// Selecting a tab focuses its first control; the tab strip, reached by Tab, hands the
-// focus on the same way (the time-server tab's keeps it), and reached by Shift+Tab lets
-// it go on backwards.
-TEST_F(OptionsTest, SelectingATabOrReachingItsStripFocusesItsFirstControl) {
+// Selecting a tab focuses its first control; only the time-server tab's strip is a Tab
+// stop, the others pass the focus on to their page.
+TEST_F(OptionsTest, SelectingATabFocusesItsFirstControl) {
     open();
     using F = OptionsFocus;
     const struct {
         int tab;
-        std::optional<F> selected, stripForwards, stripBackwards;
+        F selected;
+        bool stripTakesFocus;
     } cases[] = {
-        {0, F::FirstGeneralCheck, F::FirstGeneralCheck, F::PreviousControl},
-        {1, F::FirstItemCheck, F::FirstItemCheck, F::PreviousControl},
-        {2, F::OkButton, F::OkButton, F::PreviousControl},
-        {3, F::ServerTree, std::nullopt, std::nullopt},
+        {0, F::FirstGeneralCheck, false},
+        {1, F::FirstItemCheck, false},
+        {2, F::OkButton, false},
+        {3, F::ServerTree, true},
     };
     for (const auto& c : cases) {
         view.focused.reset();
         options->SelectTab(c.tab);
         EXPECT_EQ(view.focused, c.selected) << "tab " << c.tab;
-        view.focused.reset();
-        options->TabStripFocus(false);
-        EXPECT_EQ(view.focused, c.stripForwards) << "tab " << c.tab;
-        view.focused.reset();
-        options->TabStripFocus(true);
-        EXPECT_EQ(view.focused, c.stripBackwards) << "tab " << c.tab;
+        EXPECT_EQ(Options::tabStripTakesFocus(c.tab), c.stripTakesFocus) << "tab " << c.tab;
     }
 }
 
