@@ -111,7 +111,9 @@ about=$(round "About")
 echo "About: $(tr '\n' '~' <<<"$about")"
 grep -q "|.*@" <<<"$about" || fail "Tab does not reach the e-mail link: $about"
 grep -q "|http" <<<"$about" || fail "Tab does not reach the web link: $about"
-shot keys-about
+xdotool key Tab Tab
+wait_for 5 eval '[[ "$(read_tree focused)" == *"|http"* ]]' || fail "Tab Tab from OK is not the web link"
+shot keys-about-web-link
 xdotool key Escape
 [ "$(read_tree gone '^Korvane About $' 10)" = gone ] || fail "Escape did not close the About box"
 
