@@ -88,7 +88,13 @@ shot a11y-options-statistics
 xdotool key Escape
 [ "$(read_tree gone '^ Korvane Options$' 10)" = gone ] || fail "the dialog stayed"
 
-# The quick popup: resting on the icon opens it; its lines are its description.
+# The quick popup: resting on the icon opens it; its lines are its description. The alert
+# would stand over it: monitoring goes off first, by the menu's access key.
+"$korvane" --show-menu || fail "--show-menu failed"
+wait_for 5 menu_open || fail "--show-menu opened no menu"
+xdotool key m
+[ "$(read_tree gone '^Computer Threshold Violations$' 10)" = gone ] ||
+    fail "switching monitoring off left the alert"
 eval "$(xdotool getwindowgeometry --shell "$(icon_window)")"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) sleep 0.2 mousemove_relative 1 1
 [ "$(read_tree wait-window '^Korvane quick popup$' 10)" = found ] || fail "no quick popup in the tree"
