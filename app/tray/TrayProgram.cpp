@@ -128,10 +128,17 @@ void TrayProgram::rememberSntpServer(const std::string& host) {
 }
 
 void TrayProgram::answerRequest(InstanceRequest request) {
-    if (request == InstanceRequest::ToggleMonitor)
+    switch (request) {
+    case InstanceRequest::ToggleMonitor:
         menu_.toggleMonitor();
-    else
+        break;
+    case InstanceRequest::ShowOptions:
         menu_.menuCommand(MenuEntry::mnuOptions);
+        break;
+    case InstanceRequest::ShowMenu:
+        menu_.showMenu();
+        break;
+    }
 }
 
 int TrayProgram::run() {
@@ -140,7 +147,7 @@ int TrayProgram::run() {
         QString::fromStdString(instanceSocketPath().string()),
         [this](InstanceRequest request) { answerRequest(request); });
     if (!requests_->listening())
-        logWarning("cannot listen for --toggle-monitor and --show-options: " +
+        logWarning("cannot listen for --toggle-monitor, --show-options and --show-menu: " +
                    requests_->problem().toStdString());
     // A signal during the start-up has already shut the program down.
     return menu_.unloaded() ? 0 : application_.exec();

@@ -30,6 +30,7 @@ public:
     void addTrayIcon(const std::string& tooltip) override;
     void removeTrayIcon() override;
     void openMenuAtPointer() override;
+    void openMenuAtIcon() override;
     void entryChanged(MenuEntry entry, const EntryState& state) override;
     Point cursorPos() override;
 

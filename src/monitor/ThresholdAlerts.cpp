@@ -104,6 +104,7 @@ void ThresholdAlerts::addIfViolating(int index, std::string_view caption, Figure
 void ThresholdAlerts::showBalloon() {
     balloon_.setShowCloseButton(true);
     balloon_.setBalloonIcon(0);
+    balloon_.setBalloonAlert(true);
     balloon_.setBalloonMessage(alertText_);
     const Rect icon = context_.locator.LocateIcon();
     const Point tip = alertTip(context_.screen.areasAround(icon), icon);

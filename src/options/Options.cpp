@@ -113,6 +113,10 @@ void Options::tabChanged(int tab) {
         items_.RefreshBars();
         view_.focus(OptionsFocus::FirstItemCheck);
         break;
+    case 2:
+        // The page has no control: the focus would stay on the page left behind.
+        view_.focus(OptionsFocus::OkButton);
+        break;
     case 3:
         view_.focus(OptionsFocus::ServerTree);
         break;

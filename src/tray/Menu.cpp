@@ -411,6 +411,11 @@ void Menu::HotkeyPressed() {
         toggleMonitor();
 }
 
+void Menu::showMenu() {
+    stopHover();
+    tray_.openMenuAtIcon();
+}
+
 void Menu::toggleMonitor() {
     if (entries_.enabled(MenuEntry::mnuDisplay))
         menuCommand(MenuEntry::mnuDisplay);

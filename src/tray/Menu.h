@@ -65,6 +65,9 @@ public:
     // Opens the monitor window when it is closed (closing an open options dialog
     // first), else closes it.
     void toggleMonitor();
+    // Opens the tray menu for the keys (--show-menu), closing the quick popup as a
+    // click on the icon does.
+    void showMenu();
 
     TrayState& state() { return state_; }
     MenuEntries& entries() { return state_.entries; }

@@ -390,6 +390,14 @@ TEST_F(MenuTest, ClicksOnTheIcon) {
     EXPECT_EQ(tray.menusOpened, 1);
 }
 
+TEST_F(MenuTest, ShowMenuOpensItAtTheIconAndClosesThePopup) {
+    menu.Load(false);
+    windows.popupShown = true;
+    menu.showMenu();
+    EXPECT_EQ(tray.menusOpenedAtIcon, 1);
+    EXPECT_FALSE(windows.popupShown);
+}
+
 TEST_F(MenuTest, ExitAsksFirstAndUnloadsOnYes) {
     menu.Load(false);
     windows.answer = MessageAnswer::No;
