@@ -72,7 +72,6 @@ public:
     TrayState& state() { return state_; }
     MenuEntries& entries() { return state_.entries; }
     SharedValues& shared() { return state_.shared; }
-    CpuSampler* cpuSampler() { return state_.cpu.get(); }
     Timer& Timer1() { return *state_.thresholdTimer; }
     Timer& Timer2() { return *state_.popupDelayTimer; }
     Timer& Timer3() { return *state_.pointerTimer; }
