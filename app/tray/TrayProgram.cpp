@@ -95,7 +95,8 @@ void TrayProgram::connectWindows() {
     windows_.loadPopup = [this] { return new PopupWindow(trayContext_); };
     windows_.loadOptions = [this] {
         return new OptionsDialog(
-            OptionsContext{settings_, scheduler_, menu_.entries(), menu_.shared(), menu_.Timer1(),
+            OptionsContext{settings_, scheduler_, menu_.entries(), menu_.shared(),
+                           menu_.state().monitoring,
                            OptionsWindows{windows_, windows_, windows_, windows_}, desktop_,
                            machine_.readings(), directory_},
             clipboard_);

@@ -10,6 +10,7 @@
 #include "state/MonitorWindowHandle.h"
 #include "state/SharedValues.h"
 #include "state/SyncWindowHandle.h"
+#include "state/ThresholdMonitoring.h"
 #include "state/TrayMenu.h"
 #include "timesync/TimeSync.h"
 
@@ -28,7 +29,7 @@ struct OptionsContext {
     Scheduler& scheduler;
     MenuEntries& entries;
     SharedValues& shared;
-    Timer& thresholdTimer;
+    ThresholdMonitoring& monitoring;
     OptionsWindows windows;
     DesktopServices& desktop;
     SystemReadings& system;

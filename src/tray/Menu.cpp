@@ -52,11 +52,9 @@ Menu::Menu(Settings& settings, Scheduler& scheduler, const Clock& clock, TrayVie
            SystemReadings& system, TimeSync& directory)
     : settings_(settings), scheduler_(scheduler), clock_(clock), tray_(tray), locator_(locator),
       windows_(windows), desktop_(desktop), system_(system), directory_(directory),
-      state_(scheduler) {
-    timer1_.setInterval(5000);
+      state_(scheduler, windows.alerts) {
     timer2_.setInterval(1000);
     timer3_.setInterval(200);
-    timer1_.onTick([this] { windows_.alerts.thresholdCheck(); });
     timer2_.onTick([this] { popupDelayElapsed(); });
     timer3_.onTick([this] { trackPointer(); });
     entries_.changed = [this](MenuEntry entry, const EntryState& state) {
@@ -130,7 +128,7 @@ void Menu::Load(bool syncRequested) {
             settings_.assignBoolean(keys::MonitorLevels, monitor);
             entries_.setChecked(MenuEntry::mnuMonitor, monitor);
         }
-        timer1_.setEnabled(entries_.checked(MenuEntry::mnuMonitor));
+        monitoring_.followCheckMark();
     });
     loadStep("monitor window", [&] {
         if (settings_.flagTest(keys::ShowStatsAtStartupDecision))
@@ -362,15 +360,8 @@ void Menu::menuCommand(MenuEntry entry) {
         windows_.monitor.showMonitor();
         break;
     case MenuEntry::mnuMonitor: {
-        const bool now = !entries_.checked(MenuEntry::mnuMonitor);
-        if (now) {
-            timer1_.setInterval(5000);
-            timer1_.setEnabled(true);
-        } else {
-            timer1_.setEnabled(false);
-            windows_.alerts.hideAlertBalloon();
-        }
-        entries_.setChecked(MenuEntry::mnuMonitor, now);
+        const bool now = !monitoring_.on();
+        monitoring_.switchTo(now);
         settings_.writeBoolean(keys::MonitorLevels, now);
         break;
     }
@@ -445,7 +436,7 @@ void Menu::Unload() {
         desktop_.setHotkeyEnabled(false);
         desktop_.stopHotkey();
     });
-    timer1_.setEnabled(false);
+    monitoring_.stop();
     timer2_.setEnabled(false);
     timer3_.setEnabled(false);
     runStep("tray icon", [&] { tray_.removeTrayIcon(); });

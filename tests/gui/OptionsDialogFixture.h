@@ -38,10 +38,10 @@ protected:
     VirtualScheduler scheduler;
     MenuEntries entries;
     SharedValues shared;
-    std::unique_ptr<Timer> thresholdTimer = scheduler.createTimer();
     SilentMessages messages;
     MonitorWindowHandle monitor;
     AlertBalloonHandle alerts;
+    ThresholdMonitoring monitoring{scheduler, entries, alerts};
     SyncWindowHandle syncWindow;
     OptionsWindowHandle optionsWindow;
     DesktopServices desktop;
@@ -61,7 +61,7 @@ protected:
         directory.LoadServers("1;-1;Germany;;;ptbtime1.ptb.de\n");
         directory.SetChosenHost("ptbtime1.ptb.de");
         dialog = new OptionsDialog(
-            OptionsContext{settings, dialogScheduler(), entries, shared, *thresholdTimer,
+            OptionsContext{settings, dialogScheduler(), entries, shared, monitoring,
                            OptionsWindows{messages, monitor, alerts, syncWindow}, desktop, system,
                            directory},
             clipboard);
