@@ -6,41 +6,13 @@
 #include "metrics/BatteryReading.h"
 #include "metrics/FixedDrives.h"
 #include "metrics/SystemVersion.h"
+#include "state/GeneralOptions.h"
 #include "state/MonitoredItems.h"
 #include "tray/ScheduledTasks.h"
 
 namespace korvane {
 
 namespace {
-
-enum class OptionForm { None, Flag, Boolean };
-
-struct OptionEntry {
-    MenuEntry entry;
-    const SettingKey* key;
-    OptionForm form;
-    int optionsCheck; // index of the options dialog's matching check box
-};
-
-constexpr OptionEntry kOptions[] = {
-    {MenuEntry::mnuStartup, nullptr, OptionForm::None, 0},
-    {MenuEntry::mnuSplash, &keys::ShowSplash, OptionForm::Flag, 3},
-    {MenuEntry::mnuUpdateCheckAtStart, &keys::VersionCheck, OptionForm::Boolean, 8},
-    {MenuEntry::mnuStartupMonitor, &keys::ShowStatsAtStartup, OptionForm::Flag, 1},
-    {MenuEntry::mnuOnTop, &keys::ShowOnTop, OptionForm::Flag, 2},
-    {MenuEntry::mnuTransparent, &keys::ShowTransparent, OptionForm::Boolean, 7},
-    {MenuEntry::mnuHotkey, &keys::UseHotkey, OptionForm::Boolean, 9},
-    {MenuEntry::mnuMonitorBalloon, &keys::ShowMonitorBalloon, OptionForm::Boolean, 6},
-    {MenuEntry::mnuQuickDisplay, &keys::ShowQuickDisplay, OptionForm::Boolean, 4},
-    {MenuEntry::mnuExitPrompt, &keys::ShowExitPrompt, OptionForm::Boolean, 5},
-};
-
-const OptionEntry* findOption(MenuEntry entry) {
-    for (const auto& option : kOptions)
-        if (option.entry == entry)
-            return &option;
-    return nullptr;
-}
 
 constexpr int kFirstDriveLetter = 'D';
 constexpr const char* kExitQuestion = "Are you sure you wish to exit the\r\nKorvane program?\r\n";
@@ -305,7 +277,7 @@ void Menu::popupDelayElapsed() {
 }
 
 void Menu::toggleOption(MenuEntry entry) {
-    const OptionEntry& option = *findOption(entry);
+    const GeneralOption& option = *findGeneralOption(entry);
     const bool wasChecked = entries_.checked(entry);
     const bool now = !wasChecked;
     if (entry == MenuEntry::mnuQuickDisplay && !now) {
@@ -346,11 +318,11 @@ void Menu::toggleOption(MenuEntry entry) {
         break;
     }
     if (!entries_.enabled(MenuEntry::mnuOptions))
-        windows_.options.setOptionsCheck(option.optionsCheck, now);
+        windows_.options.setOptionsCheck(option.check, now);
 }
 
 void Menu::menuCommand(MenuEntry entry) {
-    if (findOption(entry)) {
+    if (findGeneralOption(entry)) {
         toggleOption(entry);
         return;
     }
