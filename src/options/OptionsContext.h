@@ -4,7 +4,6 @@
 #include "metrics/SystemReadings.h"
 #include "platform/Scheduler.h"
 #include "settings/Settings.h"
-#include "state/AlertBalloonHandle.h"
 #include "state/DesktopServices.h"
 #include "state/MessageBoxes.h"
 #include "state/MonitorWindowHandle.h"
@@ -20,7 +19,6 @@ namespace korvane {
 struct OptionsWindows {
     MessageBoxes& messages;
     MonitorWindowHandle& monitor;
-    AlertBalloonHandle& alerts;
     SyncWindowHandle& syncWindow;
 };
 

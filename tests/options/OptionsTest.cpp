@@ -104,9 +104,9 @@ protected:
     void open() {
         options.reset();
         options = std::make_unique<Options>(
-            view, OptionsContext{settings, scheduler, entries, shared, monitoring,
-                                 OptionsWindows{windows, windows, windows, windows}, desktop,
-                                 system, directory});
+            view,
+            OptionsContext{settings, scheduler, entries, shared, monitoring,
+                           OptionsWindows{windows, windows, windows}, desktop, system, directory});
         options->Load();
         options->Activate();
         store.written.clear();
