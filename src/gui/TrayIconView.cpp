@@ -173,11 +173,6 @@ Rect TrayIconView::LocateIcon() {
     return {area.left(), area.top(), area.right(), area.bottom()};
 }
 
-// Only the icon's own place is known; it stands for the tray area as well.
-Rect TrayIconView::MeasureTray() {
-    return LocateIcon();
-}
-
 // A tray that appears or restarts later gets a new icon window from Qt.
 bool TrayIconView::iconLocatable() {
     if (!iconWindow_ && icon_.isVisible())

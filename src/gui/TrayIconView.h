@@ -34,7 +34,6 @@ public:
     void entryChanged(MenuEntry entry, const EntryState& state) override;
     Point cursorPos() override;
 
-    Rect MeasureTray() override;
     Rect LocateIcon() override;
     bool iconLocatable() override;
 

@@ -38,10 +38,10 @@ protected:
     VirtualScheduler scheduler;
     MenuEntries entries;
     SharedValues shared;
-    std::unique_ptr<Timer> thresholdTimer = scheduler.createTimer();
     SilentMessages messages;
     MonitorWindowHandle monitor;
     AlertBalloonHandle alerts;
+    ThresholdMonitoring monitoring{scheduler, entries, alerts};
     SyncWindowHandle syncWindow;
     OptionsWindowHandle optionsWindow;
     DesktopServices desktop;
@@ -60,11 +60,11 @@ protected:
         memory.wide = MemoryStatus{40, 1024ull << 20, 600ull << 20, 0, 0, 2048ull << 20, 0};
         directory.LoadServers("1;-1;Germany;;;ptbtime1.ptb.de\n");
         directory.SetChosenHost("ptbtime1.ptb.de");
-        dialog = new OptionsDialog(
-            OptionsContext{settings, dialogScheduler(), entries, shared, *thresholdTimer,
-                           OptionsWindows{messages, monitor, alerts, syncWindow}, desktop, system,
-                           directory},
-            clipboard);
+        dialog = new OptionsDialog(OptionsContext{settings, dialogScheduler(), entries, shared,
+                                                  monitoring,
+                                                  OptionsWindows{messages, monitor, syncWindow},
+                                                  desktop, system, directory},
+                                   clipboard);
         dialog->show();
     }
     void TearDown() override { delete dialog.data(); }

@@ -74,8 +74,8 @@ protected:
     VirtualScheduler scheduler;
     MenuEntries entries;
     SharedValues shared;
-    std::unique_ptr<Timer> thresholdTimer = scheduler.createTimer();
     RecordingWindows windows;
+    ThresholdMonitoring monitoring{scheduler, entries, windows};
     RecordingDesktop desktop;
     TimeSync directory;
     SystemReadings system = readings(
@@ -104,9 +104,9 @@ protected:
     void open() {
         options.reset();
         options = std::make_unique<Options>(
-            view, OptionsContext{settings, scheduler, entries, shared, *thresholdTimer,
-                                 OptionsWindows{windows, windows, windows, windows}, desktop,
-                                 system, directory});
+            view,
+            OptionsContext{settings, scheduler, entries, shared, monitoring,
+                           OptionsWindows{windows, windows, windows}, desktop, system, directory});
         options->Load();
         options->Activate();
         store.written.clear();
@@ -439,8 +439,8 @@ TEST_F(OptionsTest, ApplySetsTheMonitorEntriesAndTheThresholdCheck) {
         EXPECT_EQ(entries.enabled(MenuEntry::mnuDisplay), c.display);
         EXPECT_EQ(entries.enabled(MenuEntry::mnuMonitor), c.monitor);
         EXPECT_EQ(entries.checked(MenuEntry::mnuMonitor), c.checked);
-        EXPECT_EQ(thresholdTimer->enabled(), c.checked);
-        EXPECT_EQ(thresholdTimer->interval(), 5000);
+        EXPECT_EQ(monitoring.timer().enabled(), c.checked);
+        EXPECT_EQ(monitoring.timer().interval(), 5000);
         EXPECT_EQ(std::count(windows.calls.begin(), windows.calls.end(), "hide balloon") > 0,
                   !c.checked);
     }
