@@ -43,7 +43,10 @@ struct SyncSource {
 // One reply's time against the computer's clock.
 struct ReplyMeasurement {
     int stratum = 0;
-    double roundTripMs = 0;
+    int leapIndicator = 0;
+    double rootDelaySeconds = 0;
+    double rootDispersionSeconds = 0;
+    double roundTripMs = 0;    // over the four timestamps: without the server's own time
     double offsetSeconds = 0;  // the server's time minus the computer's, at the arrival
     ClockTarget serverTime;    // exact, at the arrival: what the clock is set to
     SYSTEMTIME serverClock{};  // the same to the millisecond
