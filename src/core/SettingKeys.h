@@ -96,6 +96,12 @@ inline constexpr SettingKey UpdatePublicKey{"UpdatePublicKey", F::PlainText, kPr
 inline constexpr SettingKey LastSyncTime{"LastSyncTime", F::PlainText, ""};
 inline constexpr SettingKey LastSyncOffset{"LastSyncOffset", F::PlainText, ""};
 inline constexpr SettingKey LastSyncServer{"LastSyncServer", F::PlainText, ""};
+// How many servers gave a usable answer to that measurement, and how many of them agreed.
+inline constexpr SettingKey LastSyncSources{"LastSyncSources", F::PlainText, ""};
+inline constexpr SettingKey LastSyncAgreeing{"LastSyncAgreeing", F::PlainText, ""};
+// Whether choosing a public NTS server asks all of them and sets the clock only when
+// most agree.
+inline constexpr SettingKey NtsAgreement{"NtsAgreement", F::BooleanText, "True"};
 } // namespace keys
 
 // The fixed keys, each once. Keys of further fixed drives come from driveShowKey and
