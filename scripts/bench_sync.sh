@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Wall time of "korvane --sync --query" against Debian's ntpdig doing the same query,
-# both against one chronyd on loopback port 123 that runs a few seconds ahead and never
-# touches the clock (-x), and of the same query over Network Time Security
-# (nts://localhost, key exchange on port 4460) beside the plain one. ntpdig only speaks
-# port 123, so everything runs in a private network namespace (unshare -r -n). Prints
-# the mean times, the ratios, the offsets and the size of the NTS libraries.
+# Wall time of "korvane --sync --query" side by side in one run, all against chronyd on
+# loopback (never touching the clock, -x): one plain server and four plain servers asked
+# together (127.0.0.11 to .14), the same over Network Time Security (key exchange on port
+# 4460), and Debian's ntpdig asking one server. Certificates are found as a program finds
+# them on a real system: SSL_CERT_DIR is a hashed copy of the system's certificate folder
+# with the test's own certificate added, and no SSL_CERT_FILE. ntpdig only speaks port
+# 123, so everything runs in a private network namespace (unshare -r -n). Prints the mean
+# times, the ratios, the offsets and the size of the NTS libraries.
 # Usage: bench_sync.sh [path/to/korvane] [runs]
 set -euo pipefail
 korvane=$(realpath "${1:-$(dirname "$0")/../build/korvane}")
@@ -19,55 +21,71 @@ fi
 
 work=$(mktemp -d)
 chmod 700 "$work"
-trap 'kill $(cat "$work/chronyd.pid" 2>/dev/null) 2>/dev/null; rm -rf "$work"' EXIT
+trap 'for pid in "$work"/*/chronyd.pid; do kill "$(cat "$pid")" 2>/dev/null; done; rm -rf "$work"' EXIT
 ip link set lo up
 source "$(dirname "$0")/../tests/e2e/ntp_server.sh"
+servers=(127.0.0.11 127.0.0.12 127.0.0.13 127.0.0.14)
+# One certificate for every server's address, trusted through the hashed folder.
 openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes \
-    -keyout "$work/key.pem" -out "$work/cert.pem" -days 2 -subj /CN=localhost \
-    -addext subjectAltName=DNS:localhost 2>/dev/null
-mkdir -m 700 "$work/dump"
-{
-    chrony_config "$work" 123
-    printf 'ntsport 4460\nntsserverkey %s\nntsservercert %s\nntsdumpdir %s\n' \
-        "$work/key.pem" "$work/cert.pem" "$work/dump"
-} >"$work/chrony.conf"
-export SSL_CERT_FILE=$work/cert.pem
-chronyd -x -f "$work/chrony.conf" >"$work/chronyd.log" 2>&1
-chronyc() { command chronyc -h "$work/chronyd.sock" "$@"; }
-for _ in $(seq 50); do chronyc tracking >/dev/null 2>&1 && break; sleep 0.1; done
-chronyc settime "$(date -d '+3 sec' '+%H:%M:%S')" >/dev/null
+    -keyout "$work/key.pem" -out "$work/cert.pem" -days 2 -subj /CN=korvane-bench \
+    -addext "subjectAltName=$(printf 'IP:%s,' "${servers[@]}")DNS:localhost" 2>/dev/null
+mkdir "$work/certs"
+cp -L /etc/ssl/certs/*.pem "$work/certs/"
+cp "$work/cert.pem" "$work/certs/korvane-bench.pem"
+openssl rehash "$work/certs"
+for address in "${servers[@]}"; do
+    folder=$work/$address
+    mkdir -m 700 "$folder" "$folder/dump"
+    {
+        chrony_config "$folder" 123 | sed "s/^bindaddress .*/bindaddress $address/"
+        printf 'ntsport 4460\nntsserverkey %s\nntsservercert %s\nntsdumpdir %s\n' \
+            "$work/key.pem" "$work/cert.pem" "$folder/dump"
+    } >"$folder/chrony.conf"
+    chronyd -x -f "$folder/chrony.conf" >"$folder/chronyd.log" 2>&1
+    for _ in $(seq 50); do
+        chronyc -h "$folder/chronyd.sock" tracking >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+done
+unset SSL_CERT_FILE
+export SSL_CERT_DIR=$work/certs
 
 export XDG_CONFIG_HOME=$work/config
-korvane_query=("$korvane" --sync --server 127.0.0.1 --query)
-nts_query=("$korvane" --sync --server nts://localhost --query)
-ntpdig_query=(ntpdig 127.0.0.1)
-korvane_offset=$("${korvane_query[@]}" |
-    sed -n "s/^Difference\/adjustment to computer's clock: \([-+][0-9,.]*\) secs$/\1/p" | tr -d ,)
-nts_offset=$("${nts_query[@]}" |
-    sed -n "s/^Difference\/adjustment to computer's clock: \([-+][0-9,.]*\) secs$/\1/p" | tr -d ,)
+plain_one=("$korvane" --sync --server "${servers[0]}" --query)
+plain_four=("$korvane" --sync $(printf -- '--server %s ' "${servers[@]}") --query)
+nts_one=("$korvane" --sync --server "nts://${servers[0]}" --query)
+nts_four=("$korvane" --sync $(printf -- '--server nts://%s ' "${servers[@]}") --query)
+ntpdig_query=(ntpdig "${servers[0]}")
+difference() {
+    "$@" | sed -n "s/^Difference\/adjustment to computer's clock: \([-+][0-9,.]*\) secs$/\1/p" |
+        tr -d ,
+}
+for command in plain_one plain_four nts_one nts_four; do
+    declare -n words=$command
+    offset=$(difference "${words[@]}")
+    [ -n "$offset" ] || { echo "bench_sync: ${words[*]} measured nothing" >&2; "${words[@]}" >&2; exit 1; }
+    printf -v "${command}_offset" %s "$offset"
+done
 ntpdig_offset=$("${ntpdig_query[@]}" | awk '{ print $4 }')
-chrony_offset=$(chronyc tracking |
-    awk '/^System time/ { print ($6 == "slow" ? $4 : -$4) }')
 
 hyperfine --style basic --warmup 3 --runs "$runs" --export-json "$work/times.json" \
-    -n korvane "${korvane_query[*]}" -n korvane-nts "${nts_query[*]}" \
+    -n plain-1 "${plain_one[*]}" -n plain-4 "${plain_four[*]}" \
+    -n nts-1 "${nts_one[*]}" -n nts-4 "${nts_four[*]}" \
     -n ntpdig "${ntpdig_query[*]}" >&2
-python3 - "$work/times.json" "$korvane_offset" "$ntpdig_offset" "$chrony_offset" \
-    "$nts_offset" <<'PY'
+python3 - "$work/times.json" "$plain_one_offset" "$plain_four_offset" "$nts_one_offset" \
+    "$nts_four_offset" "$ntpdig_offset" <<'PY'
 import json, sys
-results = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
-korvane, ntpdig = results["korvane"]["mean"], results["ntpdig"]["mean"]
-nts = results["korvane-nts"]["mean"]
-print(f"korvane --sync --query: {korvane * 1000:.1f} ms mean, offset {sys.argv[2]} s")
-print(f"the same over NTS:      {nts * 1000:.1f} ms mean, offset {sys.argv[5]} s")
-print(f"ntpdig:                 {ntpdig * 1000:.1f} ms mean, offset {sys.argv[3]} s")
-print(f"chronyd's own figure:   offset {sys.argv[4]} s")
-print(f"ratio ntpdig / korvane: {ntpdig / korvane:.1f}x")
-print(f"ratio NTS / plain:      {nts / korvane:.2f}x")
-print(f"offsets differ by {abs(float(sys.argv[2]) - float(sys.argv[3])) * 1000:.3f} ms")
+mean = {r["command"]: r["mean"] for r in json.load(open(sys.argv[1]))["results"]}
+offsets = dict(zip(["plain-1", "plain-4", "nts-1", "nts-4", "ntpdig"], sys.argv[2:]))
+for name in ["plain-1", "plain-4", "nts-1", "nts-4", "ntpdig"]:
+    print(f"{name:8} {mean[name] * 1000:6.1f} ms mean, offset {offsets[name]} s")
+print(f"four plain / one plain: {mean['plain-4'] / mean['plain-1']:.2f}x (goal at most 1.3x)")
+print(f"four NTS / one NTS:     {mean['nts-4'] / mean['nts-1']:.2f}x (goal at most 1.5x)")
+print(f"one NTS / one plain:    {mean['nts-1'] / mean['plain-1']:.2f}x (goal at most 2x)")
+print(f"ntpdig / one plain:     {mean['ntpdig'] / mean['plain-1']:.2f}x")
 PY
 # What NTS adds to the program's dependencies: the shared libraries it loads for it.
 for library in libssl.so.3 libcrypto.so.3 libnettle.so.8; do
-    path=$(ldd "$korvane" | awk -v lib="$library" '$1 == lib { print $3 }')
+    path=$(ldd "$(dirname "$korvane")/korvane-nts.so" | awk -v lib="$library" '$1 == lib { print $3 }')
     [ -n "$path" ] && echo "$library: $(($(stat -Lc %s "$path") / 1024)) KiB"
 done

@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace korvane {
 
@@ -16,10 +17,11 @@ int runTimeZoneCommand(std::ostream& out, std::ostream& err);
 // the popup line of every monitored item on this machine, or one JSON object; needs no
 // display.
 int runStatusCommand(const CommandLine& command, std::ostream& out);
-// Runs one clock synchronisation with `server` (host[:port] or nts://host[:port], else
-// the chosen server of the settings), printing its log; exits 0 when the server
-// answered, else 1. Without `setClock` it only measures.
-int runSyncCommand(const std::optional<std::string>& server, bool setClock, std::ostream& out);
+// Runs one clock synchronisation with `servers` (host[:port] or nts://host[:port]; none:
+// the chosen server of the settings), printing its log; several are asked together and
+// must agree. Exits 0 when the server answered or a majority agreed, else 1. Without
+// `setClock` it only measures.
+int runSyncCommand(const std::vector<std::string>& servers, bool setClock, std::ostream& out);
 // Asks the running tray program to carry out `request`; 0 when it did, else says why
 // on `err` and returns 1.
 int runRequestCommand(InstanceRequest request, std::ostream& err);

@@ -1,5 +1,6 @@
 #include "ConsoleCommands.h"
 
+#include "core/BuildTime.h"
 #include "core/Conversions.h"
 #include "platform/linux/IniSettingsFile.h"
 #include "platform/linux/LinuxClock.h"
@@ -10,6 +11,7 @@
 #include "platform/linux/PollScheduler.h"
 #include "platform/linux/RandomNonce.h"
 #include "settings/Settings.h"
+#include "timesync/NtsGroup.h"
 #include "timesync/SyncEngine.h"
 #include "timesync/SyncLogText.h"
 #include "timesync/SyncRecord.h"
@@ -65,14 +67,20 @@ private:
 
 } // namespace
 
-int runSyncCommand(const std::optional<std::string>& server, bool setClock, std::ostream& out) {
+int runSyncCommand(const std::vector<std::string>& servers, bool setClock, std::ostream& out) {
     PollScheduler scheduler;
     LinuxClock clock;
     IniSettingsFile store(IniSettingsFile::defaultFolder());
     Settings settings(store);
     TimeSync directory;
     directory.LoadServers();
-    directory.SetChosenHost(server ? *server : settings.text(keys::TimeServer));
+    // Without --server, the chosen server of the settings, with its group as the program
+    // asks it.
+    const std::vector<std::string> sources =
+        servers.empty()
+            ? syncSources(settings.text(keys::TimeServer), settings.booleanTest(keys::NtsAgreement))
+            : servers;
+    directory.SetChosenHost(sources.front());
     LinuxNameResolver resolver(scheduler);
     LinuxUdpNetwork network(scheduler);
     LinuxClockSetter clockSetter(scheduler);
@@ -80,11 +88,11 @@ int runSyncCommand(const std::optional<std::string>& server, bool setClock, std:
     LoadedSivCipher siv;
     SyncRecord record(settings, directory, clock);
     ConsoleSyncListener listener(out, scheduler, record);
-    SyncEngine engine(
-        {scheduler, clock, directory, resolver, network, clockSetter, RandomNonce, &tls, &siv},
-        setClock ? kSyncRunFlags : kQueryRunFlags, listener);
+    SyncEngine engine({scheduler, clock, directory, resolver, network, clockSetter, RandomNonce,
+                       &tls, &siv, nullptr, buildTimeUnixSeconds() * 1'000'000},
+                      setClock ? kSyncRunFlags : kQueryRunFlags, listener);
     // Started from the loop, so that an attempt ending at once still ends the loop.
-    scheduler.post([&engine] { engine.Start(); });
+    scheduler.post([&engine, &sources] { engine.Start(sources); });
     return scheduler.run();
 }
 

@@ -27,7 +27,7 @@ int main(int argc, char* argv[]) {
     case korvane::CommandLine::Action::ShowStatus:
         return korvane::runStatusCommand(*command, std::cout);
     case korvane::CommandLine::Action::Synchronize:
-        return korvane::runSyncCommand(command->syncServer, command->setClock, std::cout);
+        return korvane::runSyncCommand(command->syncServers, command->setClock, std::cout);
     case korvane::CommandLine::Action::SendRequest:
         return korvane::runRequestCommand(command->request, std::cerr);
     case korvane::CommandLine::Action::RunTray:

@@ -1,5 +1,6 @@
 #include "TrayProgram.h"
 
+#include "core/BuildTime.h"
 #include "core/Log.h"
 #include "gui/AboutWindow.h"
 #include "gui/DisplayWindow.h"
@@ -43,11 +44,19 @@ TrayProgram::TrayProgram(QApplication& application, const CommandLine& command)
       zoneSource_(LinuxTimeZoneSource::fromEnvironment()),
       zoneEnvironment_{clock_, machine_.readings().platformValues, zoneSource_},
       syncHost_(menu_.entries(), windows_, [this] { return windows_.options(); }),
-      syncServices_{
-          scheduler_,   clock_,      settings_,
-          directory_,   resolver_,   network_,
-          clockSetter_, RandomNonce, [this](const std::string& host) { rememberSntpServer(host); },
-          &tls_,        &siv_},
+      syncServices_{scheduler_,
+                    clock_,
+                    settings_,
+                    directory_,
+                    resolver_,
+                    network_,
+                    clockSetter_,
+                    RandomNonce,
+                    [this](const std::string& host) { rememberSntpServer(host); },
+                    &tls_,
+                    &siv_,
+                    &kisses_,
+                    buildTimeUnixSeconds() * 1'000'000},
       shutdownOnSignal_([this] { menu_.Unload(); }) {
     application_.setQuitOnLastWindowClosed(false);
     application_.setWindowIcon(programIcon());

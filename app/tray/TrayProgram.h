@@ -33,6 +33,7 @@
 #include "platform/qt/SignalBridge.h"
 #include "platform/x11/X11HotkeyGrab.h"
 #include "settings/Settings.h"
+#include "timesync/KissMemory.h"
 #include "timesync/TimeSync.h"
 #include "timesync/TimeSyncExec.h"
 #include "timezone/TimeZone.h"
@@ -112,6 +113,8 @@ private:
     LinuxClockSetter clockSetter_;
     LoadedTlsExchange tls_;
     LoadedSivCipher siv_;
+    // What servers said of being asked, for as long as the program runs.
+    KissMemory kisses_;
     LinuxTimeZoneSource zoneSource_;
     ZoneEnvironment zoneEnvironment_;
     std::unique_ptr<TimeZone> programZone_;

@@ -60,6 +60,9 @@ constexpr std::array kKeys{
     keys::LastSyncTime,
     keys::LastSyncOffset,
     keys::LastSyncServer,
+    keys::LastSyncSources,
+    keys::LastSyncAgreeing,
+    keys::NtsAgreement,
 };
 
 constexpr char kFirstDriveLetter = 'D';

@@ -92,6 +92,12 @@ inline constexpr SettingKey UpdatePublicKey{"UpdatePublicKey", kProjectPublicKey
 inline constexpr SettingKey LastSyncTime{"LastSyncTime", ""};
 inline constexpr SettingKey LastSyncOffset{"LastSyncOffset", ""};
 inline constexpr SettingKey LastSyncServer{"LastSyncServer", ""};
+// How many servers gave a usable answer to that measurement, and how many of them agreed.
+inline constexpr SettingKey LastSyncSources{"LastSyncSources", ""};
+inline constexpr SettingKey LastSyncAgreeing{"LastSyncAgreeing", ""};
+// Whether choosing a public NTS server asks all of them and sets the clock only when
+// most agree.
+inline constexpr SettingKey NtsAgreement{"NtsAgreement", "True"};
 } // namespace keys
 
 // The fixed keys, each once. Keys of further fixed drives come from driveShowKey and

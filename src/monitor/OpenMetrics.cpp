@@ -56,9 +56,12 @@ std::string labelValue(std::string_view text) {
     return escaped;
 }
 
+// A gauge's family lines; a count has no unit.
 std::string family(const std::string& name, std::string_view unit, std::string_view help) {
-    return "# TYPE " + name + " gauge\n# UNIT " + name + " " + std::string(unit) + "\n# HELP " +
-           name + " " + std::string(help) + "\n";
+    const std::string unitLine =
+        unit.empty() ? "" : "# UNIT " + name + " " + std::string(unit) + "\n";
+    return "# TYPE " + name + " gauge\n" + unitLine + "# HELP " + name + " " + std::string(help) +
+           "\n";
 }
 
 // Whole numbers (timestamps) in full, others in their shortest exact form.
@@ -78,7 +81,9 @@ std::optional<ClockMeasurement> recordedClockMeasurement(Settings& settings) {
     const auto offset = toDouble(settings.text(keys::LastSyncOffset));
     if (!time || !offset)
         return std::nullopt;
-    return ClockMeasurement{*time, *offset, settings.text(keys::LastSyncServer)};
+    return ClockMeasurement{*time, *offset, settings.text(keys::LastSyncServer),
+                            toInt32(settings.text(keys::LastSyncSources)),
+                            toInt32(settings.text(keys::LastSyncAgreeing))};
 }
 
 std::string openMetricsText(const std::vector<StatusFigure>& figures,
@@ -113,6 +118,16 @@ std::string openMetricsText(const std::vector<StatusFigure>& figures,
                        "When the clock was last measured against a time server.") +
                 "korvane_clock_measured_timestamp_seconds" + server + " " +
                 numberText(measurement->unixSeconds) + "\n";
+        if (measurement->sources && measurement->agreeing) {
+            text += family("korvane_clock_sources", "",
+                           "Time servers that gave a usable answer to the last measurement.") +
+                    "korvane_clock_sources" + server + " " + std::to_string(*measurement->sources) +
+                    "\n";
+            text += family("korvane_clock_sources_agreeing", "",
+                           "Of those, the servers that agreed and set the measurement.") +
+                    "korvane_clock_sources_agreeing" + server + " " +
+                    std::to_string(*measurement->agreeing) + "\n";
+        }
     }
     return text + "# EOF\n";
 }

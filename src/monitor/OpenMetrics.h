@@ -16,7 +16,11 @@ namespace korvane {
 struct ClockMeasurement {
     double unixSeconds = 0;   // when it was taken
     double offsetSeconds = 0; // the server's time minus the computer's
-    std::string server;
+    std::string server;       // the servers that agreed, joined by ", "
+    // The servers that gave a usable answer and those of them that agreed; unknown for a
+    // measurement recorded before they were counted.
+    std::optional<int> sources;
+    std::optional<int> agreeing;
 };
 
 // The measurement the last synchronisation recorded, if any.

@@ -22,6 +22,9 @@ struct TlsExchangeRequest {
     std::size_t maxAnswerBytes = 0; // one byte more ends the reading
     int stepTimeoutMs = 0;          // for each of connecting, the handshake, writing and reading
     int totalTimeoutMs = 0;         // for the whole exchange; 0 for none
+    // Checks the certificate in every way but its dates, for a computer whose clock is
+    // known to be wrong.
+    bool ignoreCertificateDates = false;
     std::string exporterLabel;
     std::vector<std::vector<std::uint8_t>> exporterContexts; // one key per context
     std::size_t exportedBytes = 0;
@@ -37,6 +40,8 @@ struct TlsExchangeResult {
     };
     Failure failure = Failure::None;
     std::string detail; // one phrase in words when it failed
+    // A Certificate failure found on the certificate's dates: not yet, or no longer, valid.
+    bool certificateDates = false;
     std::vector<std::uint8_t> answer;
     std::vector<std::vector<std::uint8_t>> exportedKeys;
     std::string connectedAddress; // the one of `addresses` the exchange went to

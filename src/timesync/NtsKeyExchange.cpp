@@ -54,7 +54,8 @@ TlsExchangeRequest keyExchangeRequest(const ServerAddress& server,
 
 std::variant<NtsKeys, KeyExchangeFailed> readKeyExchange(const TlsExchangeResult& result) {
     if (result.failure != TlsExchangeResult::Failure::None)
-        return KeyExchangeFailed{failedStep(result.failure), result.detail};
+        return KeyExchangeFailed{failedStep(result.failure), result.detail,
+                                 result.certificateDates};
     KeReading reading = ReadKeResponse(result.answer);
     if (!reading.offer)
         return KeyExchangeFailed{SyncStep::KeyExchange, reading.problem};

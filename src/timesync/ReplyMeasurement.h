@@ -17,11 +17,18 @@ struct ClockReading {
 };
 ClockReading readClock(const Clock& clock);
 
+enum class OffsetFormula {
+    // The server's transmit time plus half the round trip, as the one-server run has it.
+    HalfRoundTrip,
+    // RFC 5905's four timestamps: the server's receive and transmit times both count,
+    // and the round trip leaves out the time the server held the request.
+    FourTimestamps,
+};
+
 // The reply's packet (over NTS its authenticated header) arrived at `receivedAt`
 // (monotonic nanoseconds), `roundTripMs` after its request was sent.
-std::variant<ReplyRefused, ReplyMeasurement> measureReply(const SntpPacket& packet,
-                                                          double roundTripMs,
-                                                          std::int64_t receivedAt,
-                                                          const ClockReading& now);
+std::variant<ReplyRefused, ReplyMeasurement>
+measureReply(const SntpPacket& packet, double roundTripMs, std::int64_t receivedAt,
+             const ClockReading& now, OffsetFormula formula = OffsetFormula::HalfRoundTrip);
 
 } // namespace korvane

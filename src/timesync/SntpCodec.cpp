@@ -31,6 +31,14 @@ std::int64_t scaleFraction(std::uint32_t fraction, std::uint64_t unitsPerSecond)
     return static_cast<std::int64_t>(units);
 }
 
+// The 16.16 fixed-point "short" format of the root delay and dispersion.
+double shortSeconds(const std::uint8_t* bytes) {
+    const std::uint32_t value = static_cast<std::uint32_t>(bytes[0]) << 24 |
+                                static_cast<std::uint32_t>(bytes[1]) << 16 |
+                                static_cast<std::uint32_t>(bytes[2]) << 8 | bytes[3];
+    return value / 65536.0;
+}
+
 std::string kissCodeText(std::uint32_t id) {
     std::string code;
     for (int shift = 24; shift >= 0; shift -= 8) {
@@ -75,6 +83,8 @@ SntpReply ReadSntpReply(const SntpPacket& packet) {
     reply.version = (packet[0] >> 3) & 0x7;
     reply.mode = packet[0] & 0x7;
     reply.stratum = packet[1];
+    reply.rootDelaySeconds = shortSeconds(packet.data() + 4);
+    reply.rootDispersionSeconds = shortSeconds(packet.data() + 8);
     reply.referenceId = kissCodeText(static_cast<std::uint32_t>(readBigEndian(packet.data() + 8)));
     reply.originate = readBigEndian(packet.data() + 24);
     reply.receive = readBigEndian(packet.data() + 32);

@@ -50,6 +50,10 @@ struct SntpReply {
     int version = 0;
     int mode = 0;
     int stratum = 0;
+    // The server's own distance from its reference: the round trip and the dispersion
+    // it adds up to, in seconds.
+    double rootDelaySeconds = 0;
+    double rootDispersionSeconds = 0;
     std::string referenceId; // the kiss code when stratum is 0
     std::uint64_t originate = 0;
     std::uint64_t receive = 0;

@@ -112,15 +112,26 @@ Lines words(const ReplyMeasured& measured) {
             "Server's current date/time: " + FormatSystemTime(reply.serverClock)};
 }
 
-Lines words(const Answered& answer) {
-    const std::string difference = DifferenceText(answer.measurement.reply.offsetSeconds);
-    if (!answer.clock || answer.clock->outcome == ClockSetResult::Outcome::Set)
+// The difference set, or measured only, and what became of the clock.
+Lines clockLines(double offsetSeconds, const std::optional<ClockSetResult>& clock) {
+    const std::string difference = DifferenceText(offsetSeconds);
+    if (!clock || clock->outcome == ClockSetResult::Outcome::Set)
         return {"Difference/adjustment to computer's clock: " + difference};
-    const std::string clock =
-        answer.clock->outcome == ClockSetResult::Outcome::KeptBySystem
+    const std::string result =
+        clock->outcome == ClockSetResult::Outcome::KeptBySystem
             ? "The computer's own time service keeps the clock, so it was left unchanged."
-            : "ERROR:  The computer's clock could not be set: " + answer.clock->reason;
-    return {clock, "Difference to computer's clock: " + difference};
+            : "ERROR:  The computer's clock could not be set: " + clock->reason;
+    return {result, "Difference to computer's clock: " + difference};
+}
+
+Lines words(const Answered& answer) {
+    Lines lines;
+    // Over NTS the server is authentic, but nothing tells whether its time is right.
+    if (answer.measurement.source.nts)
+        lines.push_back("One server was asked, so its time was not checked against others.");
+    const Lines clock = clockLines(answer.measurement.reply.offsetSeconds, answer.clock);
+    lines.insert(lines.end(), clock.begin(), clock.end());
+    return lines;
 }
 Lines words(const ReplyRefused& refused) {
     return {ResponseLine(refused.roundTripMs), faultLine(refused.fault, refused.reply)};
@@ -160,6 +171,88 @@ Lines words(const NtsUnavailable&) {
 }
 Lines words(const NewKeysAskedAgain&) {
     return {ntsError(SyncStep::Authentication, "the server asked for a new key exchange again")};
+}
+
+std::string notAskedReason(const NotAsked& notAsked) {
+    if (notAsked.secondsLeft <= 0)
+        return "it refused earlier (kiss code " + notAsked.kissCode +
+               "); choose it again to ask it";
+    return "it asked to be asked less often (kiss code " + notAsked.kissCode +
+           "); it is asked again in " + std::to_string(notAsked.secondsLeft) + " seconds";
+}
+Lines words(const NotAsked& notAsked) {
+    return {notAsked.server + " is not asked: " + notAskedReason(notAsked)};
+}
+
+// "+3600.02 s"
+std::string secondsText(double seconds, std::string_view decimals) {
+    const std::string text = formatNumber(seconds, "0." + std::string(decimals)) + " s";
+    return text.front() == '-' ? text : "+" + text;
+}
+
+// "a", "a and b", "a, b and c"
+std::string listed(const std::vector<std::string>& items) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+    return text;
+}
+
+// "3 of 4 servers agree within 4 ms; ntp.example (+3600.02 s) is left out."
+std::string agreementLine(const Agreement& agreement) {
+    std::string line = std::to_string(agreement.agreeing.size()) + " of " +
+                       std::to_string(agreement.answered) + " servers agree within " +
+                       formatNumber(agreement.spreadSeconds * 1000, "0") + " ms";
+    std::vector<std::string> leftOut;
+    for (const SourceMeasurement& each : agreement.disagreeing)
+        leftOut.push_back(each.source.server + " (" + secondsText(each.reply.offsetSeconds, "00") +
+                          ")");
+    if (!leftOut.empty())
+        line += "; " + listed(leftOut) + (leftOut.size() == 1 ? " is" : " are") + " left out";
+    return line + ".";
+}
+
+Lines words(const Agreed& agreed) {
+    Lines lines{agreementLine(agreed.agreement)};
+    const Lines clock = clockLines(agreed.agreement.offsetSeconds, agreed.clock);
+    lines.insert(lines.end(), clock.begin(), clock.end());
+    return lines;
+}
+Lines words(const NotAgreed& notAgreed) {
+    const Agreement& agreement = notAgreed.agreement;
+    if (!notAgreed.tooFewAnswers)
+        return {"The servers do not agree; the clock was not changed."};
+    if (agreement.answered == 0)
+        return {"No server answered; the clock was not changed."};
+    return {"Only " + std::to_string(agreement.answered) + " of " +
+            std::to_string(agreement.asked) + " servers answered and at least " +
+            std::to_string(agreement.required) + " must agree; the clock was not changed."};
+}
+
+// "+0.0021 s, delay 12 ms", or why the server gave no time, on a server's one line.
+std::string sourceEndText(const SyncOutcome& outcome) {
+    if (const auto* answer = std::get_if<Answered>(&outcome))
+        return secondsText(answer->measurement.reply.offsetSeconds, "0000") + ", delay " +
+               formatNumber(answer->measurement.reply.roundTripMs, "0") + " ms";
+    if (const auto* notAsked = std::get_if<NotAsked>(&outcome))
+        return "not asked: " + notAskedReason(*notAsked);
+    const auto* timedOut = std::get_if<TimedOut>(&outcome);
+    if (timedOut && timedOut->limit == TimeLimit::Reply)
+        return "no reply within " + std::to_string(timedOut->seconds) + " seconds";
+    if (timedOut)
+        return "time ran out (" + std::to_string(timedOut->seconds) + " seconds) while " +
+               doing(timedOut->wait);
+    const Lines lines = std::visit([](const auto& end) { return words(end); }, outcome);
+    return lines.empty() ? std::string() : lines.back();
+}
+Lines words(const SourceEnded& ended) {
+    return {"  " + ended.server + ": " + sourceEndText(ended.outcome)};
+}
+Lines words(const CertificateDatesSetAside& setAside) {
+    return {"The computer's clock reads earlier than this program was made, and every NTS "
+            "server's certificate failed only on its dates.",
+            "Asking once more with the certificates' dates unchecked; " +
+                std::to_string(setAside.required) + " servers must agree."};
 }
 
 Lines withoutTrailingBlanks(Lines lines) {

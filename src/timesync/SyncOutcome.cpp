@@ -11,14 +11,26 @@ std::optional<RetryAdvice> retryAdvice(const SyncOutcome& outcome) {
     return std::nullopt;
 }
 
+namespace {
+
+// The clock's result of an answer or an agreement; nothing for any other end.
+std::optional<std::optional<ClockSetResult>> clockOf(const SyncOutcome& outcome) {
+    if (const auto* answer = std::get_if<Answered>(&outcome))
+        return answer->clock;
+    if (const auto* agreed = std::get_if<Agreed>(&outcome))
+        return agreed->clock;
+    return std::nullopt;
+}
+
+} // namespace
+
 bool answered(const SyncOutcome& outcome) {
-    const auto* answer = std::get_if<Answered>(&outcome);
-    return answer && (!answer->clock || answer->clock->outcome != ClockSetResult::Outcome::Failed);
+    const auto clock = clockOf(outcome);
+    return clock && (!*clock || (*clock)->outcome != ClockSetResult::Outcome::Failed);
 }
 
 bool synchronised(const SyncOutcome& outcome) {
-    const auto* answer = std::get_if<Answered>(&outcome);
-    return answered(outcome) && answer->clock;
+    return answered(outcome) && *clockOf(outcome);
 }
 
 } // namespace korvane

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace korvane {
 
@@ -43,7 +44,10 @@ struct SyncSource {
 // One reply's time against the computer's clock.
 struct ReplyMeasurement {
     int stratum = 0;
-    double roundTripMs = 0;
+    int leapIndicator = 0;
+    double rootDelaySeconds = 0;
+    double rootDispersionSeconds = 0;
+    double roundTripMs = 0;    // over the four timestamps: without the server's own time
     double offsetSeconds = 0;  // the server's time minus the computer's, at the arrival
     ClockTarget serverTime;    // exact, at the arrival: what the clock is set to
     SYSTEMTIME serverClock{};  // the same to the millisecond
@@ -54,36 +58,6 @@ struct SourceMeasurement {
     SyncSource source;
     ReplyMeasurement reply;
 };
-
-// --- On the way: the attempt goes on after each of these. ---
-
-struct Connecting {
-    std::string server; // as written
-};
-struct KeysExchanged {
-    std::string host;
-};
-// The server's NTS NAK for the request: one new key exchange follows.
-struct NewKeysAsked {};
-// A request goes out now.
-struct Asking {
-    SyncSource source;
-};
-enum class IgnoredDatagram { FromStranger, WrongSize, Stale, Unauthenticated };
-// A datagram that is not the reply; each kind is reported once per request.
-struct DatagramIgnored {
-    IgnoredDatagram kind = IgnoredDatagram::Stale;
-    UdpEndpoint sender;
-    std::size_t size = 0;
-};
-struct ReplyAuthenticated {};
-// A sound reply; setting the clock follows when the run sets it.
-struct ReplyMeasured {
-    SourceMeasurement measurement;
-};
-
-using SyncProgress = std::variant<Connecting, KeysExchanged, NewKeysAsked, Asking, DatagramIgnored,
-                                  ReplyAuthenticated, ReplyMeasured>;
 
 // --- How the attempt ended: one of these ends each attempt that was not stopped. ---
 
@@ -127,15 +101,94 @@ struct NameNotFound {
 struct KeyExchangeFailed {
     SyncStep step = SyncStep::KeyExchange; // Connection, Tls, Certificate or KeyExchange
     std::string problem;                   // one phrase
+    // The certificate failed on its dates: not yet, or no longer, valid.
+    bool certificateDates = false;
 };
 // An "nts://" server where the program has no TLS or cipher.
 struct NtsUnavailable {};
 // A second NTS NAK in one attempt.
 struct NewKeysAskedAgain {};
 
+// A server not asked, for what it answered before: DENY or RSTR until the user chooses
+// it again, RATE until its own wait has passed.
+struct NotAsked {
+    std::string server;
+    std::string kissCode;
+    int secondsLeft = 0; // RATE: until it may be asked again
+};
+
+// What a run that asked several servers learnt: the group that agrees and the servers
+// left out of it, each with its measurement, by offset.
+struct Agreement {
+    std::size_t asked = 0;
+    std::size_t answered = 0; // answers whose time may be used
+    std::size_t required = 2; // the least the agreeing group may hold
+    std::vector<SourceMeasurement> agreeing;
+    std::vector<SourceMeasurement> disagreeing;
+    double offsetSeconds = 0; // the agreeing group's median
+    double spreadSeconds = 0; // its largest offset minus its smallest
+    // The computer's clock was too far behind for the certificates: they were checked
+    // without their dates.
+    bool certificateDatesIgnored = false;
+};
+// A strict majority agrees; `clock` is empty when the run only measures.
+struct Agreed {
+    Agreement agreement;
+    std::optional<ClockSetResult> clock;
+};
+// Nothing was set: no majority agrees, or too few servers answered.
+struct NotAgreed {
+    Agreement agreement;
+    bool tooFewAnswers = false;
+};
+
 using SyncOutcome =
     std::variant<Answered, ReplyRefused, TimedOut, NotSent, ReceiveFailed, NameNotFound,
-                 KeyExchangeFailed, NtsUnavailable, NewKeysAskedAgain>;
+                 KeyExchangeFailed, NtsUnavailable, NewKeysAskedAgain, NotAsked, Agreed, NotAgreed>;
+
+// --- On the way: the attempt goes on after each of these. ---
+
+struct Connecting {
+    std::string server; // as written
+};
+struct KeysExchanged {
+    std::string host;
+};
+// The server's NTS NAK for the request: one new key exchange follows.
+struct NewKeysAsked {};
+// A request goes out now.
+struct Asking {
+    SyncSource source;
+};
+enum class IgnoredDatagram { FromStranger, WrongSize, Stale, Unauthenticated };
+// A datagram that is not the reply; each kind is reported once per request.
+struct DatagramIgnored {
+    IgnoredDatagram kind = IgnoredDatagram::Stale;
+    UdpEndpoint sender;
+    std::size_t size = 0;
+};
+struct ReplyAuthenticated {};
+// A sound reply; setting the clock follows when the run sets it.
+struct ReplyMeasured {
+    SourceMeasurement measurement;
+};
+
+// In a run that asks several servers: how one of them ended (Answered without the clock,
+// or why it gave no time).
+struct SourceEnded {
+    std::string server;
+    SyncOutcome outcome;
+};
+// Every NTS server's certificate failed on its dates while the computer's clock reads
+// earlier than this program was built: the servers are asked once more, their
+// certificates checked without the dates, and more of them must agree.
+struct CertificateDatesSetAside {
+    std::size_t required = 3;
+};
+
+using SyncProgress =
+    std::variant<Connecting, KeysExchanged, NewKeysAsked, Asking, DatagramIgnored,
+                 ReplyAuthenticated, ReplyMeasured, SourceEnded, CertificateDatesSetAside>;
 
 // After an attempt that could not reach its server (no answer in time, no way to send):
 // the port it needed and when to try again. Nothing after any other end.
@@ -146,8 +199,8 @@ struct RetryAdvice {
 };
 std::optional<RetryAdvice> retryAdvice(const SyncOutcome& outcome);
 
-// The server answered and the clock is as the run wants it: measured only, set, or kept
-// by the computer's own time service.
+// The server answered (or enough servers agreed) and the clock is as the run wants it:
+// measured only, set, or kept by the computer's own time service.
 bool answered(const SyncOutcome& outcome);
 // The clock was set, or found kept by the computer's own time service.
 bool synchronised(const SyncOutcome& outcome);

@@ -1,6 +1,7 @@
 #include "timesync/TimeSyncExec.h"
 
 #include "core/Conversions.h"
+#include "timesync/NtsGroup.h"
 #include "timesync/SyncLogText.h"
 #include "timesync/TimeSyncPlacement.h"
 
@@ -28,7 +29,7 @@ std::vector<std::string> adviceLines(const RetryAdvice& advice) {
 
 TimeSyncExec::TimeSyncExec(TimeSyncExecView& view, TimeSyncHost& host, TimeSyncServices services,
                            RequestFlags runFlags)
-    : view_(view), host_(host), settings_(services.settings),
+    : view_(view), host_(host), settings_(services.settings), directory_(services.directory),
       rememberSntpServer_(std::move(services.rememberSntpServer)),
       setsClock_((runFlags & kSetClockFlag) != 0),
       record_(services.settings, services.directory, services.clock),
@@ -68,7 +69,7 @@ void TimeSyncExec::StartSync() {
     view_.showRetryAndSettings(false);
     view_.setCancelCaption("Cancel");
     view_.clearLog();
-    engine_.Start();
+    engine_.Start(syncSources(directory_.ChosenHost(), settings_.booleanTest(keys::NtsAgreement)));
 }
 
 void TimeSyncExec::syncProgress(const SyncProgress& progress) {
@@ -90,6 +91,8 @@ void TimeSyncExec::syncEnded(const SyncOutcome& outcome) {
     record_.ended(outcome);
     if (answered(outcome))
         FinishRun();
+    else if (std::holds_alternative<NotAgreed>(outcome))
+        ShowFailure(0);
     else
         EndWithoutResult();
 }
@@ -103,7 +106,8 @@ void TimeSyncExec::ShowFailure(int retryDelaySeconds) {
     view_.showRetryAndSettings(true);
     view_.setBusyPointer(false);
     retryCountdown_ = retryDelaySeconds;
-    RetryTick();
+    if (retryCountdown_ > 0)
+        RetryTick();
     view_.attemptEnded(SyncAttemptResult::Failed);
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // One synchronisation run as the window shows it: the engine's reports worded as the
 // log's lines (with the window's own advice), the measurement kept through SyncRecord,
-// and a close countdown after an answer. A failed attempt shows advice and retries
-// after the engine's delay (10 seconds after the first failure and twice as long
+// and a close countdown after an answer. A server of the public NTS group brings the
+// others with it while the setting NtsAgreement is on. A failed attempt shows advice and
+// retries after the engine's delay (10 seconds after the first failure and twice as long
 // after each further one, up to 10 minutes); Retry by hand starts at once, and the
-// waits after it grow again from 10 seconds.
+// waits after it grow again from 10 seconds. Servers that do not agree end the run as a
+// failure does, without retrying by themselves.
 
 #include "core/KeyCode.h"
 #include "settings/Settings.h"
@@ -34,9 +36,21 @@ struct TimeSyncServices {
     std::function<void(const std::string& host)> rememberSntpServer;
     TlsExchange* tls = nullptr;
     SivCipher* siv = nullptr;
+    KissMemory* kisses = nullptr;
+    std::int64_t builtAtUtcMicroseconds = 0;
 
     SyncEngineServices engine() const {
-        return {scheduler, clock, directory, resolver, network, clockSetter, nonce, tls, siv};
+        return {scheduler,
+                clock,
+                directory,
+                resolver,
+                network,
+                clockSetter,
+                nonce,
+                tls,
+                siv,
+                kisses,
+                builtAtUtcMicroseconds};
     }
 };
 
@@ -70,7 +84,8 @@ private:
     void syncEnded(const SyncOutcome& outcome) override;
     void AddLogLines(const std::vector<std::string>& lines);
 
-    // The advice is logged; the buttons and the retry countdown follow.
+    // The advice is logged; the buttons and the retry countdown (when there is a delay)
+    // follow.
     void ShowFailure(int retryDelaySeconds);
     void EndWithoutResult();
     // The next attempt, by hand or by the countdown.
@@ -83,6 +98,7 @@ private:
     TimeSyncExecView& view_;
     TimeSyncHost& host_;
     Settings& settings_;
+    TimeSync& directory_;
     std::function<void(const std::string& host)> rememberSntpServer_;
     bool setsClock_;
     SyncRecord record_;

@@ -59,14 +59,14 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
             command.statusIntervalMs = *milliseconds;
             statusOption = true;
         } else if (argument == "--server") {
-            command.syncServer = arguments[++i];
+            const std::string& server = arguments[++i];
             consoleSyncOption = true;
-            const auto reading = ReadServerAddress(*command.syncServer);
+            const auto reading = ReadServerAddress(server);
             if (!reading.address) {
-                error.message = "korvane: --server " + visibleText(*command.syncServer) + ": " +
-                                reading.problem;
+                error.message = "korvane: --server " + visibleText(server) + ": " + reading.problem;
                 return std::nullopt;
             }
+            command.syncServers.push_back(server);
         } else if (argument.starts_with("--")) {
             error.message = "korvane: unknown option '" + visibleText(argument) + "' (try --help)";
             return std::nullopt;
@@ -107,11 +107,13 @@ std::string helpText() {
            "\n"
            "  /sync          synchronise the clock at start-up (when that option is on)\n"
            "  --no-set-clock measure the clock's difference but never set it\n"
-           "  --sync [--server HOST[:PORT]] [--query]\n"
+           "  --sync [--server HOST[:PORT]]... [--query]\n"
            "                 synchronise the clock once, printing each step, and exit;\n"
            "                 --query only measures; nts://HOST[:PORT] asks a Network Time\n"
            "                 Security server (key exchange on PORT, default 4460), whose\n"
-           "                 certificate and replies are checked\n"
+           "                 certificate and replies are checked; several --server are\n"
+           "                 asked together and the clock follows only a majority that\n"
+           "                 agrees (at least two)\n"
            "  --timezone     describe the computer's time zone and exit\n"
            "  --status [--json | --openmetrics] [--interval MS]\n"
            "                 print the monitored figures of this machine and exit; --json\n"
@@ -136,13 +138,13 @@ std::string helpText() {
            "need the running program). Without one of them, Korvane runs in the tray.\n"
            "\n"
            "Exit status:\n"
-           "  0  done (--sync: the server answered and the clock was set, or measured with\n"
-           "     --query)\n"
+           "  0  done (--sync: the server answered, or a majority of the servers agreed,\n"
+           "     and the clock was set, or measured with --query)\n"
            "  1  --sync: no usable answer (over NTS also: a failed key exchange or a reply\n"
-           "     that is not authentic), or the clock could not be set although the server\n"
-           "     answered; --timezone: the time zone cannot be read; --toggle-monitor,\n"
-           "     --show-options, --show-menu: Korvane is not running; --write-metrics:\n"
-           "     FILE cannot be written; the tray program: no display\n"
+           "     that is not authentic), servers that do not agree, or the clock could not\n"
+           "     be set although the server answered; --timezone: the time zone cannot be\n"
+           "     read; --toggle-monitor, --show-options, --show-menu: Korvane is not running;\n"
+           "     --write-metrics: FILE cannot be written; the tray program: no display\n"
            "  2  a command line that cannot be used\n";
 }
 

@@ -26,8 +26,9 @@ struct CommandLine {
     bool syncRequested = false;
     // False with --no-set-clock or --query: synchronisations measure but never set the clock.
     bool setClock = true;
-    // --sync --server HOST[:PORT]: the server of the console synchronisation.
-    std::optional<std::string> syncServer;
+    // --sync --server HOST[:PORT] ...: the servers of the console synchronisation, in
+    // the order given; several are asked together and must agree.
+    std::vector<std::string> syncServers;
     // --status --json: one JSON object instead of lines; --interval: the CPU sample's
     // length (0: the CPU's activity since the system started, without waiting).
     bool statusJson = false;

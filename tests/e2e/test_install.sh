@@ -13,7 +13,8 @@ command -v desktop-file-validate >/dev/null && command -v appstreamcli >/dev/nul
 root=$work/root
 DESTDIR=$root cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 ||
     fail "cmake --install failed: $(cat "$work/install.log")"
-for file in bin/korvane libexec/korvane/korvane-tray share/applications/org.korvane.Korvane.desktop \
+for file in bin/korvane libexec/korvane/korvane-tray libexec/korvane/korvane-nts.so \
+    libexec/korvane/korvane-update.so share/applications/org.korvane.Korvane.desktop \
     share/metainfo/org.korvane.Korvane.metainfo.xml share/icons/hicolor/scalable/apps/korvane.svg \
     share/icons/hicolor/16x16/apps/korvane.png share/icons/hicolor/256x256/apps/korvane.png \
     share/man/man1/korvane.1; do

@@ -75,7 +75,24 @@ TEST(OpenMetrics, TheLastClockMeasurementWhenOneIsRecorded) {
                         "time.example.org\"} 1796000000\n"),
               std::string::npos)
         << text;
+    EXPECT_EQ(text.find("korvane_clock_sources"), std::string::npos)
+        << "a measurement from before servers were counted";
     EXPECT_TRUE(text.ends_with("# EOF\n"));
+
+    settings.writeText(keys::LastSyncServer, "a.example, b.example");
+    settings.writeText(keys::LastSyncSources, "3");
+    settings.writeText(keys::LastSyncAgreeing, "2");
+    const std::string counted = openMetricsText({}, recordedClockMeasurement(settings));
+    EXPECT_NE(counted.find("# TYPE korvane_clock_sources gauge\n"
+                           "# HELP korvane_clock_sources Time servers that gave a usable answer "
+                           "to the last measurement.\n"
+                           "korvane_clock_sources{server=\"a.example, b.example\"} 3\n"
+                           "# TYPE korvane_clock_sources_agreeing gauge\n"),
+              std::string::npos)
+        << counted;
+    EXPECT_NE(counted.find("korvane_clock_sources_agreeing{server=\"a.example, b.example\"} 2\n"),
+              std::string::npos)
+        << counted;
 }
 
 } // namespace

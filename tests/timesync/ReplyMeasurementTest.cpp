@@ -67,5 +67,45 @@ TEST(ReplyMeasurement, TheOffsetIsTheServersTimeAtArrivalMinusTheComputersExactl
     EXPECT_EQ(std::get<ReplyRefused>(refused).roundTripMs, 12);
 }
 
+// Agreement runs: theta = ((T2 - T1) + (T3 - T4)) / 2, delta = (T4 - T1) - (T3 - T2).
+TEST(ReplyMeasurement, FourTimestampsCountTheServersReceiveTimeAndLeaveOutItsHoldingTime) {
+    struct Case {
+        const char* what;
+        std::int64_t heldMicroseconds; // T3 - T2
+        double roundTripMs;            // T4 - T1
+        std::int64_t computerMicroseconds;
+        double offsetSeconds;
+        double delayMs;
+    };
+    // T3 is 2022-01-01 00:00:00 exactly in every case.
+    const Case cases[] = {
+        {"receive and transmit alike: as with half the round trip", 0, 40, kUnixMicroseconds, 0.02,
+         40},
+        {"a server that held the request 10 ms", 10'000, 40, kUnixMicroseconds, 0.015, 30},
+        {"a computer 1.5 s behind", 0, 0, kUnixMicroseconds - 1'500'000, 1.5, 0},
+        {"stamps that disagree: transmit 2 s after receive in a 40 ms round trip", 2'000'000, 40,
+         kUnixMicroseconds, -0.98, -1960},
+    };
+    for (const Case& c : cases) {
+        SntpPacket packet = serverReply();
+        const std::uint64_t held = static_cast<std::uint64_t>(c.heldMicroseconds) * 4294967296 /
+                                   1'000'000; // in units of 2^-32 s
+        const std::uint64_t receive = (kNtpSeconds << 32) - held;
+        for (int i = 0; i < 8; ++i)
+            packet[32 + i] = static_cast<std::uint8_t>(receive >> (56 - 8 * i));
+        const auto verdict =
+            measureReply(packet, c.roundTripMs, 10 * kSecond, readAfter(c.computerMicroseconds, 0),
+                         OffsetFormula::FourTimestamps);
+        ASSERT_TRUE(std::holds_alternative<ReplyMeasurement>(verdict)) << c.what;
+        const auto& measured = std::get<ReplyMeasurement>(verdict);
+        EXPECT_NEAR(measured.offsetSeconds, c.offsetSeconds, 1e-6) << c.what;
+        EXPECT_NEAR(measured.roundTripMs, c.delayMs, 1e-3) << c.what;
+        EXPECT_NEAR(
+            static_cast<double>(measured.serverTime.utcMicroseconds - c.computerMicroseconds),
+            c.offsetSeconds * 1e6, 1)
+            << c.what;
+    }
+}
+
 } // namespace
 } // namespace korvane

@@ -60,12 +60,17 @@ TEST(SntpCodec, ServerTimeOfThePublishedVectorKeepsItsMilliseconds) {
 }
 
 TEST(SntpCodec, ASoundReplyPassesAndItsFieldsRead) {
-    const SntpPacket packet = sntpServerPacket(42, 0xE57A180080000000);
+    SntpPacket packet = sntpServerPacket(42, 0xE57A180080000000);
+    // Root delay 1.5 s and root dispersion 0.25 s + 2^-16 s, in 16.16 fixed point.
+    const std::array<std::uint8_t, 8> distance{0x00, 0x01, 0x80, 0x00, 0x00, 0x00, 0x40, 0x01};
+    std::copy(distance.begin(), distance.end(), packet.begin() + 4);
     const SntpReply reply = ReadSntpReply(packet);
     EXPECT_EQ(reply.version, 4);
     EXPECT_EQ(reply.mode, 4);
     EXPECT_EQ(reply.stratum, 1);
     EXPECT_EQ(reply.originate, 42u);
+    EXPECT_DOUBLE_EQ(reply.rootDelaySeconds, 1.5);
+    EXPECT_DOUBLE_EQ(reply.rootDispersionSeconds, 0.25 + 1 / 65536.0);
     EXPECT_EQ(SntpRejection(reply), std::nullopt);
 }
 

@@ -68,7 +68,10 @@ TEST_F(SyncEngineNtsTest, TheKeyExchangeAuthenticatesAndItsKeysProtectTheExchang
     deliver(ntsReply());
     EXPECT_EQ(listener.ends(), std::vector<std::string>{"finished"});
     EXPECT_EQ(listener.lines[2], "Reply authenticated with NTS");
-    EXPECT_EQ(listener.lines.back(), "Difference/adjustment to computer's clock: +2.000 secs");
+    EXPECT_EQ(lastLines(listener.lines, 2),
+              (std::vector<std::string>{
+                  "One server was asked, so its time was not checked against others.",
+                  "Difference/adjustment to computer's clock: +2.000 secs"}));
     EXPECT_EQ(setter.targets().size(), 1u);
 }
 
@@ -149,8 +152,8 @@ TEST_F(SyncEngineNtsTest, DatagramsThatDoNotAuthenticateAreIgnoredUntilTheAuthen
                              "Ignored a reply that does not authenticate"),
                   1)
             << c.what;
-        EXPECT_EQ(lastLines(listener.lines, 5)[0], "Reply authenticated with NTS") << c.what;
-        EXPECT_EQ(lastLines(listener.lines, 4)[0], "Response received in: 70 msecs (0.070 secs)")
+        EXPECT_EQ(lastLines(listener.lines, 6)[0], "Reply authenticated with NTS") << c.what;
+        EXPECT_EQ(lastLines(listener.lines, 5)[0], "Response received in: 70 msecs (0.070 secs)")
             << c.what;
     }
     EXPECT_EQ(tls.requests().size(), 1u);

@@ -12,6 +12,7 @@
 #include "platform/fake/FakeTlsExchange.h"
 #include "platform/fake/FakeUdpNetwork.h"
 #include "platform/fake/MemorySettingsStore.h"
+#include "timesync/KissMemory.h"
 #include "timesync/SyncEngine.h"
 #include "timesync/SyncLogText.h"
 #include "timesync/TimeSyncExec.h"
@@ -37,11 +38,9 @@ inline constexpr int kChosenPosition = 1;
 
 // A key-exchange record with its critical bit set.
 inline Bytes keRecord(std::uint16_t type, const Bytes& body) {
-    Bytes out(4 + body.size());
-    out[0] = static_cast<std::uint8_t>(type >> 8 | 0x80);
-    out[1] = static_cast<std::uint8_t>(type);
-    out[3] = static_cast<std::uint8_t>(body.size());
-    std::copy(body.begin(), body.end(), out.begin() + 4);
+    Bytes out{static_cast<std::uint8_t>(type >> 8 | 0x80), static_cast<std::uint8_t>(type), 0,
+              static_cast<std::uint8_t>(body.size())};
+    out.insert(out.end(), body.begin(), body.end());
     return out;
 }
 
@@ -95,7 +94,9 @@ public:
                 setter,
                 [this] { return ++nonce; },
                 withNts ? &tls : nullptr,
-                withNts ? &cipher : nullptr};
+                withNts ? &cipher : nullptr,
+                &kisses,
+                builtAt};
     }
 
     TimeSyncServices windowServices() {
@@ -109,7 +110,9 @@ public:
                 [this] { return ++nonce; },
                 [this](const std::string& host) { remembered.push_back(host); },
                 &tls,
-                &cipher};
+                &cipher,
+                &kisses,
+                builtAt};
     }
 
     const Bytes& lastRequest() const { return network.connections().back()->sent.back(); }
@@ -117,7 +120,10 @@ public:
     // A sound reply to the latest request, sent when the server's clock read
     // `serverAheadSeconds` ahead of the computer's.
     Bytes sntpReply(double serverAheadSeconds = 3.0) const {
-        const Bytes& sent = lastRequest();
+        return sntpReplyFor(lastRequest(), serverAheadSeconds);
+    }
+    // The same to `sent`.
+    Bytes sntpReplyFor(const Bytes& sent, double serverAheadSeconds) const {
         std::uint64_t requestTransmit = 0;
         for (int i = 40; i < 48; ++i)
             requestTransmit = requestTransmit << 8 | sent[i];
@@ -130,7 +136,11 @@ public:
     // The same reply authenticated with NTS, handing over `cookies`.
     Bytes ntsReply(double serverAheadSeconds = 2.0,
                    const std::vector<Bytes>& cookies = {Bytes(40, 0xF0)}) {
-        return ntsServerReply(sntpReply(serverAheadSeconds), requestUniqueId(lastRequest()),
+        return ntsReplyFor(lastRequest(), serverAheadSeconds, cookies);
+    }
+    Bytes ntsReplyFor(const Bytes& sent, double serverAheadSeconds,
+                      const std::vector<Bytes>& cookies = {Bytes(40, 0xF0)}) {
+        return ntsServerReply(sntpReplyFor(sent, serverAheadSeconds), requestUniqueId(sent),
                               serverKey, cookies, cipher);
     }
 
@@ -147,6 +157,10 @@ public:
         network.deliver(bytes, std::move(sender));
         scheduler.runPending();
     }
+    void deliverTo(std::size_t connection, const Bytes& bytes) {
+        network.deliverTo(connection, bytes);
+        scheduler.runPending();
+    }
 
     // Answers the latest request after `roundTripMs`, the server replying half-way.
     void answer(int roundTripMs = 200, double serverAheadSeconds = 3.0) {
@@ -156,8 +170,8 @@ public:
         deliver(packet);
     }
 
-    // The key exchange's answer: `cookies` cookies, optionally other records; reached
-    // at the first address asked unless `connectedAddress` is given.
+    // The oldest waiting key exchange's answer: `cookies` cookies, optionally other
+    // records; reached at the first address asked unless `connectedAddress` is given.
     void keyExchange(int cookies = 8, const Bytes& extra = {}, std::string connectedAddress = {}) {
         TlsExchangeResult result;
         Bytes& answer = result.answer;
@@ -171,7 +185,7 @@ public:
         const Bytes end = keRecord(0, {});
         answer.insert(answer.end(), end.begin(), end.end());
         result.exportedKeys = {clientKey, serverKey};
-        const auto& addresses = tls.requests().back().addresses;
+        const auto& addresses = tls.requests()[tls.requests().size() - tls.waiting()].addresses;
         result.connectedAddress =
             connectedAddress.empty() && !addresses.empty() ? addresses.front() : connectedAddress;
         tls.answer(result);
@@ -201,6 +215,8 @@ public:
     Bytes clientKey = Bytes(32, 0xA1);
     Bytes serverKey = Bytes(32, 0xB2);
     std::vector<std::string> remembered;
+    KissMemory kisses;
+    std::int64_t builtAt = 0; // the program's build time, UTC microseconds
 
 private:
     // The NTP timestamp of a date-time, to the millisecond.

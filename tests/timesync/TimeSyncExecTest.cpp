@@ -237,6 +237,12 @@ TEST_F(TimeSyncRun, RejectedRepliesEndTheAttemptWithoutTouchingTheClockOrRetryin
         const char* lastLine;
     };
     const Case cases[] = {
+        {"leap indicator 3", [](auto& p) { p[0] = 0xE4; },
+         "Server's clock is not synchronized (leap indicator 3)"},
+        {"stratum 16", [](auto& p) { p[1] = 16; }, "Invalid reply - stratum 16"},
+        {"zero time", [](auto& p) { std::fill(p.begin() + 40, p.end(), 0); },
+         "Server returned invalid time (0)"},
+        // Last: the server is not asked again while the program runs.
         {"kiss-o'-death",
          [](auto& p) {
              p[0] = 0xE4;
@@ -244,11 +250,6 @@ TEST_F(TimeSyncRun, RejectedRepliesEndTheAttemptWithoutTouchingTheClockOrRetryin
              std::copy_n("DENY", 4, p.begin() + 12);
          },
          "Server refused the request - kiss code DENY"},
-        {"leap indicator 3", [](auto& p) { p[0] = 0xE4; },
-         "Server's clock is not synchronized (leap indicator 3)"},
-        {"stratum 16", [](auto& p) { p[1] = 16; }, "Invalid reply - stratum 16"},
-        {"zero time", [](auto& p) { std::fill(p.begin() + 40, p.end(), 0); },
-         "Server returned invalid time (0)"},
     };
     for (const auto& c : cases) {
         view = RecordingView();
@@ -369,6 +370,73 @@ TEST_F(TimeSyncRun, AKeyExchangeThatRunsOutOfTimeNamesItsStepAndItsTcpPort) {
                                "exchanging keys with time.example.org");
     EXPECT_EQ(lastLines(1)[0], "   the program can access TCP port 4460.");
     EXPECT_EQ(view.results, std::vector<SyncAttemptResult>{SyncAttemptResult::Failed});
+}
+
+TEST_F(TimeSyncRun, APublicNtsServerBringsTheOthersWhileTheSettingIsOn) {
+    const std::vector<std::string> group = {"time.cloudflare.com", "nts.netnod.se",
+                                            "ptbtime1.ptb.de", "a.st1.ntp.br"};
+    for (std::size_t i = 0; i < group.size(); ++i)
+        resolver.addHost(group[i], {"192.0.2.3" + std::to_string(i)});
+    struct Case {
+        const char* chosen;
+        const char* setting; // NtsAgreement; empty: never written
+        std::vector<std::string> asked;
+    };
+    const Case cases[] = {
+        {"nts://nts.netnod.se",
+         "",
+         {"nts.netnod.se", "time.cloudflare.com", "ptbtime1.ptb.de", "a.st1.ntp.br"}},
+        {"nts://ptbtime1.ptb.de", "False", {"ptbtime1.ptb.de"}},
+        {"nts://ntp.example.org", "True", {"ntp.example.org"}},
+    };
+    resolver.addHost("ntp.example.org", {"192.0.2.40"});
+    for (const Case& c : cases) {
+        if (*c.setting)
+            settings.writeText(keys::NtsAgreement, c.setting);
+        directory.SetChosenHost(c.chosen);
+        const std::size_t before = tls.requests().size();
+        open();
+        std::vector<std::string> asked;
+        for (std::size_t i = before; i < tls.requests().size(); ++i)
+            asked.push_back(tls.requests()[i].host);
+        EXPECT_EQ(asked, c.asked) << c.chosen;
+        exec->CancelClicked();
+        while (tls.waiting())
+            failKeyExchange(TlsExchangeResult::Failure::Connection, "refused");
+    }
+}
+
+TEST_F(TimeSyncRun, ServersThatDoNotAgreeEndTheRunLikeATimeOutWithoutRetryingByThemselves) {
+    directory.SetChosenHost("nts://time.cloudflare.com");
+    const std::vector<std::string> group = {"time.cloudflare.com", "nts.netnod.se",
+                                            "ptbtime1.ptb.de", "a.st1.ntp.br"};
+    for (std::size_t i = 0; i < group.size(); ++i)
+        resolver.addHost(group[i], {"192.0.2.3" + std::to_string(i)});
+    open();
+    for (int i = 0; i < 4; ++i)
+        keyExchange();
+    ASSERT_EQ(network.connections().size(), 4u);
+    scheduler.advance(10);
+    std::vector<test::Bytes> replies;
+    for (int i = 0; i < 4; ++i)
+        replies.push_back(ntsReplyFor(network.connections()[i]->sent[0], i % 2 ? 3600.0 : 3.0));
+    scheduler.advance(10);
+    for (std::size_t i = 0; i < 4; ++i)
+        deliverTo(i, replies[i]);
+    EXPECT_EQ(lastLines(2),
+              (std::vector<std::string>{"  nts://a.st1.ntp.br: +3600.0000 s, delay 20 ms",
+                                        "The servers do not agree; the clock was not changed."}));
+    EXPECT_TRUE(view.retryShown);
+    EXPECT_FALSE(view.busy);
+    EXPECT_EQ(view.status, "");
+    EXPECT_EQ(view.results, std::vector<SyncAttemptResult>{SyncAttemptResult::Failed});
+    EXPECT_TRUE(setter.targets().empty());
+    EXPECT_EQ(settings.text(keys::LastSyncServer), "");
+    EXPECT_EQ(settings.text(keys::PreviousAutoSync), "");
+    scheduler.advance(700'000);
+    EXPECT_EQ(tls.requests().size(), 4u) << "no automatic retry";
+    exec->RetryClicked();
+    EXPECT_EQ(view.log.size(), 4u) << "Retry asks all four again";
 }
 
 TEST_F(TimeSyncRun, EscapeCancelAndSettingsCloseTheWindowAndNothingRunsAfterwards) {

@@ -1,7 +1,9 @@
 #pragma once
-// What the module korvane-crypto.so exports: the implementations that need OpenSSL,
-// libcurl, Nettle and libsodium, made by name once the module is loaded (platform/linux/
-// LoadedCrypto), so a program that never needs them never loads those libraries.
+// What the cryptography modules export, made by name once a module is loaded
+// (platform/linux/LoadedCrypto), so a program that never needs them never loads their
+// libraries: korvane-nts.so the TLS exchange and the SIV cipher of Network Time Security
+// (OpenSSL, Nettle), korvane-update.so the update's HTTPS client and signature check
+// (libcurl, libsodium).
 
 #include "platform/HttpClient.h"
 #include "platform/Scheduler.h"

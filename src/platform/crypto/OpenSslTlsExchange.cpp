@@ -158,7 +158,6 @@ template <typename Call> Outcome drive(SSL* ssl, int fd, Clock::time_point deadl
 }
 
 struct SslDeleter {
-    void operator()(SSL_CTX* context) const { SSL_CTX_free(context); }
     void operator()(SSL* ssl) const { SSL_free(ssl); }
 };
 
@@ -189,18 +188,21 @@ OpenSslTlsExchange::~OpenSslTlsExchange() {
 
 void OpenSslTlsExchange::exchange(TlsExchangeRequest request,
                                   std::function<void(TlsExchangeResult)> done) {
+    // Made on the event loop's thread, before any exchange's thread needs it.
+    std::call_once(contextMade_, [this] { context_ = std::make_shared<TlsClientContext>(); });
     try {
-        std::thread([postBack = postBack_, request = std::move(request), done] {
+        std::thread([postBack = postBack_, context = context_, request = std::move(request), done] {
             // Named, so that it can be told apart in a process's thread list.
             pthread_setname_np(pthread_self(), "korvane-tls");
-            postBack->post([done, result = run(request)] { done(result); });
+            postBack->post([done, result = run(*context, request)] { done(result); });
         }).detach();
     } catch (const std::system_error&) {
         postBack_->post([done] { done(failed(Failure::Connection, "no thread to spare")); });
     }
 }
 
-TlsExchangeResult OpenSslTlsExchange::run(const TlsExchangeRequest& request) {
+TlsExchangeResult OpenSslTlsExchange::run(const TlsClientContext& context,
+                                          const TlsExchangeRequest& request) {
     const Deadlines deadlines(request);
     std::string detail = "no address to connect to";
     int connected = -1;
@@ -221,11 +223,8 @@ TlsExchangeResult OpenSslTlsExchange::run(const TlsExchangeRequest& request) {
     setsockopt(socket.get(), IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
 
     ERR_clear_error();
-    std::unique_ptr<SSL_CTX, SslDeleter> context(SSL_CTX_new(TLS_client_method()));
-    if (!context || !SSL_CTX_set_min_proto_version(context.get(), TLS1_3_VERSION) ||
-        !SSL_CTX_set_default_verify_paths(context.get()))
+    if (!context.get())
         return failed(Failure::Tls, "no TLS context could be made");
-    SSL_CTX_set_verify(context.get(), SSL_VERIFY_PEER, nullptr);
     std::unique_ptr<SSL, SslDeleter> ssl(SSL_new(context.get()));
     BIO* bio = ssl ? newNoSignalSocketBio(socket.get()) : nullptr;
     if (!bio)
@@ -234,6 +233,8 @@ TlsExchangeResult OpenSslTlsExchange::run(const TlsExchangeRequest& request) {
     // The protocol list: one length byte, then the name.
     const std::string alpn = static_cast<char>(request.alpn.size()) + request.alpn;
     const bool address = isAddress(request.host);
+    if (request.ignoreCertificateDates)
+        X509_VERIFY_PARAM_set_flags(SSL_get0_param(ssl.get()), X509_V_FLAG_NO_CHECK_TIME);
     if (SSL_set_alpn_protos(ssl.get(), reinterpret_cast<const unsigned char*>(alpn.data()),
                             static_cast<unsigned>(alpn.size())) != 0 ||
         (address ? X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl.get()), request.host.c_str())
@@ -249,7 +250,11 @@ TlsExchangeResult OpenSslTlsExchange::run(const TlsExchangeRequest& request) {
         const long verdict = SSL_get_verify_result(ssl.get());
         if (verdict != X509_V_OK) {
             ERR_clear_error();
-            return failed(Failure::Certificate, X509_verify_cert_error_string(verdict));
+            TlsExchangeResult result =
+                failed(Failure::Certificate, X509_verify_cert_error_string(verdict));
+            result.certificateDates =
+                verdict == X509_V_ERR_CERT_NOT_YET_VALID || verdict == X509_V_ERR_CERT_HAS_EXPIRED;
+            return result;
         }
         return stepFailed(handshake, "the handshake", request);
     }

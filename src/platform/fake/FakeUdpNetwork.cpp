@@ -38,18 +38,25 @@ void FakeUdpNetwork::deliver(std::vector<std::uint8_t> bytes, std::optional<UdpE
     UdpArrival arrival;
     arrival.bytes = std::move(bytes);
     arrival.sender = sender ? *sender : connections_.back()->peer;
-    post(std::move(arrival));
+    post(std::move(arrival), connections_.back());
+}
+
+void FakeUdpNetwork::deliverTo(std::size_t index, std::vector<std::uint8_t> bytes) {
+    UdpArrival arrival;
+    arrival.bytes = std::move(bytes);
+    arrival.sender = connections_.at(index)->peer;
+    post(std::move(arrival), connections_.at(index));
 }
 
 void FakeUdpNetwork::deliverError(SocketError error) {
     UdpArrival arrival;
     arrival.error = std::move(error);
-    post(std::move(arrival));
+    post(std::move(arrival), connections_.back());
 }
 
-void FakeUdpNetwork::post(UdpArrival arrival) {
+void FakeUdpNetwork::post(UdpArrival arrival, std::shared_ptr<Connection> connection) {
     arrival.receivedAt = scheduler_.now() * 1'000'000; // as FakeClock's monotonic time
-    scheduler_.post([connection = connections_.back(), arrival = std::move(arrival)]() mutable {
+    scheduler_.post([connection = std::move(connection), arrival = std::move(arrival)]() mutable {
         // The real kernel drops what arrives after the socket is closed.
         if (connection->open)
             connection->onArrival(std::move(arrival));

@@ -26,6 +26,8 @@ public:
     void failSends(SocketError error) { sendError_ = std::move(error); }
     // Delivers to the most recent connection, from its peer unless `sender` is given.
     void deliver(std::vector<std::uint8_t> bytes, std::optional<UdpEndpoint> sender = {});
+    // Delivers to connection number `index` (in the order made), from its peer.
+    void deliverTo(std::size_t index, std::vector<std::uint8_t> bytes);
     void deliverError(SocketError error);
 
     const std::vector<std::shared_ptr<Connection>>& connections() const { return connections_; }
@@ -33,7 +35,7 @@ public:
 
 private:
     friend class FakeUdpSocket;
-    void post(UdpArrival arrival);
+    void post(UdpArrival arrival, std::shared_ptr<Connection> connection);
 
     VirtualScheduler& scheduler_;
     std::optional<SocketError> sendError_;

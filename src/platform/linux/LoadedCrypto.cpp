@@ -8,31 +8,38 @@
 namespace korvane {
 
 namespace {
-// The module stays loaded for the rest of the run once any part needed it.
+// A module stays loaded for the rest of the run once any of its parts was needed.
 struct CryptoModule {
     void* handle = nullptr;
     std::string problem;
 };
 
-const CryptoModule& cryptoModule() {
-    static const CryptoModule module = [] {
-        CryptoModule loaded;
-        const auto path = programFile(kCryptoModule);
-        loaded.handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!loaded.handle) {
-            const char* reason = ::dlerror();
-            loaded.problem = "the cryptography module cannot be loaded (" +
-                             std::string(reason ? reason : path.string()) + ")";
-        }
-        return loaded;
-    }();
+CryptoModule load(const char* file) {
+    CryptoModule loaded;
+    const auto path = programFile(file);
+    loaded.handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!loaded.handle) {
+        const char* reason = ::dlerror();
+        loaded.problem = "the cryptography module cannot be loaded (" +
+                         std::string(reason ? reason : path.string()) + ")";
+    }
+    return loaded;
+}
+
+const CryptoModule& ntsModule() {
+    static const CryptoModule module = load(kNtsModule);
     return module;
 }
 
-// Makes one part through the module's function `name`; null with `problem` set otherwise.
+const CryptoModule& updateModule() {
+    static const CryptoModule module = load(kUpdateModule);
+    return module;
+}
+
+// Makes one part through `module`'s function `name`; null with `problem` set otherwise.
 template <typename Part, typename... Arguments>
-std::unique_ptr<Part> create(const char* name, std::string& problem, Arguments... arguments) {
-    const CryptoModule& module = cryptoModule();
+std::unique_ptr<Part> create(const CryptoModule& module, const char* name, std::string& problem,
+                             Arguments... arguments) {
     if (!module.handle) {
         problem = module.problem;
         return nullptr;
@@ -51,7 +58,7 @@ void LoadedTlsExchange::exchange(TlsExchangeRequest request,
                                  std::function<void(TlsExchangeResult)> done) {
     std::string problem;
     if (!loaded_)
-        loaded_ = create<TlsExchange>("korvaneCreateTlsExchange", problem, &scheduler_);
+        loaded_ = create<TlsExchange>(ntsModule(), "korvaneCreateTlsExchange", problem, &scheduler_);
     if (loaded_) {
         loaded_->exchange(std::move(request), std::move(done));
         return;
@@ -71,7 +78,7 @@ std::unique_ptr<HttpTransfer>
 LoadedHttpClient::get(const std::string& url, std::uint64_t maxBodyBytes, HttpHandlers handlers) {
     std::string problem;
     if (!loaded_)
-        loaded_ = create<HttpClient>("korvaneCreateHttpClient", problem, &scheduler_);
+        loaded_ = create<HttpClient>(updateModule(), "korvaneCreateHttpClient", problem, &scheduler_);
     if (!loaded_)
         return failedHttpTransfer(scheduler_, std::move(handlers), problem);
     return loaded_->get(url, maxBodyBytes, std::move(handlers));
@@ -80,7 +87,7 @@ LoadedHttpClient::get(const std::string& url, std::uint64_t maxBodyBytes, HttpHa
 SivCipher* LoadedSivCipher::cipher() {
     std::string problem;
     if (!loaded_)
-        loaded_ = create<SivCipher>("korvaneCreateSivCipher", problem);
+        loaded_ = create<SivCipher>(ntsModule(), "korvaneCreateSivCipher", problem);
     return loaded_.get();
 }
 
@@ -106,7 +113,7 @@ SignatureVerdict LoadedSignatureVerifier::verify(std::string_view publicKey,
                                                  std::string_view data) const {
     std::string problem;
     if (!loaded_)
-        loaded_ = create<SignatureVerifier>("korvaneCreateSignatureVerifier", problem);
+        loaded_ = create<SignatureVerifier>(updateModule(), "korvaneCreateSignatureVerifier", problem);
     if (!loaded_)
         return SignatureVerdict{false, {}, problem};
     return loaded_->verify(publicKey, signature, data);

@@ -1,8 +1,8 @@
 #pragma once
-// The cryptography of NTS and of the update (its HTTPS fetches and its signature
-// check), from the module korvane-crypto.so (OpenSSL, libcurl, Nettle, libsodium),
-// loaded the first time one of these is used. A module that cannot be loaded makes each
-// use fail with the reason.
+// The cryptography of NTS, from the module korvane-nts.so (OpenSSL, Nettle), and of the
+// update (its HTTPS fetches and its signature check), from korvane-update.so (libcurl,
+// libsodium), each loaded the first time one of its parts is used. A module that cannot
+// be loaded makes each use fail with the reason.
 
 #include "platform/HttpClient.h"
 #include "platform/Scheduler.h"
@@ -15,8 +15,9 @@
 
 namespace korvane {
 
-// The module's file name.
-inline constexpr const char* kCryptoModule = "korvane-crypto.so";
+// The modules' file names.
+inline constexpr const char* kNtsModule = "korvane-nts.so";
+inline constexpr const char* kUpdateModule = "korvane-update.so";
 
 class LoadedTlsExchange : public TlsExchange {
 public:

@@ -1,6 +1,7 @@
 #include "platform/crypto/OpenSslTlsExchange.h"
 #include "platform/ScriptedPeer.h"
 #include "platform/ThreadedPostQueue.h"
+#include "platform/crypto/TestCertificate.h"
 
 #include <gtest/gtest.h>
 
@@ -62,14 +63,15 @@ TlsExchangeRequest requestTo(std::uint16_t port) {
 
 TEST(OpenSslTlsExchange, AClosedPortFailsToConnectAndASilentServerTimesOut) {
     const SilentPort closed(false);
-    const TlsExchangeResult refused = OpenSslTlsExchange::run(requestTo(closed.port()));
+    const TlsClientContext context;
+    const TlsExchangeResult refused = OpenSslTlsExchange::run(context, requestTo(closed.port()));
     EXPECT_EQ(refused.failure, Failure::Connection);
     EXPECT_EQ(refused.detail,
               "127.0.0.1 port " + std::to_string(closed.port()) + " refused the connection");
 
     const SilentPort silent(true);
     const auto started = std::chrono::steady_clock::now();
-    const TlsExchangeResult timedOut = OpenSslTlsExchange::run(requestTo(silent.port()));
+    const TlsExchangeResult timedOut = OpenSslTlsExchange::run(context, requestTo(silent.port()));
     const auto took = std::chrono::steady_clock::now() - started;
     EXPECT_EQ(timedOut.failure, Failure::Tls);
     EXPECT_EQ(timedOut.detail, "the handshake timed out");
@@ -117,11 +119,13 @@ protected:
     // The exchange with a peer in `mode`; the answer is whole at 10 bytes.
     static TlsExchangeResult exchangeWith(const std::string& mode,
                                           const std::vector<std::string>& arguments,
-                                          std::vector<std::string> addresses = {"127.0.0.1"}) {
+                                          std::vector<std::string> addresses = {"127.0.0.1"},
+                                          bool ignoreCertificateDates = false) {
         const test::ScriptedPeer peer(KORVANE_E2E_DIR "/nts_peer.py", mode, arguments);
         EXPECT_NE(peer.port(), 0) << mode;
         TlsExchangeRequest request = requestTo(peer.port());
         request.addresses = std::move(addresses);
+        request.ignoreCertificateDates = ignoreCertificateDates;
         request.stepTimeoutMs = 5000;
         request.answerComplete = [](std::span<const std::uint8_t> bytes) {
             return bytes.size() >= 10;
@@ -129,7 +133,9 @@ protected:
         request.exporterLabel = "EXPORTER-test";
         request.exporterContexts = {{0}, {1}};
         request.exportedBytes = 32;
-        return OpenSslTlsExchange::run(request);
+        // Made after the test chose its trust store.
+        const TlsClientContext context;
+        return OpenSslTlsExchange::run(context, request);
     }
 
 private:
@@ -192,6 +198,52 @@ TEST_F(OpenSslTlsPeers, TheExchangeTellsWhichAddressTookTheConnection) {
     EXPECT_EQ(result.answer, (std::vector<std::uint8_t>{0x80, 1, 0, 2, 0, 0, 0x80, 0, 0, 0}));
     ASSERT_EQ(result.exportedKeys.size(), 2u);
     EXPECT_NE(result.exportedKeys[0], result.exportedKeys[1]);
+}
+
+// The certificates' dates, and only they, may be set aside; each is looked up in a
+// hashed folder (SSL_CERT_DIR), as the system's trust store is, without SSL_CERT_FILE.
+TEST_F(OpenSslTlsPeers, ACertificatesDatesAloneCanBeSetAside) {
+    constexpr long kDay = 86'400;
+    struct Case {
+        const char* name;
+        const char* host;
+        long from;
+        long to;
+        bool ignoreDates;
+        Failure failure;
+        const char* detail;
+        bool certificateDates;
+    };
+    const Case cases[] = {
+        {"valid", "localhost", -kDay, kDay, false, Failure::None, "", false},
+        {"not-yet-valid", "localhost", kDay, 2 * kDay, false, Failure::Certificate,
+         "certificate is not yet valid", true},
+        {"not-yet-valid", "localhost", kDay, 2 * kDay, true, Failure::None, "", false},
+        {"expired", "localhost", -2 * kDay, -kDay, false, Failure::Certificate,
+         "certificate has expired", true},
+        {"expired", "localhost", -2 * kDay, -kDay, true, Failure::None, "", false},
+        {"elsewhere", "time.example.org", kDay, 2 * kDay, true, Failure::Certificate,
+         "hostname mismatch", false},
+    };
+    const test::TempFolder trusted;
+    for (const Case& c : cases) {
+        const std::string certificate = (trusted.path() / c.name).string() + ".pem";
+        const std::string key = (trusted.path() / c.name).string() + ".key";
+        ASSERT_TRUE(test::writeCertificate(certificate, key, c.name, c.host, c.from, c.to));
+    }
+    const std::string rehash = "openssl rehash " + trusted.path().string() + " 2>/dev/null";
+    ASSERT_EQ(std::system(rehash.c_str()), 0);
+    unsetenv("SSL_CERT_FILE");
+    setenv("SSL_CERT_DIR", trusted.path().c_str(), 1);
+    for (const Case& c : cases) {
+        const std::string stem = (trusted.path() / c.name).string();
+        const TlsExchangeResult result = exchangeWith(
+            "answer", {stem + ".pem", stem + ".key", "whole"}, {"127.0.0.1"}, c.ignoreDates);
+        EXPECT_EQ(result.failure, c.failure) << c.name << " " << result.detail;
+        EXPECT_EQ(result.detail, c.detail) << c.name;
+        EXPECT_EQ(result.certificateDates, c.certificateDates) << c.name;
+    }
+    unsetenv("SSL_CERT_DIR");
 }
 
 } // namespace

@@ -1,7 +1,5 @@
 #include "platform/crypto/CryptoModule.h"
 
-#include "platform/crypto/CurlHttpClient.h"
-#include "platform/crypto/MinisignVerifier.h"
 #include "platform/crypto/NettleSivCipher.h"
 #include "platform/crypto/OpenSslTlsExchange.h"
 
@@ -13,13 +11,5 @@ korvane::TlsExchange* korvaneCreateTlsExchange(korvane::Scheduler* scheduler) {
 
 korvane::SivCipher* korvaneCreateSivCipher() {
     return new korvane::NettleSivCipher();
-}
-
-korvane::SignatureVerifier* korvaneCreateSignatureVerifier() {
-    return new korvane::MinisignVerifier();
-}
-
-korvane::HttpClient* korvaneCreateHttpClient(korvane::Scheduler* scheduler) {
-    return new korvane::CurlHttpClient(*scheduler);
 }
 }

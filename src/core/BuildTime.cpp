@@ -1,0 +1,9 @@
+#include "core/BuildTime.h"
+
+namespace korvane {
+
+std::int64_t buildTimeUnixSeconds() {
+    return KORVANE_BUILD_TIME;
+}
+
+} // namespace korvane
