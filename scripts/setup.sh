@@ -12,10 +12,12 @@ build_packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-private-d
 # scripted peers (python3); signed update files (minisign) on a loopback HTTPS server
 # (openssl makes its certificate); the installed files' validators; a private session bus
 # with a scripted StatusNotifierItem host and a scripted desktop portal (Debian's python3
-# with its D-Bus bindings); a headless Wayland session (weston with XWayland).
+# with its D-Bus bindings); a headless Wayland session (weston with XWayland); the
+# accessibility bus and its Python client, which read the program as a screen reader does.
 test_packages=(xvfb xauth xdotool trayer openbox xcompmgr x11-utils x11-apps imagemagick
                chrony python3 iproute2 procps tzdata minisign openssl desktop-file-utils
-               appstream man-db dbus-daemon python3-dbus python3-gi weston xwayland)
+               appstream man-db dbus-daemon python3-dbus python3-gi weston xwayland
+               at-spi2-core python3-pyatspi)
 # promtool (Debian's prometheus package, without the server's recommends) validates the
 # metrics for Prometheus.
 lean_test_packages=(prometheus)

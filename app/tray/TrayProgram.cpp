@@ -103,11 +103,11 @@ void TrayProgram::connectWindows() {
     windows_.alerts = &alerts_;
     windows_.loadPopup = [this] { return new PopupWindow(trayContext_); };
     windows_.loadOptions = [this] {
-        return new OptionsDialog(
-            OptionsContext{settings_, scheduler_, menu_.entries(), menu_.shared(), menu_.Timer1(),
-                           OptionsWindows{windows_, windows_, windows_, windows_}, desktop_,
-                           machine_.readings(), directory_},
-            clipboard_);
+        return new OptionsDialog(OptionsContext{settings_, scheduler_, menu_.entries(),
+                                                menu_.shared(), menu_.state().monitoring,
+                                                OptionsWindows{windows_, windows_, windows_},
+                                                desktop_, machine_.readings(), directory_},
+                                 clipboard_);
     };
     windows_.loadSplash = [this] { return new SplashWindow(scheduler_); };
     windows_.loadAbout = [this] {
@@ -137,10 +137,17 @@ void TrayProgram::rememberSntpServer(const std::string& host) {
 }
 
 void TrayProgram::answerRequest(InstanceRequest request) {
-    if (request == InstanceRequest::ToggleMonitor)
+    switch (request) {
+    case InstanceRequest::ToggleMonitor:
         menu_.toggleMonitor();
-    else
+        break;
+    case InstanceRequest::ShowOptions:
         menu_.menuCommand(MenuEntry::mnuOptions);
+        break;
+    case InstanceRequest::ShowMenu:
+        menu_.showMenu();
+        break;
+    }
 }
 
 int TrayProgram::run() {
@@ -149,7 +156,7 @@ int TrayProgram::run() {
         QString::fromStdString(instanceSocketPath().string()),
         [this](InstanceRequest request) { answerRequest(request); });
     if (!requests_->listening())
-        logWarning("cannot listen for --toggle-monitor and --show-options: " +
+        logWarning("cannot listen for --toggle-monitor, --show-options and --show-menu: " +
                    requests_->problem().toStdString());
     // A signal during the start-up has already shut the program down.
     return menu_.unloaded() ? 0 : application_.exec();

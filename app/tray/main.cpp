@@ -4,6 +4,7 @@
 
 #include "DisplayCheck.h"
 #include "TrayProgram.h"
+#include "gui/Accessibility.h"
 #include "platform/portal/WaylandSession.h"
 #include "tray/CommandLine.h"
 
@@ -34,5 +35,6 @@ int main(int argc, char* argv[]) {
     if (korvane::SessionEnvironment::current().wantsXWayland())
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication application(argc, argv);
+    korvane::installAccessibility();
     return korvane::runTrayProgram(application, *command);
 }

@@ -71,10 +71,10 @@ constexpr std::size_t kDriveLetters = 23;
 // The 23 keys of one kind, made once; their names live as long as the program.
 class DriveKeys {
 public:
-    DriveKeys(std::string_view prefix, SettingForm form) {
+    explicit DriveKeys(std::string_view prefix) {
         for (std::size_t i = 0; i < kDriveLetters; ++i) {
             names_[i] = std::string(prefix) + static_cast<char>(kFirstDriveLetter + i) + "Drive";
-            keys_[i] = SettingKey{names_[i], form, "0"};
+            keys_[i] = SettingKey{names_[i], "0"};
         }
     }
     const SettingKey& operator[](char letter) const {
@@ -103,12 +103,12 @@ const SettingKey* findSettingKey(std::string_view name) {
 }
 
 const SettingKey& driveShowKey(char driveLetter) {
-    static const DriveKeys show("Show", SettingForm::FlagNumber);
+    static const DriveKeys show("Show");
     return show[driveLetter];
 }
 
 const SettingKey& driveLevelKey(char driveLetter) {
-    static const DriveKeys level("Level", SettingForm::Integer);
+    static const DriveKeys level("Level");
     return level[driveLetter];
 }
 

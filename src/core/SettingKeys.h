@@ -1,7 +1,7 @@
 #pragma once
-// Every key of the settings store with its text form and its default. Code names a
-// key through the constants below, never through a text of its own, so each key's
-// spelling and default live here once.
+// Every key of the settings store with its default. Code names a key through the
+// constants below, never through a text of its own, so each key's spelling and default
+// live here once; the reader chooses the key's text form (flag, boolean, integer, ...).
 
 #include <span>
 #include <string_view>
@@ -24,11 +24,8 @@ inline constexpr std::string_view kProjectPublicKey =
 // What `Defined` and `FirstTimePosition` hold once set.
 inline constexpr std::string_view kStoredYes = "Yes";
 
-enum class SettingForm { BooleanText, FlagNumber, Integer, Position, DateTime, PlainText };
-
 struct SettingKey {
     std::string_view name;
-    SettingForm form;
     // The default as stored text; empty with `computed` set when the reader works it
     // out at the time of reading (dates relative to now, window placements) and
     // passes it with the read.
@@ -37,71 +34,70 @@ struct SettingKey {
 };
 
 namespace keys {
-using F = SettingForm;
-inline constexpr SettingKey Defined{"Defined", F::PlainText, ""};
-inline constexpr SettingKey ShowSplash{"ShowSplash", F::FlagNumber, "1"};
-inline constexpr SettingKey VersionCheck{"VersionCheck", F::BooleanText, "True"};
+inline constexpr SettingKey Defined{"Defined", ""};
+inline constexpr SettingKey ShowSplash{"ShowSplash", "1"};
+inline constexpr SettingKey VersionCheck{"VersionCheck", "True"};
 // The menu check mark defaults to on; the decision to open the window reads the same
 // key through ShowStatsAtStartupDecision, which defaults to off.
-inline constexpr SettingKey ShowStatsAtStartup{"ShowStatsAtStartup", F::FlagNumber, "1"};
-inline constexpr SettingKey ShowStatsAtStartupDecision{"ShowStatsAtStartup", F::FlagNumber, "0"};
-inline constexpr SettingKey ShowOnTop{"ShowOnTop", F::FlagNumber, "1"};
-inline constexpr SettingKey ShowTransparent{"ShowTransparent", F::BooleanText, "True"};
-inline constexpr SettingKey TransparentLevel{"TransparentLevel", F::Integer, "75"};
+inline constexpr SettingKey ShowStatsAtStartup{"ShowStatsAtStartup", "1"};
+inline constexpr SettingKey ShowStatsAtStartupDecision{"ShowStatsAtStartup", "0"};
+inline constexpr SettingKey ShowOnTop{"ShowOnTop", "1"};
+inline constexpr SettingKey ShowTransparent{"ShowTransparent", "True"};
+inline constexpr SettingKey TransparentLevel{"TransparentLevel", "75"};
 // Off: Ctrl+Shift+C is every terminal's copy key on Linux.
-inline constexpr SettingKey UseHotkey{"UseHotkey", F::BooleanText, "False"};
-inline constexpr SettingKey ShowMonitorBalloon{"ShowMonitorBalloon", F::BooleanText, "True"};
-inline constexpr SettingKey ShowQuickDisplay{"ShowQuickDisplay", F::BooleanText, "True"};
-inline constexpr SettingKey ShowExitPrompt{"ShowExitPrompt", F::BooleanText, "True"};
-inline constexpr SettingKey MonitorLevels{"MonitorLevels", F::BooleanText, "False"};
-inline constexpr SettingKey ShowCPU{"ShowCPU", F::FlagNumber, "0"};
-inline constexpr SettingKey ShowPhysMem{"ShowPhysMem", F::FlagNumber, "0"};
-inline constexpr SettingKey ShowVirtMem{"ShowVirtMem", F::FlagNumber, "0"};
-inline constexpr SettingKey ShowSysRsrc{"ShowSysRsrc", F::FlagNumber, "0"};
-inline constexpr SettingKey ShowGDIRsrc{"ShowGDIRsrc", F::FlagNumber, "0"};
-inline constexpr SettingKey ShowUserRsrc{"ShowUserRsrc", F::FlagNumber, "0"};
-inline constexpr SettingKey ShowBattery{"ShowBattery", F::FlagNumber, "0"};
-inline constexpr SettingKey ShowCDrive{"ShowCDrive", F::FlagNumber, "0"};
-inline constexpr SettingKey LevelCPU{"LevelCPU", F::Integer, "0"};
-inline constexpr SettingKey LevelPhysMem{"LevelPhysMem", F::Integer, "0"};
-inline constexpr SettingKey LevelVirtMem{"LevelVirtMem", F::Integer, "0"};
-inline constexpr SettingKey LevelSysRsrc{"LevelSysRsrc", F::Integer, "0"};
-inline constexpr SettingKey LevelGDIRsrc{"LevelGDIRsrc", F::Integer, "0"};
-inline constexpr SettingKey LevelUserRsrc{"LevelUserRsrc", F::Integer, "0"};
-inline constexpr SettingKey LevelBattery{"LevelBattery", F::Integer, "0"};
-inline constexpr SettingKey LevelCDrive{"LevelCDrive", F::Integer, "0"};
+inline constexpr SettingKey UseHotkey{"UseHotkey", "False"};
+inline constexpr SettingKey ShowMonitorBalloon{"ShowMonitorBalloon", "True"};
+inline constexpr SettingKey ShowQuickDisplay{"ShowQuickDisplay", "True"};
+inline constexpr SettingKey ShowExitPrompt{"ShowExitPrompt", "True"};
+inline constexpr SettingKey MonitorLevels{"MonitorLevels", "False"};
+inline constexpr SettingKey ShowCPU{"ShowCPU", "0"};
+inline constexpr SettingKey ShowPhysMem{"ShowPhysMem", "0"};
+inline constexpr SettingKey ShowVirtMem{"ShowVirtMem", "0"};
+inline constexpr SettingKey ShowSysRsrc{"ShowSysRsrc", "0"};
+inline constexpr SettingKey ShowGDIRsrc{"ShowGDIRsrc", "0"};
+inline constexpr SettingKey ShowUserRsrc{"ShowUserRsrc", "0"};
+inline constexpr SettingKey ShowBattery{"ShowBattery", "0"};
+inline constexpr SettingKey ShowCDrive{"ShowCDrive", "0"};
+inline constexpr SettingKey LevelCPU{"LevelCPU", "0"};
+inline constexpr SettingKey LevelPhysMem{"LevelPhysMem", "0"};
+inline constexpr SettingKey LevelVirtMem{"LevelVirtMem", "0"};
+inline constexpr SettingKey LevelSysRsrc{"LevelSysRsrc", "0"};
+inline constexpr SettingKey LevelGDIRsrc{"LevelGDIRsrc", "0"};
+inline constexpr SettingKey LevelUserRsrc{"LevelUserRsrc", "0"};
+inline constexpr SettingKey LevelBattery{"LevelBattery", "0"};
+inline constexpr SettingKey LevelCDrive{"LevelCDrive", "0"};
 // The items after the drives: network throughput and the CPU's temperature.
-inline constexpr SettingKey ShowNetIn{"ShowNetIn", F::FlagNumber, "0"};
-inline constexpr SettingKey ShowNetOut{"ShowNetOut", F::FlagNumber, "0"};
-inline constexpr SettingKey ShowCPUTemp{"ShowCPUTemp", F::FlagNumber, "0"};
-inline constexpr SettingKey LevelNetIn{"LevelNetIn", F::Integer, "0"};
-inline constexpr SettingKey LevelNetOut{"LevelNetOut", F::Integer, "0"};
-inline constexpr SettingKey LevelCPUTemp{"LevelCPUTemp", F::Integer, "0"};
-inline constexpr SettingKey TimeServer{"TimeServer", F::PlainText, kDefaultTimeServer};
-inline constexpr SettingKey TimeSyncOnStart{"TimeSyncOnStart", F::BooleanText, "False"};
-inline constexpr SettingKey AutoSyncDays{"AutoSyncDays", F::Integer, "7"};
-inline constexpr SettingKey PreviousAutoSync{"PreviousAutoSync", F::DateTime, "", true};
-inline constexpr SettingKey UpdateCheckLast{"UpdateCheckLast", F::DateTime, "", true};
+inline constexpr SettingKey ShowNetIn{"ShowNetIn", "0"};
+inline constexpr SettingKey ShowNetOut{"ShowNetOut", "0"};
+inline constexpr SettingKey ShowCPUTemp{"ShowCPUTemp", "0"};
+inline constexpr SettingKey LevelNetIn{"LevelNetIn", "0"};
+inline constexpr SettingKey LevelNetOut{"LevelNetOut", "0"};
+inline constexpr SettingKey LevelCPUTemp{"LevelCPUTemp", "0"};
+inline constexpr SettingKey TimeServer{"TimeServer", kDefaultTimeServer};
+inline constexpr SettingKey TimeSyncOnStart{"TimeSyncOnStart", "False"};
+inline constexpr SettingKey AutoSyncDays{"AutoSyncDays", "7"};
+inline constexpr SettingKey PreviousAutoSync{"PreviousAutoSync", "", true};
+inline constexpr SettingKey UpdateCheckLast{"UpdateCheckLast", "", true};
 // The monitor window goes to the work area's left edge (0 without a panel on the left).
-inline constexpr SettingKey MainLeft{"MainLeft", F::Position, "", true};
-inline constexpr SettingKey MainTop{"MainTop", F::Position, "", true};
-inline constexpr SettingKey FirstTimePosition{"FirstTimePosition", F::PlainText, "No"};
-inline constexpr SettingKey SyncLeft{"SyncLeft", F::Position, "", true};
-inline constexpr SettingKey SyncTop{"SyncTop", F::Position, "", true};
-inline constexpr SettingKey UpdateURL{"UpdateURL", F::PlainText, kDefaultUpdateUrl};
-inline constexpr SettingKey UpdatePublicKey{"UpdatePublicKey", F::PlainText, kProjectPublicKey};
+inline constexpr SettingKey MainLeft{"MainLeft", "", true};
+inline constexpr SettingKey MainTop{"MainTop", "", true};
+inline constexpr SettingKey FirstTimePosition{"FirstTimePosition", "No"};
+inline constexpr SettingKey SyncLeft{"SyncLeft", "", true};
+inline constexpr SettingKey SyncTop{"SyncTop", "", true};
+inline constexpr SettingKey UpdateURL{"UpdateURL", kDefaultUpdateUrl};
+inline constexpr SettingKey UpdatePublicKey{"UpdatePublicKey", kProjectPublicKey};
 // The last measurement of the clock against a time server, for `--status --openmetrics`:
 // its time in seconds since 1970 (UTC), the server's time minus the computer's in
 // seconds, and the server asked.
-inline constexpr SettingKey LastSyncTime{"LastSyncTime", F::PlainText, ""};
-inline constexpr SettingKey LastSyncOffset{"LastSyncOffset", F::PlainText, ""};
-inline constexpr SettingKey LastSyncServer{"LastSyncServer", F::PlainText, ""};
+inline constexpr SettingKey LastSyncTime{"LastSyncTime", ""};
+inline constexpr SettingKey LastSyncOffset{"LastSyncOffset", ""};
+inline constexpr SettingKey LastSyncServer{"LastSyncServer", ""};
 // How many servers gave a usable answer to that measurement, and how many of them agreed.
-inline constexpr SettingKey LastSyncSources{"LastSyncSources", F::PlainText, ""};
-inline constexpr SettingKey LastSyncAgreeing{"LastSyncAgreeing", F::PlainText, ""};
+inline constexpr SettingKey LastSyncSources{"LastSyncSources", ""};
+inline constexpr SettingKey LastSyncAgreeing{"LastSyncAgreeing", ""};
 // Whether choosing a public NTS server asks all of them and sets the clock only when
 // most agree.
-inline constexpr SettingKey NtsAgreement{"NtsAgreement", F::BooleanText, "True"};
+inline constexpr SettingKey NtsAgreement{"NtsAgreement", "True"};
 } // namespace keys
 
 // The fixed keys, each once. Keys of further fixed drives come from driveShowKey and

@@ -6,6 +6,7 @@
 #include "gui/ProgramIcon.h"
 #include "gui/Twips.h"
 
+#include <QFocusEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
@@ -26,13 +27,29 @@ QLabel* label(QWidget& parent, const QString& name, const std::string& text, con
     return control;
 }
 
+// A label holding one link, which Tab reaches at once (a plain label would stop twice:
+// on itself, then on its link) and Enter opens.
+class LinkLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QLabel::focusInEvent(event);
+        QLabel::focusNextPrevChild(event->reason() != Qt::BacktabFocusReason);
+    }
+};
+
 QLabel* link(QWidget& parent, const QString& name, const std::string& text, const std::string& tip,
              const QRect& area, std::function<void()> clicked) {
-    QLabel* control = label(parent, name, {}, area);
+    auto* control = new LinkLabel(&parent);
+    control->setObjectName(name);
+    control->setGeometry(area);
     control->setText(
         QStringLiteral("<a href=\"#\">%1</a>").arg(QString::fromStdString(text).toHtmlEscaped()));
     control->setToolTip(QString::fromStdString(tip));
-    control->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    // Tab reaches the link and Enter opens it, as a click does.
+    control->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     QObject::connect(control, &QLabel::linkActivated, control,
                      [clicked = std::move(clicked)] { clicked(); });
     return control;
@@ -105,6 +122,7 @@ AboutWindow::AboutWindow(UrlOpener& opener, About::Host host)
     ok->setObjectName(QStringLiteral("cmdOK"));
     ok->setGeometry(at(kWidth - 1500, 4425, 1260, 375));
     ok->setDefault(true);
+    ok->setFocus(); // Enter closes the box, as before the links took the focus too
     connect(ok, &QPushButton::clicked, this, [this] { about_->cmdOKClick(); });
 }
 

@@ -49,10 +49,11 @@ BalloonWindow::BalloonWindow(const BalloonLook& look, const BalloonContent& cont
     : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       titleFont_(fontOf(look.title)), messageFont_(fontOf(look.message)),
       title_(lines(content.title)), message_(lines(content.message)), chart_(content.chart),
-      hasIcon_(content.icon != 0), hasCloseButton_(content.closeButton),
+      hasIcon_(content.icon != 0), hasCloseButton_(content.closeButton), alert_(content.alert),
       tip_(tipInPixels(content.tip)) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(title_); // names the balloon for tools that list windows
+    setAccessibleDescription(message_);
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
     layOut();
@@ -60,6 +61,7 @@ BalloonWindow::BalloonWindow(const BalloonLook& look, const BalloonContent& cont
 
 void BalloonWindow::setMessage(const std::string& message) {
     message_ = lines(message);
+    setAccessibleDescription(message_);
     layOut();
     update();
 }

@@ -3,7 +3,8 @@
 // on every desktop) with an arrow pointing down, an icon, a bold title, the message
 // and a close button with the tool tip "Close", and below the message a chart where
 // the owner gives one. It never takes the focus and stays
-// above other windows.
+// above other windows. Assistive technology reads its title as its name and its
+// message as its description, an alert's as an alert.
 
 #include "gui/BalloonPlacement.h"
 #include "monitor/BalloonView.h"
@@ -24,6 +25,7 @@ public:
     // Where the chart's lines are drawn, in the window; empty without a chart.
     QRect chartRect() const;
     QRect closeButtonRect() const;
+    bool isAlert() const { return alert_; }
 
     // The user clicked the close button.
     std::function<void()> closeClicked;
@@ -46,6 +48,7 @@ private:
     std::optional<BalloonChart> chart_;
     bool hasIcon_;
     bool hasCloseButton_;
+    bool alert_;
     QPoint tip_;
     int arrowX_ = 0;
     int titleHeight_ = 0;

@@ -1,5 +1,6 @@
 #include "gui/DisplayWindow.h"
 
+#include "gui/Accessibility.h"
 #include "gui/Fonts.h"
 #include "gui/ScreenPlacement.h"
 #include "gui/StatBar.h"
@@ -65,6 +66,7 @@ void DisplayWindow::createRow(int row, const TwipsRect& label, const TwipsRect& 
     statBar->setGeometry(toPixels(bar));
     statBar->setMouseTracking(true);
     statBar->installEventFilter(this);
+    caption->setBuddy(statBar); // read as the bar's label
     rows_.resize(std::max(rows_.size(), static_cast<std::size_t>(row) + 1));
     rows_[static_cast<std::size_t>(row)] = {caption, statBar};
     caption->show();
@@ -80,6 +82,7 @@ void DisplayWindow::removeRow(int row) {
 
 void DisplayWindow::setRowCaption(int row, const std::string& caption) {
     label(row).setText(QString::fromStdString(caption));
+    nameByRow(bar(row), label(row).text());
 }
 
 void DisplayWindow::setBarColours(int row, BarColours colours) {
@@ -155,6 +158,11 @@ void DisplayWindow::closeWindow() {
 void DisplayWindow::keyPressEvent(QKeyEvent* event) {
     if (!event->isAutoRepeat())
         pressedKey_ = event->key();
+    // The Menu key arrives as a context menu event; Shift+F10 is its other name.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        openTrayMenu(mapToGlobal(QPoint(0, 0)));
+        return;
+    }
     if (event->key() != Qt::Key_Escape)
         QWidget::keyPressEvent(event);
 }
@@ -201,14 +209,14 @@ void DisplayWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-void DisplayWindow::standInForTray(QMenu* menu, std::function<void()> closed) {
-    standInMenu_ = menu;
+void DisplayWindow::standInForTray(std::function<void()> closed) {
+    standingIn_ = true;
     standInClosed_ = std::move(closed);
     setFrameKind(Qt::Window | kFrame | Qt::WindowMinimizeButtonHint);
 }
 
 void DisplayWindow::returnToTray() {
-    standInMenu_ = nullptr;
+    standingIn_ = false;
     standInClosed_ = nullptr;
     setFrameKind(Qt::Tool | kFrame);
 }
@@ -221,9 +229,16 @@ void DisplayWindow::setFrameKind(Qt::WindowFlags flags) {
         show();
 }
 
+// A right click opens the menu only where the window stands in for the tray.
 void DisplayWindow::contextMenuEvent(QContextMenuEvent* event) {
-    if (standInMenu_)
-        standInMenu_->popup(event->globalPos());
+    if (standingIn_ || event->reason() == QContextMenuEvent::Keyboard)
+        openTrayMenu(event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint(0, 0))
+                                                                    : event->globalPos());
+}
+
+void DisplayWindow::openTrayMenu(QPoint at) {
+    if (trayMenu_ && !trayMenu_->isVisible())
+        trayMenu_->popup(at);
 }
 
 void DisplayWindow::closeEvent(QCloseEvent* event) {

@@ -29,9 +29,13 @@ public:
     explicit DisplayWindow(DisplayContext context);
 
     Display& display() { return *display_; }
-    // Without a tray: an ordinary window with a task-bar entry, `menu` as its context menu,
-    // and `closed` run after it closes. returnToTray makes it a tool window again.
-    void standInForTray(QMenu* menu, std::function<void()> closed);
+    // The tray menu, which the Menu key and Shift+F10 open over the window, so that the
+    // keyboard reaches it wherever the tray gives no access to it.
+    void setTrayMenu(QMenu* menu) { trayMenu_ = menu; }
+    // Without a tray: an ordinary window with a task-bar entry, the tray menu as its
+    // context menu, and `closed` run after it closes. returnToTray makes it a tool window
+    // again.
+    void standInForTray(std::function<void()> closed);
     void returnToTray();
     StatBar& bar(int row) { return *rows_.at(static_cast<std::size_t>(row)).bar; }
     QLabel& label(int row) { return *rows_.at(static_cast<std::size_t>(row)).label; }
@@ -77,6 +81,7 @@ private:
     QRect toPixels(const TwipsRect& twips) const;
     void followFrame();
     void setFrameKind(Qt::WindowFlags flags);
+    void openTrayMenu(QPoint at);
 
     QtBalloonView balloonView_; // outlives the display, which hides its balloons
     std::vector<Row> rows_;
@@ -86,7 +91,8 @@ private:
     int pressedKey_ = 0;               // the key whose press this window received last
     FrameEnterWatch frameEnter_;       // the title bar and borders are part of the window too
     std::unique_ptr<Display> display_;
-    QPointer<QMenu> standInMenu_; // set while the window stands in for the tray
+    QPointer<QMenu> trayMenu_;
+    bool standingIn_ = false;
     std::function<void()> standInClosed_;
 };
 

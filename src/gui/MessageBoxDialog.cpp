@@ -64,6 +64,7 @@ MessageBoxDialog::MessageBoxDialog(const std::string& text, int boxStyle, const 
     auto* message = new QLabel(
         QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), this);
     message->setObjectName(QStringLiteral("MsgText"));
+    setAccessibleDescription(message->text()); // read out with the alert
     message->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     message->setWordWrap(true);
     const QRect textArea =

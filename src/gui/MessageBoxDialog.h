@@ -1,5 +1,6 @@
 #pragma once
 // The program's message box as a modal dialog laid out by the message-box logic.
+// Assistive technology reads it as an alert whose description is its text.
 
 #include <QDialog>
 #include <string>

@@ -1,5 +1,6 @@
 #include "gui/OptionsDialog.h"
 
+#include "gui/Accessibility.h"
 #include "gui/Fonts.h"
 #include "gui/StatBar.h"
 #include "gui/Twips.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -70,6 +72,9 @@ OptionsDialog::OptionsDialog(OptionsContext context, Clipboard& clipboard)
     setModal(false);
 
     tabs_ = new QTabWidget(this);
+    // Its strip takes the focus, not the frame around (whose policy the strip follows).
+    tabs_->setFocusPolicy(Qt::NoFocus);
+    tabStrip_ = tabs_->findChild<QTabBar*>();
     generalPage_ = new QWidget;
     itemsPage_ = new QWidget;
     systemPage_ = new QWidget;
@@ -82,13 +87,20 @@ OptionsDialog::OptionsDialog(OptionsContext context, Clipboard& clipboard)
     buildItemsPage();
     buildTimeSyncPage();
     buildButtons();
+    orderFocusChain();
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+        followTabStripRule();
         if (!closing_ && options_)
             options_->TabClick(index);
     });
+    followTabStripRule();
 
     options_ = std::make_unique<Options>(*this, context);
     options_->Load();
+}
+
+std::array<QWidget*, 5> OptionsDialog::ItemRow::parts() const {
+    return {check, bar, threshold, up, down};
 }
 
 OptionsDialog::~OptionsDialog() {
@@ -106,18 +118,20 @@ void OptionsDialog::place(QWidget& widget, double left, double top, double width
     widget.setGeometry(pixels(left, top, width, height));
 }
 
+// The field takes the keys, so its arrows are for the mouse and no Tab stops.
 std::pair<QToolButton*, QToolButton*> OptionsDialog::arrows(QWidget& parent, double left,
-                                                            double top,
-                                                            const std::function<void(bool)>& step) {
-    auto* up = new QToolButton(&parent);
-    auto* down = new QToolButton(&parent);
-    up->setArrowType(Qt::UpArrow);
-    down->setArrowType(Qt::DownArrow);
-    place(*up, left, top, kArrowWidth, 150);
-    place(*down, left, top + 150, kArrowWidth, 150);
-    connect(up, &QToolButton::clicked, this, [step] { step(true); });
-    connect(down, &QToolButton::clicked, this, [step] { step(false); });
-    return {up, down};
+                                                            double top, NumberBoxWidget& field) {
+    const auto arrow = [&](Qt::ArrowType type, const char* name, double at, bool up) {
+        auto* button = new QToolButton(&parent);
+        button->setArrowType(type);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAccessibleName(QString::fromUtf8(name));
+        place(*button, left, at, kArrowWidth, 150);
+        connect(button, &QToolButton::clicked, &field, [&field, up] { field.step(up); });
+        return button;
+    };
+    return {arrow(Qt::UpArrow, "Increase", top, true),
+            arrow(Qt::DownArrow, "Decrease", top + 150, false)};
 }
 
 void OptionsDialog::buildGeneralPage() {
@@ -135,9 +149,10 @@ void OptionsDialog::buildGeneralPage() {
         auto* level = new QLabel(QStringLiteral("Level:"), generalPage_);
         place(*level, 4200, top, 600, kLine);
         transLevel_ = new NumberBoxWidget(clipboard_, scheduler_, generalPage_);
+        transLevel_->setStepper([this](bool up) { options_->general().TransLevelStep(up); });
+        level->setBuddy(transLevel_);
         place(*transLevel_, 4800, top - 30, 450, 300);
-        const auto [up, down] = arrows(*generalPage_, 5265, top - 30,
-                                       [this](bool on) { options_->general().TransLevelStep(on); });
+        const auto [up, down] = arrows(*generalPage_, 5265, top - 30, *transLevel_);
         auto* percent = new QLabel(QStringLiteral("%"), generalPage_);
         place(*percent, 5565, top, 300, kLine);
         transLevelParts_ = {level, transLevel_, up, down, percent};
@@ -162,6 +177,7 @@ void OptionsDialog::buildTimeSyncPage() {
     serverFrame_ = new QGroupBox(QStringLiteral("Server Selection"), timeSyncPage_);
     serverTree_ = new QTreeWidget(serverFrame_);
     serverTree_->setHeaderHidden(true);
+    serverTree_->setAccessibleName(serverFrame_->title());
     // A node is clicked with the mouse, or reached with the keys.
     const auto nodeClicked = [this](QTreeWidgetItem* item) {
         if (item)
@@ -170,6 +186,8 @@ void OptionsDialog::buildTimeSyncPage() {
     connect(serverTree_, &QTreeWidget::itemClicked, this, nodeClicked);
     connect(serverTree_, &QTreeWidget::currentItemChanged, this, nodeClicked);
     notes_ = new QTableWidget(0, 2, serverFrame_);
+    notes_->setAccessibleName(QStringLiteral("Server details"));
+    notes_->setTabKeyNavigation(false); // Tab leaves the list rather than walking its cells
     notes_->setHorizontalHeaderLabels({QStringLiteral("Item"), QStringLiteral("Description")});
     notes_->verticalHeader()->hide();
     notes_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -187,9 +205,10 @@ void OptionsDialog::buildTimeSyncPage() {
     auto* every = new QLabel(QStringLiteral("Synchronize every"), syncFrame_);
     place(*every, kMargin, 690, 1500, kLine);
     syncDays_ = new NumberBoxWidget(clipboard_, scheduler_, syncFrame_);
+    syncDays_->setStepper([this](bool up) { options_->timeSync().SyncDaysStep(up); });
+    every->setBuddy(syncDays_);
     place(*syncDays_, 1680, 660, 450, 300);
-    const auto [up, down] =
-        arrows(*syncFrame_, 2145, 660, [this](bool on) { options_->timeSync().SyncDaysStep(on); });
+    const auto [up, down] = arrows(*syncFrame_, 2145, 660, *syncDays_);
     auto* days = new QLabel(QStringLiteral("days"), syncFrame_);
     place(*days, 2445, 690, 600, kLine);
     scheduleParts_ = {every, syncDays_, up, down, days};
@@ -208,6 +227,32 @@ void OptionsDialog::buildButtons() {
     connect(apply_, &QPushButton::clicked, this, [this] { options_->ApplyClick(); });
 }
 
+// Tab walks the tab strip, the page showing (Qt passes over the hidden ones) and then
+// the buttons; the rows made after the buttons still come before them.
+void OptionsDialog::orderFocusChain() {
+    std::vector<QWidget*> chain{tabStrip_};
+    for (const int index : kGeneralOrder) {
+        chain.push_back(general_[index]);
+        if (index == GeneralTab::kTransparencyCheck)
+            chain.push_back(transLevel_);
+    }
+    for (const auto& [row, parts] : rows_) {
+        chain.push_back(parts.check);
+        chain.push_back(parts.threshold);
+    }
+    chain.insert(chain.end(),
+                 {serverTree_, notes_, syncAtStart_, syncDays_, syncNow_, ok_, cancel_, apply_});
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+}
+
+// Set before the focus moves, so that the strip never holds it for a moment on its way
+// to the page (a screen reader would announce it).
+void OptionsDialog::followTabStripRule() {
+    tabStrip_->setFocusPolicy(Options::tabStripTakesFocus(tabs_->currentIndex()) ? Qt::TabFocus
+                                                                                 : Qt::NoFocus);
+}
+
 int OptionsDialog::tab() const {
     return tabs_->currentIndex();
 }
@@ -215,6 +260,7 @@ int OptionsDialog::tab() const {
 void OptionsDialog::selectTab(int tab) {
     const QSignalBlocker quiet(tabs_);
     tabs_->setCurrentIndex(tab);
+    followTabStripRule();
 }
 
 void OptionsDialog::focus(OptionsFocus control) {
@@ -338,25 +384,21 @@ void OptionsDialog::createItemRow(int row, double top, BarColours colours) {
     created.bar->setColours(classicColour(colours.start), classicColour(colours.end));
     place(*created.bar, kBarLeft, top, kBarWidth, 255);
     created.threshold = new NumberBoxWidget(clipboard_, scheduler_, itemsPage_);
+    created.threshold->setStepper(
+        [this, row](bool up) { options_->items().ThresholdStep(row, up); });
     place(*created.threshold, kFieldLeft, top - 15, kFieldWidth, 285);
-    created.threshold->edit().installEventFilter(this);
     std::tie(created.up, created.down) =
-        arrows(*itemsPage_, kFieldLeft + kFieldWidth + 15, top - 15,
-               [this, row](bool up) { options_->items().ThresholdStep(row, up); });
-    for (QWidget* part : {static_cast<QWidget*>(created.check), static_cast<QWidget*>(created.bar),
-                          static_cast<QWidget*>(created.threshold),
-                          static_cast<QWidget*>(created.up), static_cast<QWidget*>(created.down)})
+        arrows(*itemsPage_, kFieldLeft + kFieldWidth + 15, top - 15, *created.threshold);
+    for (QWidget* part : created.parts())
         part->show();
+    orderFocusChain();
 }
 
 void OptionsDialog::removeItemRow(int row) {
     const auto found = rows_.find(row);
     if (found == rows_.end())
         return;
-    for (QWidget* part :
-         {static_cast<QWidget*>(found->second.check), static_cast<QWidget*>(found->second.bar),
-          static_cast<QWidget*>(found->second.threshold), static_cast<QWidget*>(found->second.up),
-          static_cast<QWidget*>(found->second.down)})
+    for (QWidget* part : found->second.parts())
         part->deleteLater();
     rows_.erase(found);
 }
@@ -365,9 +407,7 @@ void OptionsDialog::retireItemRow(int row) {
     const ItemRow& retired = rows_.at(row);
     retired.check->setEnabled(false);
     retired.check->setFocusPolicy(Qt::NoFocus);
-    for (QWidget* part : {static_cast<QWidget*>(retired.check), static_cast<QWidget*>(retired.bar),
-                          static_cast<QWidget*>(retired.threshold),
-                          static_cast<QWidget*>(retired.up), static_cast<QWidget*>(retired.down)}) {
+    for (QWidget* part : retired.parts()) {
         part->setEnabled(false);
         part->hide();
     }
@@ -390,8 +430,11 @@ void OptionsDialog::showResourceMessage(const std::string& text) {
 // A caption wider than the column ("Battery status (unplugged):") takes the room up to
 // the bar rather than being clipped.
 void OptionsDialog::setItemCaption(int row, const std::string& caption) {
-    QCheckBox& check = *rows_.at(row).check;
+    const ItemRow& named = rows_.at(row);
+    QCheckBox& check = *named.check;
     check.setText(qt(caption));
+    nameByRow(*named.bar, check.text());
+    nameByRow(*named.threshold, check.text(), QStringLiteral("threshold"));
     const int column = twipsToPixelsX(kCheckWidth, *this);
     const int room = twipsToPixelsX(kBarLeft - kMargin, *this) - 1;
     check.resize(std::clamp(check.sizeHint().width(), column, room), check.height());
@@ -401,8 +444,12 @@ void OptionsDialog::setItemCheck(int row, bool checked) {
     rows_.at(row).check->setChecked(checked);
 }
 
-void OptionsDialog::setItemCheckEnabled(int row, bool enabled) {
-    rows_.at(row).check->setEnabled(enabled);
+// The bar goes on showing the figure; the parts the user works are skipped by the keys.
+void OptionsDialog::setItemRowEnabled(int row, bool enabled) {
+    const ItemRow& changed = rows_.at(row);
+    for (QWidget* part : changed.parts())
+        if (part != changed.bar)
+            part->setEnabled(enabled);
 }
 
 void OptionsDialog::setBarValue(int row, int percent) {
@@ -514,20 +561,21 @@ void OptionsDialog::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-// The Up and Down keys in a threshold field step it like its arrows.
-bool OptionsDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key != Qt::Key_Up && key != Qt::Key_Down)
-        return false;
-    for (const auto& [row, parts] : rows_) {
-        if (&parts.threshold->edit() != watched)
-            continue;
-        options_->items().ThresholdStep(row, key == Qt::Key_Up);
-        return true;
+// Ctrl+Tab turns the pages from anywhere in the dialog, the buttons below the tabs too;
+// Enter in a field ends its editing, as leaving it does, before the default button acts.
+void OptionsDialog::keyPressEvent(QKeyEvent* event) {
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    const int key = event->key();
+    if (control && (key == Qt::Key_Tab || key == Qt::Key_Backtab)) {
+        const bool forward = key == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
+        tabs_->setCurrentIndex((tabs_->currentIndex() + (forward ? 1 : tabs_->count() - 1)) %
+                               tabs_->count());
+        return;
     }
-    return false;
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        qobject_cast<NumberBoxWidget*>(focusWidget()))
+        ok_->setFocus(Qt::OtherFocusReason);
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace korvane

@@ -4,6 +4,7 @@
 // and its tabs, and deletes itself once closed.
 
 #include "gui/NumberBoxWidget.h"
+#include "gui/StatBar.h"
 #include "options/Options.h"
 #include "timesync/TimeSyncHost.h"
 
@@ -16,6 +17,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QTabBar;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
@@ -23,8 +25,6 @@ class QTreeWidgetItem;
 class QTableWidget;
 
 namespace korvane {
-
-class StatBar;
 
 class OptionsDialog : public QDialog, public OptionsView {
     Q_OBJECT
@@ -38,7 +38,12 @@ public:
     QCheckBox& itemCheck(int row) { return *rows_.at(row).check; }
     StatBar& bar(int row) { return *rows_.at(row).bar; }
     NumberBoxWidget& thresholdField(int row) { return *rows_.at(row).threshold; }
+    NumberBoxWidget& transLevelField() { return *transLevel_; }
+    QPushButton& okButton() { return *ok_; }
+    QPushButton& cancelButton() { return *cancel_; }
     QPushButton& applyButton() { return *apply_; }
+    QCheckBox& syncAtStartCheck() { return *syncAtStart_; }
+    NumberBoxWidget& syncDaysField() { return *syncDays_; }
     QTreeWidget& serverTree() { return *serverTree_; }
     QTableWidget& serverNotes() { return *notes_; }
     QPushButton& syncNowButton() { return *syncNow_; }
@@ -68,7 +73,7 @@ public:
     void showResourceMessage(const std::string& text) override;
     void setItemCaption(int row, const std::string& caption) override;
     void setItemCheck(int row, bool checked) override;
-    void setItemCheckEnabled(int row, bool enabled) override;
+    void setItemRowEnabled(int row, bool enabled) override;
     void setBarValue(int row, int percent) override;
     void setBarText(int row, const std::string& text) override;
     NumberBox& threshold(int row) override;
@@ -87,7 +92,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct ItemRow {
@@ -96,6 +101,8 @@ private:
         NumberBoxWidget* threshold = nullptr;
         QToolButton* up = nullptr;
         QToolButton* down = nullptr;
+
+        std::array<QWidget*, 5> parts() const;
     };
 
     QRect pixels(double left, double top, double width, double height) const;
@@ -106,11 +113,14 @@ private:
     void buildButtons();
     QTreeWidgetItem* addNode(const ServerTreeNode& node, QTreeWidgetItem* parent);
     std::pair<QToolButton*, QToolButton*> arrows(QWidget& parent, double left, double top,
-                                                 const std::function<void(bool)>& step);
+                                                 NumberBoxWidget& field);
+    void orderFocusChain();
+    void followTabStripRule();
 
     Clipboard& clipboard_;
     Scheduler& scheduler_;
     QTabWidget* tabs_;
+    QTabBar* tabStrip_;
     QWidget* generalPage_;
     QWidget* itemsPage_;
     QWidget* systemPage_;

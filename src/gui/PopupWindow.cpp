@@ -35,6 +35,7 @@ QRect PopupWindow::pixelRect(const TwipsRect& rect) const {
 
 void PopupWindow::setText(const std::string& text) {
     text_ = QString::fromStdString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    setAccessibleDescription(text_); // the lines a screen reader reads
     update();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The quick popup on Qt: a frameless panel that shows without taking the focus and
 // stays above other windows; it paints its frame strips, bevel and text itself and
-// deletes itself when it closes.
+// deletes itself when it closes. Assistive technology reads it as a tool tip whose
+// description is its lines.
 
 #include "monitor/Popup.h"
 #include "monitor/PopupView.h"

@@ -37,8 +37,11 @@ DisplayWindow* QtProgramWindows::monitor() const {
 void QtProgramWindows::showMonitor() {
     if (!monitor() && loadMonitor) {
         monitor_ = loadMonitor();
-        if (DisplayWindow* window = monitor(); window && monitorStandsIn_)
-            window->standInForTray(trayMenu, standInClosed);
+        if (DisplayWindow* window = monitor()) {
+            window->setTrayMenu(trayMenu);
+            if (monitorStandsIn_)
+                window->standInForTray(standInClosed);
+        }
     }
     if (DisplayWindow* window = monitor()) {
         window->show();
@@ -51,7 +54,7 @@ void QtProgramWindows::setMonitorStandsInForTray(bool on) {
     monitorStandsIn_ = on;
     if (DisplayWindow* window = monitor()) {
         if (on)
-            window->standInForTray(trayMenu, standInClosed);
+            window->standInForTray(standInClosed);
         else
             window->returnToTray();
     }

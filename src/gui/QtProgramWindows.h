@@ -66,8 +66,9 @@ public:
     ThresholdAlerts* alerts = nullptr;
     // Loads a quick popup (set by the composition root).
     std::function<PopupWindow*()> loadPopup;
-    // While the monitor window stands in for the tray: its context menu, and what closing
-    // it does (set by the composition root).
+    // The tray menu, which the monitor window opens from the keyboard (and as its context
+    // menu while it stands in for the tray), and what closing the window does then (set by
+    // the composition root).
     QMenu* trayMenu = nullptr;
     std::function<void()> standInClosed;
     // Loads an options dialog (set by the composition root).

@@ -2,6 +2,7 @@
 
 #include "gui/Fonts.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
@@ -16,11 +17,13 @@ StatBar::StatBar(QWidget* parent)
 }
 
 void StatBar::setValue(int percent) {
-    percent = std::clamp(percent, 0, 100);
+    percent = std::clamp(percent, 0, kMaximum);
     if (percent == value_)
         return;
+    const QString shownBefore = shownText();
     value_ = percent;
     update();
+    tellAssistiveTechnology(true, shownBefore);
 }
 
 void StatBar::setColours(const QColor& start, const QColor& end) {
@@ -35,8 +38,25 @@ void StatBar::setColours(const QColor& start, const QColor& end) {
 void StatBar::setText(const QString& text) {
     if (text == text_)
         return;
+    const QString shownBefore = shownText();
     text_ = text;
     update();
+    tellAssistiveTechnology(false, shownBefore);
+}
+
+QString StatBar::shownText() const {
+    return text_.isEmpty() ? QString::number(value_) + QLatin1Char('%') : text_;
+}
+
+void StatBar::tellAssistiveTechnology(bool valueChanged, const QString& shownBefore) {
+    if (valueChanged) {
+        QAccessibleValueChangeEvent event(this, value_);
+        QAccessible::updateAccessibility(&event);
+    }
+    if (shownText() != shownBefore) {
+        QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void StatBar::paintEvent(QPaintEvent*) {
@@ -56,8 +76,7 @@ void StatBar::paintEvent(QPaintEvent*) {
     }
     // The system's window-text colour, whatever the palette of the window around the bar.
     painter.setPen(QGuiApplication::palette().color(QPalette::WindowText));
-    painter.drawText(inner, Qt::AlignCenter,
-                     text_.isEmpty() ? QString::number(value_) + QLatin1Char('%') : text_);
+    painter.drawText(inner, Qt::AlignCenter, shownText());
 }
 
 } // namespace korvane

@@ -1,6 +1,8 @@
 #include "gui/TrayIconView.h"
 
 #include "gui/ProgramIcon.h"
+#include "gui/QtTrayScreen.h"
+#include "monitor/TrayPlacement.h"
 #include "platform/x11/TrayPresence.h"
 #include "tray/Menu.h"
 
@@ -12,6 +14,18 @@
 
 namespace korvane {
 
+namespace {
+// The caption with its access key marked: underlined in the menu, unchanged otherwise.
+QString captionWithAccessKey(const MenuEntryLayout& layout) {
+    QString caption =
+        QString::fromUtf8(layout.caption.data(), static_cast<qsizetype>(layout.caption.size()));
+    const qsizetype at = caption.indexOf(QLatin1Char(layout.accessKey));
+    if (layout.accessKey != 0 && at >= 0)
+        caption.insert(at, QLatin1Char('&'));
+    return caption;
+}
+} // namespace
+
 TrayIconView::TrayIconView() : icon_(programIcon()) {
     QMenu* target = &menu_;
     for (const MenuEntryLayout& layout : trayMenuLayout()) {
@@ -22,14 +36,12 @@ TrayIconView::TrayIconView() : icon_(programIcon()) {
             action = parent->addSeparator();
             break;
         case EntryKind::Submenu:
-            target = menu_.addMenu(QString::fromUtf8(
-                layout.caption.data(), static_cast<qsizetype>(layout.caption.size())));
+            target = menu_.addMenu(captionWithAccessKey(layout));
             action = target->menuAction();
             break;
         case EntryKind::Option:
         case EntryKind::Command:
-            action = parent->addAction(QString::fromUtf8(
-                layout.caption.data(), static_cast<qsizetype>(layout.caption.size())));
+            action = parent->addAction(captionWithAccessKey(layout));
             action->setCheckable(layout.kind == EntryKind::Option);
             // Check marks are the program's state: a click asks, the state answers.
             connect(action, &QAction::triggered, this, [this, action, entry = layout.entry] {
@@ -130,6 +142,18 @@ void TrayIconView::openMenuAtPointer() {
     menu_.popup(QCursor::pos());
 }
 
+void TrayIconView::openMenuAtIcon() {
+    if (menu_.isVisible())
+        return;
+    const Rect icon = LocateIcon();
+    const QSize size = menu_.sizeHint();
+    const Point place =
+        menuTopLeft(QtTrayScreen().areasAround(icon), icon, size.width(), size.height());
+    menu_.popup(QPoint(place.x, place.y));
+    // Without a window of ours active the keys would not reach it.
+    menu_.activateWindow();
+}
+
 void TrayIconView::entryChanged(MenuEntry entry, const EntryState& state) {
     QAction* action = actions_[static_cast<std::size_t>(entry)];
     action->setChecked(state.checked);
@@ -147,11 +171,6 @@ Rect TrayIconView::LocateIcon() {
         return {};
     const QRect area(iconWindow_->mapToGlobal(QPoint(0, 0)), iconWindow_->size());
     return {area.left(), area.top(), area.right(), area.bottom()};
-}
-
-// Only the icon's own place is known; it stands for the tray area as well.
-Rect TrayIconView::MeasureTray() {
-    return LocateIcon();
 }
 
 // A tray that appears or restarts later gets a new icon window from Qt.

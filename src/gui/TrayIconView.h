@@ -30,10 +30,10 @@ public:
     void addTrayIcon(const std::string& tooltip) override;
     void removeTrayIcon() override;
     void openMenuAtPointer() override;
+    void openMenuAtIcon() override;
     void entryChanged(MenuEntry entry, const EntryState& state) override;
     Point cursorPos() override;
 
-    Rect MeasureTray() override;
     Rect LocateIcon() override;
     bool iconLocatable() override;
 

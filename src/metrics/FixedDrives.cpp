@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <set>
 
 namespace korvane {
@@ -53,11 +52,6 @@ private:
     std::array<std::string, kLetterCount> holders_;
 };
 } // namespace
-
-std::string FixedDrive::root() const {
-    return std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(letter)))) +
-           ":\\";
-}
 
 std::optional<std::vector<FixedDrive>> listFixedDrives(MountTable& mounts, SettingsStore& store,
                                                        NewDriveLetters newLetters) {

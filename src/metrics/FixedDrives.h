@@ -18,8 +18,6 @@ struct FixedDrive {
     char letter = 'D'; // upper case
     std::string mountPoint;
 
-    std::string root() const; // "d:\"
-
     bool operator==(const FixedDrive&) const = default;
 };
 

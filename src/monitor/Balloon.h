@@ -50,6 +50,7 @@ public:
     void setBalloonMessage(std::string message) { next_.message = std::move(message); }
     void setBalloonIcon(int icon) { next_.icon = icon; }
     void setShowCloseButton(bool shown) { next_.closeButton = shown; }
+    void setBalloonAlert(bool alert) { next_.alert = alert; }
     void setBalloonChart(std::optional<BalloonChart> chart) { next_.chart = std::move(chart); }
     // The next balloon points at this corner of the control (screen twips).
     void SetXYAtControl(const TwipsRect& control, Corner corner);

@@ -45,6 +45,7 @@ struct BalloonContent {
     bool closeButton = true;
     TwipsPoint tip; // screen twips
     std::optional<BalloonChart> chart;
+    bool alert = false; // a warning that assistive technology announces
 };
 
 class BalloonView {

@@ -21,9 +21,9 @@ ThresholdAlerts::ThresholdAlerts(BalloonView& view, TrayContext context)
 
 void ThresholdAlerts::Check() {
     MenuEntries& entries = context_.state.entries;
-    Timer& timer = *context_.state.thresholdTimer;
-    if (!entries.checked(MenuEntry::mnuMonitor)) {
-        timer.setEnabled(false);
+    ThresholdMonitoring& monitoring = context_.state.monitoring;
+    if (!monitoring.on()) {
+        monitoring.stop();
         return;
     }
     buildAlertText();
@@ -42,7 +42,7 @@ void ThresholdAlerts::Check() {
     } else if (balloonId_ != -1) {
         HideBalloon();
     }
-    timer.setInterval(kCheckInterval);
+    monitoring.checkAtPace();
     // A balloon of ours may have come up over the monitor window.
     if (entries.checked(MenuEntry::mnuOnTop) && !entries.enabled(MenuEntry::mnuDisplay))
         context_.monitor.setMonitorOnTop(true);
@@ -104,6 +104,7 @@ void ThresholdAlerts::addIfViolating(int index, std::string_view caption, Figure
 void ThresholdAlerts::showBalloon() {
     balloon_.setShowCloseButton(true);
     balloon_.setBalloonIcon(0);
+    balloon_.setBalloonAlert(true);
     balloon_.setBalloonMessage(alertText_);
     const Rect icon = context_.locator.LocateIcon();
     const Point tip = alertTip(context_.screen.areasAround(icon), icon);
@@ -121,11 +122,7 @@ void ThresholdAlerts::HideBalloon() {
 
 void ThresholdAlerts::afterHide() {
     if (!suppressed_) {
-        Timer& timer = *context_.state.thresholdTimer;
-        timer.setEnabled(false);
-        timer.setInterval(kPauseAfterClose);
-        if (context_.state.entries.checked(MenuEntry::mnuMonitor))
-            timer.setEnabled(true);
+        context_.state.monitoring.pauseAfterClose();
     }
     balloonId_ = -1;
 }

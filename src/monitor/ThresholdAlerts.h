@@ -18,8 +18,6 @@ namespace korvane {
 
 class ThresholdAlerts {
 public:
-    static constexpr int kCheckInterval = 1000;
-    static constexpr int kPauseAfterClose = 60000;
     static const BalloonLook& balloonLook();
 
     ThresholdAlerts(BalloonView& view, TrayContext context);

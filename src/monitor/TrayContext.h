@@ -2,8 +2,10 @@
 // What the windows at the tray icon (the threshold alert balloon and the quick popup)
 // share with the tray controller and reach outside it.
 
-#include "monitor/Display.h"
+#include "metrics/SystemReadings.h"
 #include "monitor/TrayScreen.h"
+#include "platform/Scheduler.h"
+#include "settings/Settings.h"
 #include "state/IconLocator.h"
 #include "state/MonitorWindowHandle.h"
 #include "state/TrayState.h"

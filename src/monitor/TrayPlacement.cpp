@@ -78,4 +78,13 @@ Point popupTopLeft(const ScreenAreas& areas, const Rect& icon, int width, int he
             clampInto(place.y, height, work.top, work.bottom)};
 }
 
+Point menuTopLeft(const ScreenAreas& areas, const Rect& icon, int width, int height) {
+    if (!icon.empty())
+        return popupTopLeft(areas, icon, width, height);
+    const Rect& work = areas.available;
+    const Point corner = alertTip(areas, icon);
+    return {clampInto(corner.x + 1 - width, width, work.left, work.right),
+            clampInto(corner.y - height, height, work.top, work.bottom)};
+}
+
 } // namespace korvane

@@ -27,4 +27,8 @@ Point alertTip(const ScreenAreas& areas, const Rect& icon);
 // icon, the bottom right corner of the available area. Always inside the available area.
 Point popupTopLeft(const ScreenAreas& areas, const Rect& icon, int width, int height);
 
+// The tray menu's top left when the keys ask for it: next to the icon as the popup;
+// without an icon, inside the available area at the corner the alert balloon points at.
+Point menuTopLeft(const ScreenAreas& areas, const Rect& icon, int width, int height);
+
 } // namespace korvane

@@ -10,26 +10,11 @@ namespace korvane {
 
 namespace {
 
-enum class Form { Flag, Boolean };
-
-struct GeneralOption {
-    int check;
-    MenuEntry entry;
-    const SettingKey* key;
-    Form form;
-};
-
-// In the order they are saved; the start-up entry and the transparency are saved apart.
-constexpr GeneralOption kSavedOptions[] = {
-    {1, MenuEntry::mnuStartupMonitor, &keys::ShowStatsAtStartup, Form::Flag},
-    {2, MenuEntry::mnuOnTop, &keys::ShowOnTop, Form::Flag},
-    {3, MenuEntry::mnuSplash, &keys::ShowSplash, Form::Flag},
-    {8, MenuEntry::mnuUpdateCheckAtStart, &keys::VersionCheck, Form::Boolean},
-    {4, MenuEntry::mnuQuickDisplay, &keys::ShowQuickDisplay, Form::Boolean},
-    {5, MenuEntry::mnuExitPrompt, &keys::ShowExitPrompt, Form::Boolean},
-    {9, MenuEntry::mnuHotkey, &keys::UseHotkey, Form::Boolean},
-    {6, MenuEntry::mnuMonitorBalloon, &keys::ShowMonitorBalloon, Form::Boolean},
-};
+// The start-up entry and the transparency are loaded and saved apart.
+bool savedWithOthers(const GeneralOption& option) {
+    return option.check != GeneralTab::kStartupCheck &&
+           option.check != GeneralTab::kTransparencyCheck;
+}
 
 constexpr int kLowestLevel = 25; // translucency, per cent
 constexpr int kHighestLevel = 95;
@@ -50,8 +35,9 @@ void GeneralTab::loadCurrentOptions() {
     const MenuEntries& entries = context_.entries;
     const SharedValues& shared = context_.shared;
     GeneralClick(kStartupCheck, entries.checked(MenuEntry::mnuStartup));
-    for (const GeneralOption& option : kSavedOptions)
-        GeneralClick(option.check, entries.checked(option.entry));
+    for (const GeneralOption& option : kGeneralOptions)
+        if (savedWithOthers(option))
+            GeneralClick(option.check, entries.checked(option.entry));
     // The shared flag, not the tray entry: a save from this dialog leaves the entry as
     // it is, so the two may differ until the next start.
     GeneralClick(kTransparencyCheck, shared.ntFamily && shared.transparent);
@@ -90,13 +76,15 @@ void GeneralTab::save() {
     Settings& settings = context_.settings;
     MenuEntries& entries = context_.entries;
     SharedValues& shared = context_.shared;
-    for (const GeneralOption& option : kSavedOptions) {
+    for (const GeneralOption& option : kGeneralOptions) {
+        if (!savedWithOthers(option))
+            continue;
         quietly(option.key->name.data(), [&] {
             const bool checked = checks_[option.check];
             entries.setChecked(option.entry, checked);
             if (option.entry == MenuEntry::mnuHotkey)
                 context_.desktop.setHotkeyEnabled(checked);
-            if (option.form == Form::Flag)
+            if (option.form == OptionForm::Flag)
                 settings.writeFlag(*option.key, checked);
             else
                 settings.writeBoolean(*option.key, checked);

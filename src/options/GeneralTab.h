@@ -5,6 +5,7 @@
 #include "options/ApplyButton.h"
 #include "options/OptionsContext.h"
 #include "options/OptionsView.h"
+#include "state/GeneralOptions.h"
 
 #include <array>
 
@@ -12,9 +13,9 @@ namespace korvane {
 
 class GeneralTab {
 public:
-    static constexpr int kGeneralChecks = 10;
-    static constexpr int kStartupCheck = 0;
-    static constexpr int kTransparencyCheck = 7;
+    static constexpr int kGeneralChecks = static_cast<int>(std::size(kGeneralOptions));
+    static constexpr int kStartupCheck = findGeneralOption(MenuEntry::mnuStartup)->check;
+    static constexpr int kTransparencyCheck = findGeneralOption(MenuEntry::mnuTransparent)->check;
 
     GeneralTab(OptionsView& view, const OptionsContext& context, ApplyButton& apply)
         : view_(view), context_(context), apply_(apply) {}

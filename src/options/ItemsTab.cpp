@@ -89,7 +89,7 @@ void ItemsTab::buildDriveRows() {
         createItemRow(extraRow(extra), extraItems()[extra].captions.monitor);
         // As the battery's without a battery: the row stays, its check box takes no part.
         if (!extraItemExists(extra, sensor))
-            view_.setItemCheckEnabled(extraRow(extra), false);
+            view_.setItemRowEnabled(extraRow(extra), false);
     }
     lastRow_ = extraRow(kExtraItemCount - 1);
 }
@@ -139,7 +139,7 @@ void ItemsTab::rebuildDriveRows(const std::vector<DriveRow>& kept) {
 
 void ItemsTab::enableBatteryCheck() {
     const bool present = readBattery(context_.system.power.read()).present;
-    view_.setItemCheckEnabled(kBatteryStatus, present);
+    view_.setItemRowEnabled(kBatteryStatus, present);
 }
 
 void ItemsTab::loadCurrentOptions() {

@@ -113,6 +113,10 @@ void Options::tabChanged(int tab) {
         items_.RefreshBars();
         view_.focus(OptionsFocus::FirstItemCheck);
         break;
+    case 2:
+        // The page has no control: the focus would stay on the page left behind.
+        view_.focus(OptionsFocus::OkButton);
+        break;
     case 3:
         view_.focus(OptionsFocus::ServerTree);
         break;
@@ -149,10 +153,7 @@ void Options::ApplyClick() {
         if (entries.enabled(MenuEntry::mnuMonitor))
             entries.setChecked(MenuEntry::mnuMonitor,
                                context_.settings.booleanTest(keys::MonitorLevels));
-        context_.thresholdTimer.setInterval(5000);
-        context_.thresholdTimer.setEnabled(entries.checked(MenuEntry::mnuMonitor));
-        if (!entries.checked(MenuEntry::mnuMonitor))
-            context_.windows.alerts.hideAlertBalloon();
+        context_.monitoring.restartFromCheckMark();
     });
 }
 
@@ -223,10 +224,7 @@ void Options::save() {
         if (entries.enabled(MenuEntry::mnuMonitor))
             entries.setChecked(MenuEntry::mnuMonitor,
                                context_.settings.booleanTest(keys::MonitorLevels));
-        const bool monitor = entries.checked(MenuEntry::mnuMonitor);
-        context_.thresholdTimer.setEnabled(monitor);
-        if (!monitor)
-            context_.windows.alerts.hideAlertBalloon();
+        context_.monitoring.followCheckMark();
     });
     // A failed change of the shortcut shows a box.
     quietly("start-up shortcut", [&] { withBox([&] { general_.saveStartupShortcut(); }); });

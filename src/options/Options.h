@@ -54,6 +54,10 @@ public:
     void DriveChange();
     // The tray menu's choice of a tab.
     void SelectTab(int tab);
+    // Whether the tab strip is a Tab stop while `tab` shows. On the other tabs it passes
+    // the focus on to the page's first control (OK for the page without one), that is,
+    // Tab goes from the buttons straight to that control.
+    static bool tabStripTakesFocus(int tab) { return tab == 3; }
 
     GeneralTab& general() { return general_; }
     ItemsTab& items() { return items_; }

@@ -4,12 +4,12 @@
 #include "metrics/SystemReadings.h"
 #include "platform/Scheduler.h"
 #include "settings/Settings.h"
-#include "state/AlertBalloonHandle.h"
 #include "state/DesktopServices.h"
 #include "state/MessageBoxes.h"
 #include "state/MonitorWindowHandle.h"
 #include "state/SharedValues.h"
 #include "state/SyncWindowHandle.h"
+#include "state/ThresholdMonitoring.h"
 #include "state/TrayMenu.h"
 #include "timesync/TimeSync.h"
 
@@ -19,7 +19,6 @@ namespace korvane {
 struct OptionsWindows {
     MessageBoxes& messages;
     MonitorWindowHandle& monitor;
-    AlertBalloonHandle& alerts;
     SyncWindowHandle& syncWindow;
 };
 
@@ -28,7 +27,7 @@ struct OptionsContext {
     Scheduler& scheduler;
     MenuEntries& entries;
     SharedValues& shared;
-    Timer& thresholdTimer;
+    ThresholdMonitoring& monitoring;
     OptionsWindows windows;
     DesktopServices& desktop;
     SystemReadings& system;

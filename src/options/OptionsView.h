@@ -63,7 +63,8 @@ public:
     virtual void showResourceMessage(const std::string& text) = 0;
     virtual void setItemCaption(int row, const std::string& caption) = 0;
     virtual void setItemCheck(int row, bool checked) = 0;
-    virtual void setItemCheckEnabled(int row, bool enabled) = 0;
+    // The row's check box, threshold field and arrows; the bar goes on showing the figure.
+    virtual void setItemRowEnabled(int row, bool enabled) = 0;
     virtual void setBarValue(int row, int percent) = 0;
     // Written on the bar in place of the per cent; empty for the per cent.
     virtual void setBarText(int row, const std::string& text) = 0;

@@ -1,5 +1,5 @@
 #pragma once
-// Where the program's tray icon and the tray area are on screen, in pixels.
+// Where the program's tray icon is on screen, in pixels.
 
 #include "core/Geometry.h"
 
@@ -8,8 +8,6 @@ namespace korvane {
 class IconLocator {
 public:
     virtual ~IconLocator() = default;
-    // The tray area; empty when unknown.
-    virtual Rect MeasureTray() = 0;
     // The program's icon; empty when it cannot be located, so no pointer is ever inside.
     virtual Rect LocateIcon() = 0;
     // Whether the tray host reports the icon's place at all (XEmbed trays do;

@@ -45,6 +45,9 @@ struct MenuEntryLayout {
     std::string_view caption;
     EntryKind kind;
     bool inSubmenu; // inside "Korvane Options"
+    // The letter of the caption that opens the entry from the keyboard (its first
+    // occurrence), one of its own in its menu; 0 for separators.
+    char accessKey;
 };
 
 // Every entry, top to bottom.

@@ -1,12 +1,13 @@
 #pragma once
 // What the windows at the tray icon share with the tray controller: the menu's entries,
-// the start-up's values, the program's CPU sampler and the controller's three timers
-// (`Timer1` the 5 s threshold check, `Timer2` the 1 s delay before the quick popup,
-// `Timer3` the 200 ms pointer tracking while the pointer rests on the icon).
+// the start-up's values, the program's CPU sampler, threshold monitoring with its timer
+// (`Timer1`) and the controller's other two timers (`Timer2` the 1 s delay before the
+// quick popup, `Timer3` the 200 ms pointer tracking while the pointer rests on the icon).
 
 #include "metrics/CpuSampler.h"
 #include "platform/Scheduler.h"
 #include "state/SharedValues.h"
+#include "state/ThresholdMonitoring.h"
 #include "state/TrayMenu.h"
 
 #include <memory>
@@ -14,14 +15,14 @@
 namespace korvane {
 
 struct TrayState {
-    explicit TrayState(Scheduler& scheduler)
-        : thresholdTimer(scheduler.createTimer()), popupDelayTimer(scheduler.createTimer()),
+    TrayState(Scheduler& scheduler, AlertBalloonHandle& alerts)
+        : monitoring(scheduler, entries, alerts), popupDelayTimer(scheduler.createTimer()),
           pointerTimer(scheduler.createTimer()) {}
 
     MenuEntries entries;
     SharedValues shared;
     std::unique_ptr<CpuSampler> cpu;
-    std::unique_ptr<Timer> thresholdTimer;
+    ThresholdMonitoring monitoring;
     std::unique_ptr<Timer> popupDelayTimer;
     std::unique_ptr<Timer> pointerTimer;
 };

@@ -23,6 +23,9 @@ public:
     virtual void removeTrayIcon() = 0;
     // Brings the program to the foreground and opens the tray menu at the pointer.
     virtual void openMenuAtPointer() = 0;
+    // Opens the tray menu for the keys: next to the icon, or at the panel's corner where
+    // the icon's place is not known.
+    virtual void openMenuAtIcon() = 0;
     virtual void entryChanged(MenuEntry entry, const EntryState& state) = 0;
     virtual Point cursorPos() = 0;
 };

@@ -25,10 +25,11 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
             command.action = CommandLine::Action::ShowTimeZone;
         } else if (argument == "--status") {
             command.action = CommandLine::Action::ShowStatus;
-        } else if (argument == "--toggle-monitor" || argument == "--show-options") {
+        } else if (const auto request = argument.size() > 2 && argument.starts_with("--")
+                                            ? parseRequestLine(std::string_view(argument).substr(2))
+                                            : std::nullopt) {
             command.action = CommandLine::Action::SendRequest;
-            command.request = argument == "--toggle-monitor" ? InstanceRequest::ToggleMonitor
-                                                             : InstanceRequest::ShowOptions;
+            command.request = *request;
         } else if (argument == "--no-set-clock") {
             command.setClock = false;
         } else if (argument == "--sync") {
@@ -128,21 +129,22 @@ std::string helpText() {
            "                 Ctrl+Shift+C does; where the hotkey cannot be had (Wayland),\n"
            "                 bind a key to this command in the desktop's shortcut settings\n"
            "  --show-options open the running program's options dialog\n"
+           "  --show-menu    open the running program's tray menu, to be worked with the\n"
+           "                 keys, where the tray gives no keyboard access to it\n"
            "  -h, --help     show this help and exit\n"
            "  -v, --version  show the version and exit\n"
            "\n"
-           "These commands need no display (--toggle-monitor and --show-options need the\n"
-           "running program). Without one of them, Korvane runs in the tray.\n"
+           "These commands need no display (--toggle-monitor, --show-options and --show-menu\n"
+           "need the running program). Without one of them, Korvane runs in the tray.\n"
            "\n"
            "Exit status:\n"
            "  0  done (--sync: the server answered, or a majority of the servers agreed,\n"
            "     and the clock was set, or measured with --query)\n"
            "  1  --sync: no usable answer (over NTS also: a failed key exchange or a reply\n"
            "     that is not authentic), servers that do not agree, or the clock could not\n"
-           "     be set although the server answered; --timezone: the time zone cannot be read; "
-           "--toggle-monitor,\n"
-           "     --show-options: Korvane is not running; --write-metrics: FILE cannot be\n"
-           "     written; the tray program: no display\n"
+           "     be set although the server answered; --timezone: the time zone cannot be\n"
+           "     read; --toggle-monitor, --show-options, --show-menu: Korvane is not running;\n"
+           "     --write-metrics: FILE cannot be written; the tray program: no display\n"
            "  2  a command line that cannot be used\n";
 }
 

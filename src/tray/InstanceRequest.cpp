@@ -3,21 +3,30 @@
 namespace korvane {
 
 namespace {
-constexpr std::string_view kToggleMonitor = "toggle-monitor";
-constexpr std::string_view kShowOptions = "show-options";
+struct RequestName {
+    InstanceRequest request;
+    std::string_view line;
+};
+constexpr RequestName kRequests[] = {
+    {InstanceRequest::ToggleMonitor, "toggle-monitor"},
+    {InstanceRequest::ShowOptions, "show-options"},
+    {InstanceRequest::ShowMenu, "show-menu"},
+};
 } // namespace
 
 std::string requestLine(InstanceRequest request) {
-    return std::string(request == InstanceRequest::ToggleMonitor ? kToggleMonitor : kShowOptions);
+    for (const RequestName& name : kRequests)
+        if (name.request == request)
+            return std::string(name.line);
+    return {};
 }
 
 std::optional<InstanceRequest> parseRequestLine(std::string_view line) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.remove_suffix(1);
-    if (line == kToggleMonitor)
-        return InstanceRequest::ToggleMonitor;
-    if (line == kShowOptions)
-        return InstanceRequest::ShowOptions;
+    for (const RequestName& name : kRequests)
+        if (name.line == line)
+            return name.request;
     return std::nullopt;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Requests another korvane command sends to the running tray program, one line each
 // over its local socket, so that a key bound in the desktop's own shortcut settings can
-// do what the global hotkey does where no key can be grabbed (Wayland).
+// do what the global hotkey does where no key can be grabbed (Wayland), and open the
+// tray menu where the tray gives no keyboard access to it.
 
 #include <optional>
 #include <string>
@@ -9,7 +10,7 @@
 
 namespace korvane {
 
-enum class InstanceRequest { ToggleMonitor, ShowOptions };
+enum class InstanceRequest { ToggleMonitor, ShowOptions, ShowMenu };
 
 // The request's line, without its line break.
 std::string requestLine(InstanceRequest request);

@@ -6,41 +6,13 @@
 #include "metrics/BatteryReading.h"
 #include "metrics/FixedDrives.h"
 #include "metrics/SystemVersion.h"
+#include "state/GeneralOptions.h"
 #include "state/MonitoredItems.h"
 #include "tray/ScheduledTasks.h"
 
 namespace korvane {
 
 namespace {
-
-enum class OptionForm { None, Flag, Boolean };
-
-struct OptionEntry {
-    MenuEntry entry;
-    const SettingKey* key;
-    OptionForm form;
-    int optionsCheck; // index of the options dialog's matching check box
-};
-
-constexpr OptionEntry kOptions[] = {
-    {MenuEntry::mnuStartup, nullptr, OptionForm::None, 0},
-    {MenuEntry::mnuSplash, &keys::ShowSplash, OptionForm::Flag, 3},
-    {MenuEntry::mnuUpdateCheckAtStart, &keys::VersionCheck, OptionForm::Boolean, 8},
-    {MenuEntry::mnuStartupMonitor, &keys::ShowStatsAtStartup, OptionForm::Flag, 1},
-    {MenuEntry::mnuOnTop, &keys::ShowOnTop, OptionForm::Flag, 2},
-    {MenuEntry::mnuTransparent, &keys::ShowTransparent, OptionForm::Boolean, 7},
-    {MenuEntry::mnuHotkey, &keys::UseHotkey, OptionForm::Boolean, 9},
-    {MenuEntry::mnuMonitorBalloon, &keys::ShowMonitorBalloon, OptionForm::Boolean, 6},
-    {MenuEntry::mnuQuickDisplay, &keys::ShowQuickDisplay, OptionForm::Boolean, 4},
-    {MenuEntry::mnuExitPrompt, &keys::ShowExitPrompt, OptionForm::Boolean, 5},
-};
-
-const OptionEntry* findOption(MenuEntry entry) {
-    for (const auto& option : kOptions)
-        if (option.entry == entry)
-            return &option;
-    return nullptr;
-}
 
 constexpr int kFirstDriveLetter = 'D';
 constexpr const char* kExitQuestion = "Are you sure you wish to exit the\r\nKorvane program?\r\n";
@@ -52,11 +24,9 @@ Menu::Menu(Settings& settings, Scheduler& scheduler, const Clock& clock, TrayVie
            SystemReadings& system, TimeSync& directory)
     : settings_(settings), scheduler_(scheduler), clock_(clock), tray_(tray), locator_(locator),
       windows_(windows), desktop_(desktop), system_(system), directory_(directory),
-      state_(scheduler) {
-    timer1_.setInterval(5000);
+      state_(scheduler, windows.alerts) {
     timer2_.setInterval(1000);
     timer3_.setInterval(200);
-    timer1_.onTick([this] { windows_.alerts.thresholdCheck(); });
     timer2_.onTick([this] { popupDelayElapsed(); });
     timer3_.onTick([this] { trackPointer(); });
     entries_.changed = [this](MenuEntry entry, const EntryState& state) {
@@ -130,7 +100,7 @@ void Menu::Load(bool syncRequested) {
             settings_.assignBoolean(keys::MonitorLevels, monitor);
             entries_.setChecked(MenuEntry::mnuMonitor, monitor);
         }
-        timer1_.setEnabled(entries_.checked(MenuEntry::mnuMonitor));
+        monitoring_.followCheckMark();
     });
     loadStep("monitor window", [&] {
         if (settings_.flagTest(keys::ShowStatsAtStartupDecision))
@@ -307,7 +277,7 @@ void Menu::popupDelayElapsed() {
 }
 
 void Menu::toggleOption(MenuEntry entry) {
-    const OptionEntry& option = *findOption(entry);
+    const GeneralOption& option = *findGeneralOption(entry);
     const bool wasChecked = entries_.checked(entry);
     const bool now = !wasChecked;
     if (entry == MenuEntry::mnuQuickDisplay && !now) {
@@ -348,11 +318,11 @@ void Menu::toggleOption(MenuEntry entry) {
         break;
     }
     if (!entries_.enabled(MenuEntry::mnuOptions))
-        windows_.options.setOptionsCheck(option.optionsCheck, now);
+        windows_.options.setOptionsCheck(option.check, now);
 }
 
 void Menu::menuCommand(MenuEntry entry) {
-    if (findOption(entry)) {
+    if (findGeneralOption(entry)) {
         toggleOption(entry);
         return;
     }
@@ -362,15 +332,8 @@ void Menu::menuCommand(MenuEntry entry) {
         windows_.monitor.showMonitor();
         break;
     case MenuEntry::mnuMonitor: {
-        const bool now = !entries_.checked(MenuEntry::mnuMonitor);
-        if (now) {
-            timer1_.setInterval(5000);
-            timer1_.setEnabled(true);
-        } else {
-            timer1_.setEnabled(false);
-            windows_.alerts.hideAlertBalloon();
-        }
-        entries_.setChecked(MenuEntry::mnuMonitor, now);
+        const bool now = !monitoring_.on();
+        monitoring_.switchTo(now);
         settings_.writeBoolean(keys::MonitorLevels, now);
         break;
     }
@@ -411,6 +374,11 @@ void Menu::HotkeyPressed() {
         toggleMonitor();
 }
 
+void Menu::showMenu() {
+    stopHover();
+    tray_.openMenuAtIcon();
+}
+
 void Menu::toggleMonitor() {
     if (entries_.enabled(MenuEntry::mnuDisplay))
         menuCommand(MenuEntry::mnuDisplay);
@@ -440,7 +408,7 @@ void Menu::Unload() {
         desktop_.setHotkeyEnabled(false);
         desktop_.stopHotkey();
     });
-    timer1_.setEnabled(false);
+    monitoring_.stop();
     timer2_.setEnabled(false);
     timer3_.setEnabled(false);
     runStep("tray icon", [&] { tray_.removeTrayIcon(); });

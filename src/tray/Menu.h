@@ -65,12 +65,14 @@ public:
     // Opens the monitor window when it is closed (closing an open options dialog
     // first), else closes it.
     void toggleMonitor();
+    // Opens the tray menu for the keys (--show-menu), closing the quick popup as a
+    // click on the icon does.
+    void showMenu();
 
     TrayState& state() { return state_; }
     MenuEntries& entries() { return state_.entries; }
     SharedValues& shared() { return state_.shared; }
-    CpuSampler* cpuSampler() { return state_.cpu.get(); }
-    Timer& Timer1() { return *state_.thresholdTimer; }
+    const Timer& Timer1() const { return state_.monitoring.timer(); }
     Timer& Timer2() { return *state_.popupDelayTimer; }
     Timer& Timer3() { return *state_.pointerTimer; }
     bool unloaded() const { return unloaded_; }
@@ -101,7 +103,7 @@ private:
     TrayState state_;
     MenuEntries& entries_ = state_.entries;
     SharedValues& shared_ = state_.shared;
-    Timer& timer1_ = *state_.thresholdTimer;
+    ThresholdMonitoring& monitoring_ = state_.monitoring;
     Timer& timer2_ = *state_.popupDelayTimer;
     Timer& timer3_ = *state_.pointerTimer;
     bool unloaded_ = false;

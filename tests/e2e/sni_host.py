@@ -6,8 +6,12 @@ and answers the test's questions on standard input, one command a line:
   wait-item        waits for an item and prints its bus name and object path
   props            prints the item's Title and the text of its ToolTip
   menu             prints the labels of the exported menu's top level, in order
+  menu-states      prints every entry of the exported menu with its state: "[x]" or
+                   "[ ]" for a check mark, "(disabled)", "(hidden)"; the entries of a
+                   submenu after its label and " > "
   activate X Y     calls the item's Activate, as a left click on a panel does
 """
+import re
 import sys
 
 import dbus
@@ -33,6 +37,28 @@ INTROSPECTION = """<node>
   <method name="GetAll"><arg type="s" direction="in"/><arg type="a{sv}" direction="out"/></method>
  </interface>
 </node>"""
+
+
+def label_of(properties):
+    """The label as shown: "_" marks the access key, "__" is an underscore."""
+    return re.sub(r"_(.)", r"\1", str(properties.get("label", "")))
+
+
+def entry_states(entry, prefix=""):
+    _, properties, children = entry
+    if properties.get("type") == "separator":
+        return []
+    text = prefix + label_of(properties)
+    if properties.get("toggle-type") == "checkmark":
+        text += " [x]" if properties.get("toggle-state") == 1 else " [ ]"
+    if not properties.get("enabled", True):
+        text += " (disabled)"
+    if not properties.get("visible", True):
+        text += " (hidden)"
+    lines = [text]
+    for child in children:
+        lines += entry_states(child, label_of(properties) + " > ")
+    return lines
 
 
 class Watcher(dbus.service.Object):
@@ -96,18 +122,15 @@ def main():
         if words[0] == "props":
             tooltip = props.Get(ITEM, "ToolTip")
             return "title=%s tooltip=%s" % (props.Get(ITEM, "Title"), tooltip[2])
-        if words[0] == "menu":
+        if words[0] in ("menu", "menu-states"):
             path = props.Get(ITEM, "Menu")
             menu = dbus.Interface(bus.get_object(watcher.items[-1][0], path), "com.canonical.dbusmenu")
-            _, layout = menu.GetLayout(0, 1, dbus.Array([], signature="s"))
-            labels = []
-            for child in layout[2]:
-                properties = child[1]
-                if properties.get("type") == "separator":
-                    labels.append("-")
-                else:
-                    labels.append(str(properties.get("label", "")).replace("&", ""))
-            return "|".join(labels)
+            depth = 1 if words[0] == "menu" else -1
+            _, layout = menu.GetLayout(0, depth, dbus.Array([], signature="s"))
+            if words[0] == "menu-states":
+                return "|".join(line for child in layout[2] for line in entry_states(child))
+            return "|".join("-" if child[1].get("type") == "separator" else label_of(child[1])
+                            for child in layout[2])
         if words[0] == "activate":
             dbus.Interface(item(), ITEM).Activate(int(words[1]), int(words[2]))
             return "activated"

@@ -47,7 +47,9 @@ unshare -rm sh -c '
     exec "$2"' sh "$work" "$korvane" >"$work/korvane.log" 2>&1 &
 korvane_pid=$!
 pids+=($korvane_pid)
-wait_for 15 icon_window || fail "the icon did not dock: $(cat "$work/korvane.log")"
+# The namespace links every entry of /sys/class again first, a few hundred processes
+# that take long on a busy machine.
+wait_for 60 icon_window || fail "the icon did not dock: $(cat "$work/korvane.log")"
 
 grep -q '{"item":"CPU temperature","celsius":50,"percent":50}' "$work/status.json" ||
     fail "--status without the temperature: $(cat "$work/status.json")"

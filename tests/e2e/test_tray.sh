@@ -7,8 +7,10 @@ korvane=$1
 source "$(dirname "$0")/desktop.sh"
 start_desktop
 
-# Items shown and a level set, so every top entry of the menu is enabled.
-write_settings "Defined=Yes" "ShowSplash=1" "ShowCPU=1" "LevelCPU=90" "VersionCheck=False"
+# Items shown and a level set, so every top entry of the menu is enabled; no quick popup,
+# which the pointer resting on the icon would open beside the menu.
+write_settings "Defined=Yes" "ShowSplash=1" "ShowCPU=1" "LevelCPU=90" "VersionCheck=False" \
+    "ShowQuickDisplay=False"
 "$korvane" >"$work/korvane.log" 2>&1 &
 main=$!
 pids+=($main)

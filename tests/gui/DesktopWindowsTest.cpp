@@ -3,6 +3,7 @@
 #include "platform/fake/FakeUrlOpener.h"
 #include "platform/fake/VirtualScheduler.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -59,6 +60,35 @@ TEST(AboutWindowTest, ShowsTheTextsAndClosesOnEscapeAndOk) {
         EXPECT_TRUE(about.isNull()) << closing;
     }
     EXPECT_EQ(updateChecks, 2);
+}
+
+// Tab goes round the two links and the two buttons, each once; Enter opens a link.
+TEST(AboutWindowTest, TheLinksAreReachedByTabAndOpenOnEnter) {
+    FakeUrlOpener opener;
+    AboutWindow about(opener, {[](const std::string&, MessageStyle, const std::string&) {
+                                   return MessageAnswer::Ok;
+                               },
+                               [] {},
+                               {}});
+    about.show();
+    QApplication::setActiveWindow(&about);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&about));
+    QWidget* email = about.findChild<QLabel*>("EmailLink");
+    QWidget* web = about.findChild<QLabel*>("WebLink");
+    QWidget* ok = about.findChild<QPushButton*>("cmdOK");
+    ok->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> visited;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.push_back(QApplication::focusWidget());
+    }
+    const std::vector<QWidget*> expected{email, web, about.findChild<QPushButton*>("cmdSysInfo"),
+                                         ok};
+    EXPECT_EQ(visited, expected);
+    web->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(web, Qt::Key_Return);
+    ASSERT_EQ(opener.opened.size(), 1u);
+    EXPECT_EQ(opener.opened[0].rfind("http", 0), 0u) << opener.opened[0];
 }
 
 } // namespace

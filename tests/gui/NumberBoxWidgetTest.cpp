@@ -31,31 +31,31 @@ protected:
     }
 
     void enter() {
-        field->edit().setFocus(Qt::TabFocusReason);
+        field->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
-        ASSERT_TRUE(field->edit().hasFocus());
+        ASSERT_TRUE(field->hasFocus());
     }
     void leave() {
         other->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
-        ASSERT_FALSE(field->edit().hasFocus());
+        ASSERT_FALSE(field->hasFocus());
     }
 };
 
 TEST_F(NumberBoxWidgetTest, TypedTextIsFilteredAndFormattedOnLeaving) {
     field->box().setValue("");
-    EXPECT_EQ(field->edit().text(), "0.00");
-    EXPECT_TRUE(field->edit().alignment() & Qt::AlignRight);
+    EXPECT_EQ(field->text(), "0.00");
+    EXPECT_TRUE(field->alignment() & Qt::AlignRight);
     changes = 0;
     enter();
-    EXPECT_EQ(field->edit().selectedText(), "0.00");
-    EXPECT_TRUE(field->edit().alignment() & Qt::AlignLeft);
-    QTest::keyClicks(&field->edit(), "1a2.3.4");
-    EXPECT_EQ(field->edit().text(), "12.34");
+    EXPECT_EQ(field->selectedText(), "0.00");
+    EXPECT_TRUE(field->alignment() & Qt::AlignLeft);
+    QTest::keyClicks(field, "1a2.3.4");
+    EXPECT_EQ(field->text(), "12.34");
     EXPECT_EQ(changes, 4) << "after 1, 2, 3 and 4, not after the point";
     leave();
-    EXPECT_EQ(field->edit().text(), "12.34");
-    EXPECT_TRUE(field->edit().alignment() & Qt::AlignRight);
+    EXPECT_EQ(field->text(), "12.34");
+    EXPECT_TRUE(field->alignment() & Qt::AlignRight);
     EXPECT_EQ(field->box().value(), 12.34);
 }
 
@@ -64,19 +64,19 @@ TEST_F(NumberBoxWidgetTest, PercentFieldClampsAndPastesClean) {
     field->box().setMaxValue("100");
     field->box().setUseMaxMinValues(true);
     field->box().setValue(40);
-    EXPECT_EQ(field->edit().text(), "40%");
+    EXPECT_EQ(field->text(), "40%");
     enter();
-    QTest::keyClicks(&field->edit(), "250");
-    EXPECT_EQ(field->edit().text(), "250");
+    QTest::keyClicks(field, "250");
+    EXPECT_EQ(field->text(), "250");
     leave();
-    EXPECT_EQ(field->edit().text(), "100%");
+    EXPECT_EQ(field->text(), "100%");
 
     enter();
     clipboard.setText("-7.5y");
-    QTest::keyClick(&field->edit(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(field->edit().text(), "-7%");
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), "-7%");
     leave();
-    EXPECT_EQ(field->edit().text(), "0%") << "below the minimum of 0";
+    EXPECT_EQ(field->text(), "0%") << "below the minimum of 0";
 }
 
 TEST_F(NumberBoxWidgetTest, IsAtLeastTheMinimumHeight) {

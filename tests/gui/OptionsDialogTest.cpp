@@ -1,12 +1,7 @@
-#include "gui/OptionsDialog.h"
+#include "gui/OptionsDialogFixture.h"
 #include "gui/QtTimeSyncHost.h"
 #include "gui/StatBar.h"
 #include "gui/Twips.h"
-#include "platform/fake/FakeClipboard.h"
-#include "platform/fake/MemorySettingsStore.h"
-#include "platform/fake/VirtualScheduler.h"
-#include "platform/qt/QtScheduler.h"
-#include "support/FakeReadings.h"
 #include "timesync/TimeSyncPlacement.h"
 
 #include <QApplication>
@@ -22,53 +17,8 @@
 
 namespace korvane {
 namespace {
-
-class SilentMessages : public MessageBoxes {
-public:
-    MessageAnswer messageBox(const std::string&, MessageStyle, const std::string&) override {
-        return MessageAnswer::Cancel;
-    }
-};
-
-class OptionsDialogTest : public testing::Test, protected test::FakeReadings {
-protected:
-    MemorySettingsStore store;
-    Settings settings{store};
-    VirtualScheduler scheduler;
-    MenuEntries entries;
-    SharedValues shared;
-    std::unique_ptr<Timer> thresholdTimer = scheduler.createTimer();
-    SilentMessages messages;
-    MonitorWindowHandle monitor;
-    AlertBalloonHandle alerts;
-    SyncWindowHandle syncWindow;
-    OptionsWindowHandle optionsWindow;
-    DesktopServices desktop;
-    TimeSync directory;
-    FakeClipboard clipboard;
-    SystemReadings system = readings(
-        nullptr, VersionRecord{kPlatformNtFamily, 10, 0, 0, "Debian GNU/Linux 12", "6.1.0"}, 2);
-    QPointer<OptionsDialog> dialog;
-
-    void SetUp() override {
-        shared.ntFamily = true;
-        shared.memState = std::make_unique<CMemState>(memory);
-        shared.transparentLevel = 75;
-        shared.syncDays = 7;
-        power.status.batteryFlag = battery_flag::kNoBattery;
-        memory.wide = MemoryStatus{40, 1024ull << 20, 600ull << 20, 0, 0, 2048ull << 20, 0};
-        directory.LoadServers("1;-1;Germany;;;ptbtime1.ptb.de\n");
-        directory.SetChosenHost("ptbtime1.ptb.de");
-        dialog = new OptionsDialog(
-            OptionsContext{settings, dialogScheduler(), entries, shared, *thresholdTimer,
-                           OptionsWindows{messages, monitor, alerts, syncWindow}, desktop, system,
-                           directory},
-            clipboard);
-        dialog->show();
-    }
-    void TearDown() override { delete dialog.data(); }
-    virtual Scheduler& dialogScheduler() { return scheduler; }
-};
+using test::OptionsDialogOnTheLoopTest;
+using test::OptionsDialogTest;
 
 TEST_F(OptionsDialogTest, FourTabsWithTheirPages) {
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral(" Korvane Options"));
@@ -124,9 +74,9 @@ TEST_F(OptionsDialogTest, UpAndDownKeysStepAThreshold) {
         Qt::Key key;
         const char* shown;
     } steps[] = {{Qt::Key_Up, "40"}, {Qt::Key_Up, "45"}, {Qt::Key_Down, "40"}};
-    field.edit().setFocus();
+    field.setFocus();
     for (const auto& step : steps) {
-        QTest::keyClick(&field.edit(), step.key);
+        QTest::keyClick(&field, step.key);
         EXPECT_EQ(field.box().value(), QString::fromUtf8(step.shown).toDouble()) << step.shown;
     }
 }
@@ -187,53 +137,13 @@ TEST_F(OptionsDialogTest, TheSyncWindowOpensBelowSynchronizeNowWhileTheButtonWai
     EXPECT_FALSE(QtTimeSyncHost(entries, optionsWindow, [] { return nullptr; }).optionsDialog());
 }
 
-// The dialog on the real event loop, whose pending events the fields let run.
-class OptionsDialogOnTheLoopTest : public OptionsDialogTest {
-protected:
-    QtScheduler loop;
-    Scheduler& dialogScheduler() override { return loop; }
-
-    QPushButton& button(const QString& text) {
-        for (QPushButton* button : dialog->findChildren<QPushButton*>())
-            if (button->text() == text)
-                return *button;
-        throw std::logic_error("no button " + text.toStdString());
-    }
-
-    // A quick click: the press and the release both wait in the queue, as a display
-    // server hands them over, before the program handles either.
-    static void quickClick(QWidget& widget) {
-        QWindow* window = widget.window()->windowHandle();
-        const QPoint centre = widget.rect().center();
-        const QPointF local = widget.mapTo(widget.window(), centre);
-        const QPointF global = widget.mapToGlobal(centre);
-        using Queue = QWindowSystemInterface;
-        Queue::handleMouseEvent<Queue::AsynchronousDelivery>(
-            window, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
-        Queue::handleMouseEvent<Queue::AsynchronousDelivery>(
-            window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
-        QApplication::processEvents();
-    }
-
-    void typeThreshold(int row, const char* typed) {
-        QApplication::setActiveWindow(dialog);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-        dialog->tabs().setCurrentIndex(1);
-        QTest::mouseClick(&dialog->itemCheck(row), Qt::LeftButton);
-        QLineEdit& field = dialog->thresholdField(row).edit();
-        QTest::mouseClick(&field, Qt::LeftButton);
-        ASSERT_TRUE(field.hasFocus());
-        QTest::keyClicks(&field, typed);
-    }
-};
-
 // The click that takes the focus from a field being edited ends the editing and acts.
 TEST_F(OptionsDialogOnTheLoopTest, TheFirstClickAfterTypingAThresholdActs) {
     typeThreshold(1, "7");
     quickClick(button(QStringLiteral("&Apply")));
     EXPECT_EQ(shared.levels[1], 7);
     EXPECT_FALSE(dialog->applyButton().isEnabled());
-    EXPECT_EQ(dialog->thresholdField(1).edit().text(), QStringLiteral("7%"));
+    EXPECT_EQ(dialog->thresholdField(1).text(), QStringLiteral("7%"));
 
     typeThreshold(2, "9");
     quickClick(button(QStringLiteral("&OK")));

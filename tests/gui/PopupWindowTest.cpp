@@ -2,6 +2,7 @@
 #include "gui/Fonts.h"
 #include "monitor/TrayWindowsFixture.h"
 
+#include <QAccessible>
 #include <QImage>
 
 namespace korvane {
@@ -21,6 +22,10 @@ TEST_F(PopupWindowTest, ShowsWithoutFocusAboveOthersInItsColours) {
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(window->text(), "CPU activity ........ 0%\nPhysical memory .... 40%");
+    // A screen reader reads it as a tool tip with its lines.
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(window);
+    EXPECT_EQ(read->role(), QAccessible::ToolTip);
+    EXPECT_EQ(read->text(QAccessible::Description), window->text());
 
     const QImage image = window->grab().toImage();
     const int middle = image.height() / 2;

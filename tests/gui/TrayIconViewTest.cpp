@@ -7,11 +7,26 @@
 namespace korvane {
 namespace {
 
+// The captions as shown: the access key's mark is not part of them.
 QStringList texts(const QMenu& menu) {
     QStringList result;
     for (const QAction* action : menu.actions())
-        result << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        result << (action->isSeparator() ? QStringLiteral("-")
+                                         : QString(action->text()).remove(QLatin1Char('&')));
     return result;
+}
+
+// Each entry opens by a letter of its own in its menu.
+void expectAccessKeys(const QMenu& menu) {
+    QSet<QKeySequence> keys;
+    for (const QAction* action : menu.actions()) {
+        if (action->isSeparator())
+            continue;
+        const QKeySequence key = QKeySequence::mnemonic(action->text());
+        EXPECT_FALSE(key.isEmpty()) << action->text().toStdString();
+        EXPECT_FALSE(keys.contains(key)) << action->text().toStdString();
+        keys.insert(key);
+    }
 }
 
 TEST(TrayIconView, MenuHoldsEveryEntryInOrder) {
@@ -35,6 +50,8 @@ TEST(TrayIconView, MenuHoldsEveryEntryInOrder) {
                            "Show \"popup\" monitor when mouse is over the Tray icon?",
                            "Display exit prompt when closing program?", "-", "Define Main Options",
                            "Select Items to Monitor"}));
+    expectAccessKeys(view.menu());
+    expectAccessKeys(*options);
 }
 
 TEST(TrayIconView, ChecksFollowTheProgramNotTheClick) {

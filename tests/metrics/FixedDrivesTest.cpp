@@ -83,14 +83,14 @@ TEST(FixedDrives, GivesNoLetterBeyondZAndReusesTheLetterOfAnAbsentFilesystem) {
     EXPECT_EQ((*listFixedDrives(mounts, store))[1].mountPoint, "/mnt/1") << "E: again";
 }
 
-TEST(FixedDrives, ListsEachIdentityOnceAndGivesRootsInLowerCase) {
+TEST(FixedDrives, ListsEachIdentityOnce) {
     MemorySettingsStore store;
     FakeMountTable mounts;
     mounts.filesystems = {{"UUID=clone", "/a"}, {"UUID=clone", "/b"}};
     const auto drives = *listFixedDrives(mounts, store);
     ASSERT_EQ(drives.size(), 1u);
     EXPECT_EQ(drives[0].mountPoint, "/a");
-    EXPECT_EQ(drives[0].root(), "d:\\");
+    EXPECT_EQ(drives[0].letter, 'D');
 }
 
 TEST(FixedDrives, AnUnreadableMountTableGivesNoList) {

@@ -30,7 +30,7 @@ public:
         BarColours colours;
         std::string caption;
         bool checked = false;
-        bool checkEnabled = true;
+        bool rowEnabled = true;
         bool retired = false;
         int bar = -1;
         std::string barText;
@@ -97,9 +97,7 @@ public:
         rows.at(row).caption = caption;
     }
     void setItemCheck(int row, bool checked) override { rows.at(row).checked = checked; }
-    void setItemCheckEnabled(int row, bool enabled) override {
-        rows.at(row).checkEnabled = enabled;
-    }
+    void setItemRowEnabled(int row, bool enabled) override { rows.at(row).rowEnabled = enabled; }
     void setBarValue(int row, int percent) override { rows.at(row).bar = percent; }
     void setBarText(int row, const std::string& text) override { rows.at(row).barText = text; }
     NumberBox& threshold(int row) override { return rows.at(row).threshold->box; }

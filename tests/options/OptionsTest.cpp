@@ -74,8 +74,8 @@ protected:
     VirtualScheduler scheduler;
     MenuEntries entries;
     SharedValues shared;
-    std::unique_ptr<Timer> thresholdTimer = scheduler.createTimer();
     RecordingWindows windows;
+    ThresholdMonitoring monitoring{scheduler, entries, windows};
     RecordingDesktop desktop;
     TimeSync directory;
     SystemReadings system = readings(
@@ -104,9 +104,9 @@ protected:
     void open() {
         options.reset();
         options = std::make_unique<Options>(
-            view, OptionsContext{settings, scheduler, entries, shared, *thresholdTimer,
-                                 OptionsWindows{windows, windows, windows, windows}, desktop,
-                                 system, directory});
+            view,
+            OptionsContext{settings, scheduler, entries, shared, monitoring,
+                           OptionsWindows{windows, windows, windows}, desktop, system, directory});
         options->Load();
         options->Activate();
         store.written.clear();
@@ -131,8 +131,8 @@ TEST_F(OptionsTest, WithoutFurtherDrivesTheDialogKeepsItsDesignSizeInTheMiddle) 
     EXPECT_EQ(view.rows[10].caption, "CPU temperature:");
     EXPECT_EQ(view.rows[10].top, view.rows[7].top + 900);
     // Without a sensor the temperature's check box takes no part.
-    EXPECT_TRUE(view.rows[9].checkEnabled);
-    EXPECT_FALSE(view.rows[10].checkEnabled);
+    EXPECT_TRUE(view.rows[9].rowEnabled);
+    EXPECT_FALSE(view.rows[10].rowEnabled);
     EXPECT_EQ(options->items().lastRow(), 10);
     EXPECT_FALSE(entries.enabled(MenuEntry::mnuOptions));
     EXPECT_EQ(view.shownTab, 0);
@@ -233,7 +233,7 @@ TEST_F(OptionsTest, ResourceRowsGiveWayToTheirNoteAndBatteryLessMachinesSayNone)
         EXPECT_TRUE(view.rows[row].retired) << row;
     EXPECT_FALSE(view.rows[2].retired);
     EXPECT_EQ(view.resourceMessage.substr(0, 38), "Due to the differences between how the");
-    EXPECT_FALSE(view.rows[6].checkEnabled);
+    EXPECT_FALSE(view.rows[6].rowEnabled);
     options->SelectTab(1);
     EXPECT_EQ(view.rows[6].caption, "Battery (none):");
     EXPECT_EQ(view.rows[1].bar, 40);
@@ -260,7 +260,7 @@ TEST_F(OptionsTest, TheRowsAfterTheDrivesShowTheirFigureInItsUnit) {
     temperature.reading = TemperatureReading{"cpu_thermal", 48, std::nullopt, std::nullopt};
     network.sample = NetworkSample{0, {{"eth0", 0, 0, std::nullopt}}};
     open();
-    EXPECT_TRUE(view.rows[10].checkEnabled);
+    EXPECT_TRUE(view.rows[10].rowEnabled);
     options->SelectTab(1);
     EXPECT_EQ(view.rows[10].bar, 48) << "of 100 °C without a critical mark";
     EXPECT_EQ(view.rows[10].barText, "48 °C");
@@ -439,8 +439,8 @@ TEST_F(OptionsTest, ApplySetsTheMonitorEntriesAndTheThresholdCheck) {
         EXPECT_EQ(entries.enabled(MenuEntry::mnuDisplay), c.display);
         EXPECT_EQ(entries.enabled(MenuEntry::mnuMonitor), c.monitor);
         EXPECT_EQ(entries.checked(MenuEntry::mnuMonitor), c.checked);
-        EXPECT_EQ(thresholdTimer->enabled(), c.checked);
-        EXPECT_EQ(thresholdTimer->interval(), 5000);
+        EXPECT_EQ(monitoring.timer().enabled(), c.checked);
+        EXPECT_EQ(monitoring.timer().interval(), 5000);
         EXPECT_EQ(std::count(windows.calls.begin(), windows.calls.end(), "hide balloon") > 0,
                   !c.checked);
     }
@@ -513,6 +513,29 @@ TEST_F(OptionsTest, TheTimeServerTabShowsTheChoiceAndSynchronisesAtOnce) {
     EXPECT_EQ(directory.ChosenHost(), "ptbtime1.ptb.de");
     options->SelectTab(3);
     EXPECT_EQ(view.focused, OptionsFocus::ServerTree);
+}
+
+// Selecting a tab focuses its first control; only the time-server tab's strip is a Tab
+// stop, the others pass the focus on to their page.
+TEST_F(OptionsTest, SelectingATabFocusesItsFirstControl) {
+    open();
+    using F = OptionsFocus;
+    const struct {
+        int tab;
+        F selected;
+        bool stripTakesFocus;
+    } cases[] = {
+        {0, F::FirstGeneralCheck, false},
+        {1, F::FirstItemCheck, false},
+        {2, F::OkButton, false},
+        {3, F::ServerTree, true},
+    };
+    for (const auto& c : cases) {
+        view.focused.reset();
+        options->SelectTab(c.tab);
+        EXPECT_EQ(view.focused, c.selected) << "tab " << c.tab;
+        EXPECT_EQ(Options::tabStripTakesFocus(c.tab), c.stripTakesFocus) << "tab " << c.tab;
+    }
 }
 
 TEST_F(OptionsTest, AnNtsServerOfItsGroupIsStoredAsChosen) {

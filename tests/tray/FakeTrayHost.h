@@ -13,6 +13,7 @@ public:
     std::string tooltip;
     bool iconShown = false;
     int menusOpened = 0;
+    int menusOpenedAtIcon = 0;
     Point pointer{500, 10};
     std::map<MenuEntry, EntryState> entries;
 
@@ -22,6 +23,7 @@ public:
     }
     void removeTrayIcon() override { iconShown = false; }
     void openMenuAtPointer() override { ++menusOpened; }
+    void openMenuAtIcon() override { ++menusOpenedAtIcon; }
     void entryChanged(MenuEntry entry, const EntryState& state) override { entries[entry] = state; }
     Point cursorPos() override { return pointer; }
 };
@@ -30,7 +32,6 @@ class FakeLocator : public IconLocator {
 public:
     bool locatable = true;
     Rect icon{490, 0, 512, 22};
-    Rect MeasureTray() override { return {400, 0, 600, 22}; }
     Rect LocateIcon() override { return locatable ? icon : Rect{}; }
     bool iconLocatable() override { return locatable; }
 };

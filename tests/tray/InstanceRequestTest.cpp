@@ -15,6 +15,7 @@ TEST(InstanceRequestTest, CommandLineOptionsBecomeRequestLines) {
     const Case cases[] = {
         {"--toggle-monitor", InstanceRequest::ToggleMonitor, "toggle-monitor"},
         {"--show-options", InstanceRequest::ShowOptions, "show-options"},
+        {"--show-menu", InstanceRequest::ShowMenu, "show-menu"},
     };
     CommandLineError error;
     for (const Case& c : cases) {
@@ -25,7 +26,8 @@ TEST(InstanceRequestTest, CommandLineOptionsBecomeRequestLines) {
         EXPECT_EQ(requestLine(c.request), c.line);
         EXPECT_EQ(parseRequestLine(std::string(c.line) + "\r\n"), c.request);
     }
-    EXPECT_NE(helpText().find("--toggle-monitor"), std::string::npos);
+    for (const Case& c : cases)
+        EXPECT_NE(helpText().find(c.option), std::string::npos) << c.option;
 }
 
 TEST(InstanceRequestTest, UnknownLinesAreNoRequest) {

@@ -134,7 +134,7 @@ TEST_F(MenuTest, FirstRunOpensTheOptionsDialogAndMonitorsNothing) {
     EXPECT_EQ(directory.ChosenHost(), "time.nist.gov");
     EXPECT_EQ(directory.ServerCount(), 220);
     EXPECT_TRUE(menu.shared().lateSystem == !locator.locatable);
-    EXPECT_NE(menu.cpuSampler(), nullptr);
+    EXPECT_NE(menu.state().cpu, nullptr) << "the sampler the alerts and the popup read";
     EXPECT_EQ(desktop.updateChecks, 1) << "never checked before";
     EXPECT_FALSE(tray.entries[MenuEntry::mnuDisplay].enabled) << "the view follows the state";
 }
@@ -388,6 +388,14 @@ TEST_F(MenuTest, ClicksOnTheIcon) {
     EXPECT_EQ(windows.count("monitor"), 1);
     menu.trayMessage(TrayMouse::RightButtonUp);
     EXPECT_EQ(tray.menusOpened, 1);
+}
+
+TEST_F(MenuTest, ShowMenuOpensItAtTheIconAndClosesThePopup) {
+    menu.Load(false);
+    windows.popupShown = true;
+    menu.showMenu();
+    EXPECT_EQ(tray.menusOpenedAtIcon, 1);
+    EXPECT_FALSE(windows.popupShown);
 }
 
 TEST_F(MenuTest, ExitAsksFirstAndUnloadsOnYes) {

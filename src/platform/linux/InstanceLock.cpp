@@ -49,24 +49,11 @@ std::string canonicalDisplay(std::string_view wayland, std::string_view x11) {
     return name;
 }
 
-std::vector<fs::path> InstanceLock::candidateFolders() {
-    std::vector<fs::path> folders;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime == '/')
-        folders.emplace_back(runtime);
-    folders.push_back(fs::path("/tmp") / ("korvane-" + std::to_string(::geteuid())));
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    const char* home = std::getenv("HOME");
-    if (cache && *cache == '/')
-        folders.push_back(fs::path(cache) / "Korvane");
-    else if (home && *home == '/')
-        folders.push_back(fs::path(home) / ".cache" / "Korvane");
-    return folders;
-}
-
 fs::path InstanceLock::defaultPath() {
     std::string problem;
-    const fs::path folder = firstPrivateFolder(candidateFolders(), problem);
+    const fs::path folder = firstPrivateFolder(
+        privateFolderCandidates({fs::path("/tmp") / ("korvane-" + std::to_string(::geteuid()))}),
+        problem);
     if (folder.empty()) {
         logWarning(problem);
         return {};

@@ -17,11 +17,9 @@ std::string canonicalDisplay(std::string_view wayland, std::string_view x11);
 
 class InstanceLock {
 public:
-    // The folders tried for the lock, in order: $XDG_RUNTIME_DIR, /tmp/korvane-<uid>,
-    // and the user's cache folder (Korvane).
-    static std::vector<std::filesystem::path> candidateFolders();
     // The lock file for this user and display: korvane-<display>.lock in the first
-    // private one of the candidate folders (empty when there is none).
+    // private one of $XDG_RUNTIME_DIR, /tmp/korvane-<uid> and the user's cache folder
+    // (Korvane); empty when there is none.
     static std::filesystem::path defaultPath();
 
     explicit InstanceLock(std::filesystem::path path);

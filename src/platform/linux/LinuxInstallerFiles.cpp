@@ -100,20 +100,6 @@ LinuxInstallerFiles::~LinuxInstallerFiles() {
         ::close(fd);
 }
 
-std::vector<fs::path> LinuxInstallerFiles::defaultRoots() {
-    std::vector<fs::path> roots;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime == '/')
-        roots.emplace_back(runtime);
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    const char* home = std::getenv("HOME");
-    if (cache && *cache == '/')
-        roots.push_back(fs::path(cache) / "Korvane");
-    else if (home && *home == '/')
-        roots.push_back(fs::path(home) / ".cache" / "Korvane");
-    return roots;
-}
-
 StoredInstaller LinuxInstallerFiles::store(std::string_view fileName, std::string_view bytes) {
     if (fileName.empty() || fileName == "." || fileName == ".." ||
         fileName.find('/') != std::string_view::npos)

@@ -6,6 +6,7 @@
 // own so that it outlives the program.
 
 #include "platform/InstallerFiles.h"
+#include "platform/linux/PrivateFiles.h"
 
 #include <filesystem>
 #include <map>
@@ -16,12 +17,11 @@ namespace korvane {
 class LinuxInstallerFiles : public InstallerFiles {
 public:
     // `roots`: where the folders may be made, the first usable one taken.
-    explicit LinuxInstallerFiles(std::vector<std::filesystem::path> roots = defaultRoots());
+    explicit LinuxInstallerFiles(
+        std::vector<std::filesystem::path> roots = privateFolderCandidates());
     ~LinuxInstallerFiles() override;
     LinuxInstallerFiles(const LinuxInstallerFiles&) = delete;
     LinuxInstallerFiles& operator=(const LinuxInstallerFiles&) = delete;
-    // $XDG_RUNTIME_DIR, then $XDG_CACHE_HOME/Korvane or ~/.cache/Korvane.
-    static std::vector<std::filesystem::path> defaultRoots();
 
     StoredInstaller store(std::string_view fileName, std::string_view bytes) override;
     std::string start(const std::string& path) override;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <charconv>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -45,6 +46,21 @@ std::string privateFolderProblem(const fs::path& folder) {
     if (info.st_mode & (S_IWGRP | S_IWOTH))
         return folder.string() + " may be written by others";
     return "";
+}
+
+std::vector<fs::path> privateFolderCandidates(const std::vector<fs::path>& fallbacks) {
+    std::vector<fs::path> folders;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime == '/')
+        folders.emplace_back(runtime);
+    folders.insert(folders.end(), fallbacks.begin(), fallbacks.end());
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const char* home = std::getenv("HOME");
+    if (cache && *cache == '/')
+        folders.push_back(fs::path(cache) / "Korvane");
+    else if (home && *home == '/')
+        folders.push_back(fs::path(home) / ".cache" / "Korvane");
+    return folders;
 }
 
 fs::path firstPrivateFolder(const std::vector<fs::path>& candidates, std::string& problem,

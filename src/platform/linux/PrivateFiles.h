@@ -19,6 +19,11 @@ std::string foreignFolderProblem(const std::filesystem::path& folder);
 // Why `folder` is not a private folder: a real folder (no link) of the effective
 // user's that nobody else may write; empty when it is one.
 std::string privateFolderProblem(const std::filesystem::path& folder);
+// Where the program may keep private files, best first: $XDG_RUNTIME_DIR, then
+// `fallbacks`, then $XDG_CACHE_HOME/Korvane or else ~/.cache/Korvane (only absolute
+// values of the variables count).
+std::vector<std::filesystem::path>
+privateFolderCandidates(const std::vector<std::filesystem::path>& fallbacks = {});
 // The first of `candidates` that is, or is made, a private folder and passes `check`
 // (empty when it does); empty with `problem` set when none is.
 std::filesystem::path

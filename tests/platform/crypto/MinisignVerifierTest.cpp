@@ -1,6 +1,7 @@
 #include "platform/crypto/MinisignVerifier.h"
 
 #include "platform/TempFolder.h"
+#include "support/FileText.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,6 @@ namespace korvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void writeFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -36,7 +30,7 @@ public:
     // The base64 line of a new key pair's public key.
     std::string makeKey(const std::string& name) {
         run("minisign -G -W -p " + path(name + ".pub") + " -s " + path(name + ".key"));
-        return secondLine(readFile(folder_.path() / (name + ".pub")));
+        return secondLine(test::fileText(folder_.path() / (name + ".pub")));
     }
     // The signature file's text for `data`, signed by key `name`.
     std::string sign(const std::string& name, const std::string& data, const std::string& comment,
@@ -44,7 +38,7 @@ public:
         writeFile(folder_.path() / "file", data);
         run("minisign -S " + std::string(legacy ? "-l " : "") + "-s " + path(name + ".key") +
             " -m " + path("file") + " -x " + path("file.minisig") + " -t '" + comment + "'");
-        return readFile(folder_.path() / "file.minisig");
+        return test::fileText(folder_.path() / "file.minisig");
     }
 
 private:

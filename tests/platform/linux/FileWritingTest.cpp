@@ -1,6 +1,7 @@
 #include "platform/linux/FileWriting.h"
 
 #include "platform/TempFolder.h"
+#include "support/FileText.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +18,12 @@
 namespace korvane {
 namespace {
 
-std::string contents(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(FileWriting, ReplacesAFileWholeWithItsModeAndLeavesNothingBeside) {
     test::TempFolder folder;
     const auto file = folder.path() / "metrics.prom";
     std::ofstream(file) << "old";
     EXPECT_EQ(replaceFile(file, "new text\n", 0644), "");
-    EXPECT_EQ(contents(file), "new text\n");
+    EXPECT_EQ(test::fileText(file), "new text\n");
     struct stat status {};
     ASSERT_EQ(::stat(file.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0644u);
@@ -92,14 +86,14 @@ TEST(FileWriting, OnlyARegularFileOrNothingIsReplacedWhenAsked) {
         ::lstat(path.c_str(), &after);
         if (item.replaced) {
             EXPECT_EQ(problem, "");
-            EXPECT_EQ(contents(path), "new\n");
+            EXPECT_EQ(test::fileText(path), "new\n");
         } else {
             EXPECT_NE(problem.find("not a regular file"), std::string::npos) << problem;
             EXPECT_EQ(after.st_mode, before.st_mode);
             EXPECT_EQ(after.st_ino, before.st_ino);
         }
     }
-    EXPECT_EQ(contents(target), "kept");
+    EXPECT_EQ(test::fileText(target), "kept");
 }
 
 } // namespace

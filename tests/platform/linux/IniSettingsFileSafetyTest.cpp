@@ -4,6 +4,8 @@
 #include "platform/TempFolder.h"
 #include "platform/linux/IniSettingsFile.h"
 
+#include "support/FileText.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,13 +21,6 @@ namespace korvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string fileText(const fs::path& path) {
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 class IniSettingsFileSafety : public testing::Test {
 protected:
@@ -80,7 +75,7 @@ TEST_F(IniSettingsFileSafety, PlantedLinksAreNeverFollowed) {
         fs::create_symlink(target, planted);
         IniSettingsFile writer(where);
         writer.write("Korvane", "Settings", "A", "1");
-        EXPECT_EQ(fileText(victim), "precious\n");
+        EXPECT_EQ(test::fileText(victim), "precious\n");
         EXPECT_FALSE(fs::exists(elsewhere));
     }
 }
@@ -110,7 +105,7 @@ TEST_F(IniSettingsFileSafety, ALinkedFileIsWrittenThroughToItsTarget) {
     fs::create_symlink("../dotfiles/Korvane.ini", file);
     store.write("Korvane", "Settings", "B", "2");
     EXPECT_TRUE(fs::is_symlink(file));
-    EXPECT_NE(fileText(dotfiles / "Korvane.ini").find("B=2"), std::string::npos);
+    EXPECT_NE(test::fileText(dotfiles / "Korvane.ini").find("B=2"), std::string::npos);
     EXPECT_EQ(store.read("Korvane", "Settings", "A"), "1");
     EXPECT_EQ(store.read("Korvane", "Settings", "B"), "2");
 }

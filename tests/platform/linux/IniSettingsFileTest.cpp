@@ -1,5 +1,6 @@
 #include "platform/linux/IniSettingsFile.h"
 #include "platform/TempFolder.h"
+#include "support/FileText.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,6 @@ namespace korvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string fileText(const fs::path& path) {
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 class IniSettingsFileTest : public testing::Test {
 protected:
@@ -42,7 +36,7 @@ TEST_F(IniSettingsFileTest, KeysIgnoreCaseAndKeepTheWritersSpelling) {
     store.write("Korvane", "Settings", "ShowEDrive", "1");
     store.write("Korvane", "Settings", "SHOWEDRIVE", "0");
     EXPECT_EQ(store.read("Korvane", "settings", "ShowEdrive"), "0");
-    const std::string text = fileText(store.filePath("Korvane"));
+    const std::string text = test::fileText(store.filePath("Korvane"));
     EXPECT_NE(text.find("ShowEDrive=0"), std::string::npos) << text;
     EXPECT_EQ(text.find("SHOWEDRIVE"), std::string::npos) << text;
 }
@@ -124,13 +118,14 @@ TEST_F(IniSettingsFileTest, LinesThatAreNoSettingSurviveAWrite) {
         << "# my notes\nloose line\n[Settings]\nA=1\n; about B\njust words\n[Other]\nC=3\n";
     store.write("Korvane", "Settings", "A", "2");
     store.write("Korvane", "Settings", "B", "4");
-    const std::string text = fileText(store.filePath("Korvane"));
+    const std::string text = test::fileText(store.filePath("Korvane"));
     for (const char* line : {"# my notes\n", "loose line\n", "; about B\n", "just words\n", "A=2\n",
                              "B=4\n", "[Other]\nC=3\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
     EXPECT_EQ(text.find("Korvane settings"), std::string::npos) << "no second header";
     store.write("Korvane", "Settings", "A", "3");
-    EXPECT_EQ(fileText(store.filePath("Korvane")).size(), text.size()) << "stable across writes";
+    EXPECT_EQ(test::fileText(store.filePath("Korvane")).size(), text.size())
+        << "stable across writes";
 }
 
 TEST_F(IniSettingsFileTest, AFileThatIsNoTextIsMovedAsideAndDefaultsServe) {
@@ -174,7 +169,7 @@ TEST_F(IniSettingsFileTest, KillingAWriterAtAnyInstantLeavesACompleteFile) {
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         ::kill(writer, SIGKILL);
         ::waitpid(writer, nullptr, 0);
-        const auto contents = IniSettingsFile::parse(fileText(store.filePath("Korvane")));
+        const auto contents = IniSettingsFile::parse(test::fileText(store.filePath("Korvane")));
         ASSERT_TRUE(contents) << "round " << round << ", seed " << seedValue;
         IniSettingsFile reader(where);
         for (int i = 0; i < 20; ++i)

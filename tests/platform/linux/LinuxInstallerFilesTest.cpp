@@ -1,6 +1,7 @@
 #include "platform/linux/LinuxInstallerFiles.h"
 
 #include "platform/TempFolder.h"
+#include "support/FileText.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +19,6 @@ namespace korvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 mode_t modeOf(const fs::path& path) {
     struct stat status {};
@@ -62,9 +56,9 @@ TEST_F(LinuxInstallerFilesTest, StoresEachDownloadInAFreshPrivateFolder) {
         EXPECT_EQ(modeOf(stored.path), 0600u) << "not executable before it is checked";
     }
     EXPECT_NE(fs::path(first.path).parent_path(), fs::path(second.path).parent_path());
-    EXPECT_EQ(readFile(first.path), "first");
-    EXPECT_EQ(readFile(second.path), "second");
-    EXPECT_EQ(readFile(root.path() / "korvaneinstall.run"), "left over");
+    EXPECT_EQ(test::fileText(first.path), "first");
+    EXPECT_EQ(test::fileText(second.path), "second");
+    EXPECT_EQ(test::fileText(root.path() / "korvaneinstall.run"), "left over");
 
     files.discard(first.path);
     EXPECT_FALSE(fs::exists(fs::path(first.path).parent_path()));

@@ -1,18 +1,14 @@
 #include "platform/linux/LoadedCrypto.h"
 
-#include <gtest/gtest.h>
+#include "support/FileText.h"
 
-#include <fstream>
-#include <sstream>
+#include <gtest/gtest.h>
 
 namespace korvane {
 namespace {
 
 bool loaded(const char* module) {
-    std::ifstream maps("/proc/self/maps");
-    std::stringstream text;
-    text << maps.rdbuf();
-    return text.str().find(module) != std::string::npos;
+    return test::fileText("/proc/self/maps").find(module) != std::string::npos;
 }
 
 // The build puts the modules one folder above the tests, where the program looks for
