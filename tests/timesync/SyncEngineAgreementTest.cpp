@@ -108,7 +108,8 @@ TEST_F(SyncEngineAgreementTest, AllAreAskedAtOnceAndOnlyAMajorityThatAgreesSetsT
          {1.0, std::nullopt, std::nullopt, std::nullopt},
          {"  a.example: +1.0000 s, delay 20 ms", "  b.example: no reply within 5 seconds",
           "  c.example: no reply within 5 seconds", "  d.example: no reply within 5 seconds",
-          "Only 1 of 4 servers answered and at least 2 must agree; the clock was not changed."},
+          "Only 1 of 4 servers answered; at least 2 must agree.",
+          "The servers do not agree; the clock was not changed."},
          std::nullopt},
     };
     for (const Case& c : cases) {
