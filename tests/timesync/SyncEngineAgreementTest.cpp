@@ -134,6 +134,16 @@ TEST_F(SyncEngineAgreementTest, AllAreAskedAtOnceAndOnlyAMajorityThatAgreesSetsT
     }
 }
 
+TEST_F(SyncEngineAgreementTest, AServerNamedTwiceIsAskedOnceAndCountedOnce) {
+    start({"a.example", "b.example", "A.EXAMPLE"});
+    EXPECT_EQ(network.connections().size(), 2u);
+    answerEach({1.0, 1.002});
+    EXPECT_EQ(listener.lines.back(), "Difference/adjustment to computer's clock: +1.001 secs");
+    start({"a.example", "a.example"});
+    EXPECT_EQ(listener.lines, std::vector<std::string>{"Connecting to:  a.example"})
+        << "one server alone is asked as the one-server run asks it";
+}
+
 TEST_F(SyncEngineAgreementTest, OnlyTheAgreeingServersAreRecordedWithTheirMedian) {
     // A query measures only; the record is the caller's (SyncRecord).
     SyncEngine query{engineServices(), kQueryRunFlags, listener};
