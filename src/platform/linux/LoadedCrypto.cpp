@@ -58,7 +58,8 @@ void LoadedTlsExchange::exchange(TlsExchangeRequest request,
                                  std::function<void(TlsExchangeResult)> done) {
     std::string problem;
     if (!loaded_)
-        loaded_ = create<TlsExchange>(ntsModule(), "korvaneCreateTlsExchange", problem, &scheduler_);
+        loaded_ =
+            create<TlsExchange>(ntsModule(), "korvaneCreateTlsExchange", problem, &scheduler_);
     if (loaded_) {
         loaded_->exchange(std::move(request), std::move(done));
         return;
@@ -78,7 +79,8 @@ std::unique_ptr<HttpTransfer>
 LoadedHttpClient::get(const std::string& url, std::uint64_t maxBodyBytes, HttpHandlers handlers) {
     std::string problem;
     if (!loaded_)
-        loaded_ = create<HttpClient>(updateModule(), "korvaneCreateHttpClient", problem, &scheduler_);
+        loaded_ =
+            create<HttpClient>(updateModule(), "korvaneCreateHttpClient", problem, &scheduler_);
     if (!loaded_)
         return failedHttpTransfer(scheduler_, std::move(handlers), problem);
     return loaded_->get(url, maxBodyBytes, std::move(handlers));
@@ -113,7 +115,8 @@ SignatureVerdict LoadedSignatureVerifier::verify(std::string_view publicKey,
                                                  std::string_view data) const {
     std::string problem;
     if (!loaded_)
-        loaded_ = create<SignatureVerifier>(updateModule(), "korvaneCreateSignatureVerifier", problem);
+        loaded_ =
+            create<SignatureVerifier>(updateModule(), "korvaneCreateSignatureVerifier", problem);
     if (!loaded_)
         return SignatureVerdict{false, {}, problem};
     return loaded_->verify(publicKey, signature, data);
