@@ -37,7 +37,7 @@ for address in "${servers[@]}"; do
     folder=$work/$address
     mkdir -m 700 "$folder" "$folder/dump"
     {
-        chrony_config "$folder" 123 | sed "s/^bindaddress .*/bindaddress $address/"
+        chrony_config "$folder" 123 "$address"
         printf 'ntsport 4460\nntsserverkey %s\nntsservercert %s\nntsdumpdir %s\n' \
             "$work/key.pem" "$work/cert.pem" "$folder/dump"
     } >"$folder/chrony.conf"

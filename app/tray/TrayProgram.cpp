@@ -103,11 +103,11 @@ void TrayProgram::connectWindows() {
     windows_.alerts = &alerts_;
     windows_.loadPopup = [this] { return new PopupWindow(trayContext_); };
     windows_.loadOptions = [this] {
-        return new OptionsDialog(OptionsContext{settings_, scheduler_, menu_.entries(),
-                                                menu_.shared(), menu_.state().monitoring,
-                                                OptionsWindows{windows_, windows_, windows_},
-                                                desktop_, machine_.readings(), directory_},
-                                 clipboard_);
+        return new OptionsDialog(
+            OptionsContext{settings_, scheduler_, menu_.entries(), menu_.shared(),
+                           menu_.state().monitoring, OptionsWindows{windows_, windows_, windows_},
+                           desktop_, machine_.readings(), directory_, &kisses_},
+            clipboard_);
     };
     windows_.loadSplash = [this] { return new SplashWindow(scheduler_); };
     windows_.loadAbout = [this] {

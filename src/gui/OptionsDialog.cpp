@@ -214,6 +214,15 @@ void OptionsDialog::buildTimeSyncPage() {
     scheduleParts_ = {every, syncDays_, up, down, days};
     syncNow_ = new QPushButton(QStringLiteral("Synchronize Now"), syncFrame_);
     connect(syncNow_, &QPushButton::clicked, this, [this] { options_->timeSync().SyncNowClick(); });
+    // Below the schedule and the button, where the frame has room for one more line.
+    ntsAgreement_ = new QCheckBox(
+        QStringLiteral("Ask all NTS operators and set the clock only when most agree"), syncFrame_);
+    ntsAgreement_->setAccessibleName(ntsAgreement_->text());
+    ntsAgreement_->setAccessibleDescription(QStringLiteral(
+        "Choosing a server of the Network Time Security group asks all four operators"));
+    place(*ntsAgreement_, kMargin, 1020, 5700, kLine);
+    connect(ntsAgreement_, &QCheckBox::clicked, this,
+            [this](bool checked) { options_->timeSync().NtsAgreementClick(checked); });
 }
 
 void OptionsDialog::buildButtons() {
@@ -240,8 +249,8 @@ void OptionsDialog::orderFocusChain() {
         chain.push_back(parts.check);
         chain.push_back(parts.threshold);
     }
-    chain.insert(chain.end(),
-                 {serverTree_, notes_, syncAtStart_, syncDays_, syncNow_, ok_, cancel_, apply_});
+    chain.insert(chain.end(), {serverTree_, notes_, syncAtStart_, syncDays_, syncNow_,
+                               ntsAgreement_, ok_, cancel_, apply_});
     for (std::size_t i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
 }
@@ -533,6 +542,10 @@ NumberBox& OptionsDialog::syncDays() {
 
 void OptionsDialog::setSyncNowEnabled(bool enabled) {
     syncNow_->setEnabled(enabled);
+}
+
+void OptionsDialog::setNtsAgreement(bool checked) {
+    ntsAgreement_->setChecked(checked);
 }
 
 void OptionsDialog::reject() {

@@ -47,6 +47,7 @@ public:
     QTreeWidget& serverTree() { return *serverTree_; }
     QTableWidget& serverNotes() { return *notes_; }
     QPushButton& syncNowButton() { return *syncNow_; }
+    QCheckBox& ntsAgreementCheck() { return *ntsAgreement_; }
     // Where "Synchronize Now" lies on screen, for the synchronisation window it opens.
     OptionsDialogLayout syncNowLayout() const;
     const std::vector<std::pair<QLabel*, QLabel*>>& systemLabels() const { return systemLabels_; }
@@ -86,6 +87,7 @@ public:
     void setScheduleEnabled(bool enabled) override;
     NumberBox& syncDays() override;
     void setSyncNowEnabled(bool enabled) override;
+    void setNtsAgreement(bool checked) override;
 
     void reject() override;
 
@@ -136,6 +138,7 @@ private:
     QTreeWidget* serverTree_ = nullptr;
     QTableWidget* notes_ = nullptr;
     QCheckBox* syncAtStart_ = nullptr;
+    QCheckBox* ntsAgreement_ = nullptr;
     NumberBoxWidget* syncDays_ = nullptr;
     std::vector<QWidget*> scheduleParts_;
     QPushButton* syncNow_ = nullptr;

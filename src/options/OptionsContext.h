@@ -11,6 +11,7 @@
 #include "state/SyncWindowHandle.h"
 #include "state/ThresholdMonitoring.h"
 #include "state/TrayMenu.h"
+#include "timesync/KissMemory.h"
 #include "timesync/TimeSync.h"
 
 namespace korvane {
@@ -32,6 +33,8 @@ struct OptionsContext {
     DesktopServices& desktop;
     SystemReadings& system;
     TimeSync& directory;
+    // What servers said of being asked; a server chosen again forgets it. May be null.
+    KissMemory* kisses = nullptr;
 };
 
 } // namespace korvane

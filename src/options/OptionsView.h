@@ -81,6 +81,8 @@ public:
     virtual void setScheduleEnabled(bool enabled) = 0;
     virtual NumberBox& syncDays() = 0;
     virtual void setSyncNowEnabled(bool enabled) = 0;
+    // "Ask all NTS operators and set the clock only when most agree"
+    virtual void setNtsAgreement(bool checked) = 0;
 };
 
 } // namespace korvane

@@ -55,7 +55,7 @@ ServerTreeNode nest(const std::string& key, std::map<std::string, FlatNode>& nod
 } // namespace
 
 ServerTree buildServerTree(const TimeSync& directory, std::string_view hostToSelect,
-                           ServerProtocols protocols, std::span<const NtsServer> ntsServers) {
+                           ServerProtocols protocols, std::span<const NtsGroupServer> ntsServers) {
     const std::string rootKey(kRootNodeKey);
     std::map<std::string, FlatNode> nodes;
     std::multimap<std::string, std::string> childrenOf;
@@ -86,7 +86,7 @@ ServerTree buildServerTree(const TimeSync& directory, std::string_view hostToSel
             selectedKey = serverKey;
     }
     const std::string ntsGroupKey(kNtsGroupKey);
-    for (const NtsServer& server : ntsServers) {
+    for (const NtsGroupServer& server : ntsServers) {
         add(ntsGroupKey, std::string(kNtsGroupText), -1, rootKey);
         const std::string serverKey = "XH" + std::string(server.host);
         add(serverKey, std::string(server.host), -1, ntsGroupKey);

@@ -40,7 +40,7 @@ struct ServerProtocols {
 
 ServerTree buildServerTree(const TimeSync& directory, std::string_view hostToSelect,
                            ServerProtocols protocols = {},
-                           std::span<const NtsServer> ntsServers = {});
+                           std::span<const NtsGroupServer> ntsServers = {});
 const ServerTreeNode* findNode(const ServerTreeNode& node, std::string_view key);
 
 } // namespace korvane

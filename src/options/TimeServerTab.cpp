@@ -1,29 +1,15 @@
 #include "options/TimeServerTab.h"
 
-#include "core/Conversions.h"
-
 namespace korvane {
-
-namespace {
-
-// The operator of a public NTS server, or nothing for any other host.
-std::string ntsOperator(std::string_view host) {
-    for (const NtsServer& server : kPublicNtsServers)
-        if (equalsIgnoreCase(server.host, host))
-            return std::string(server.operatorName);
-    return {};
-}
-
-} // namespace
 
 void TimeServerTab::Load() {
     remembered_ = directory_.ChosenHost();
     directory_.SelectServer(directory_.ChosenHost());
-    tree_ = buildServerTree(directory_, directory_.ChosenHost(), {}, kPublicNtsServers);
+    tree_ = buildServerTree(directory_, directory_.ChosenHost(), {}, kNtsGroup);
     const ServerTreeNode* selected = findNode(tree_.root, tree_.selectedKey);
     if (!selected || selected->position < 0)
         directory_.SetCurrentServer(nullptr);
-    ntsOperator_ = selected ? ntsOperator(selected->text) : "";
+    ntsOperator_ = selected ? ntsGroupOperator(selected->text) : "";
 }
 
 std::vector<ServerNote> TimeServerTab::notes() const {
@@ -41,11 +27,14 @@ std::vector<ServerNote> TimeServerTab::notes() const {
 
 bool TimeServerTab::NodeClick(const std::string& key) {
     const ServerTreeNode* node = findNode(tree_.root, key);
-    ntsOperator_ = node && IsServerNode(key) ? ntsOperator(node->text) : "";
+    ntsOperator_ = node && IsServerNode(key) ? ntsGroupOperator(node->text) : "";
     if (!node || !IsServerNode(key)) {
         directory_.SetCurrentServer(nullptr);
         return false;
     }
+    // A server chosen again is asked again, whatever kiss code it sent before.
+    if (kisses_)
+        kisses_->chosenAnew(node->text);
     if (node->position < 0) {
         // A host outside the directory: chosen again as it stands.
         directory_.SelectServer(node->text);

@@ -4,6 +4,7 @@
 // without applying puts back.
 
 #include "options/ServerTree.h"
+#include "timesync/KissMemory.h"
 #include "timesync/TimeSync.h"
 
 #include <string>
@@ -20,7 +21,9 @@ struct ServerNote {
 
 class TimeServerTab {
 public:
-    explicit TimeServerTab(TimeSync& directory) : directory_(directory) {}
+    // `kisses` (may be null) forgets what a server chosen again said before.
+    TimeServerTab(TimeSync& directory, KissMemory* kisses)
+        : directory_(directory), kisses_(kisses) {}
 
     // Remembers the chosen host, makes its record current and builds the tree.
     void Load();
@@ -36,6 +39,7 @@ public:
 
 private:
     TimeSync& directory_;
+    KissMemory* kisses_;
     ServerTree tree_;
     std::string remembered_;
     std::string ntsOperator_; // of the NTS server chosen in the tree

@@ -18,6 +18,8 @@ void TimeSyncTab::Load() {
     SetSyncAtStart(context_.entries.checked(MenuEntry::mnuSyncAtStart));
     view_.syncDays().setValue(context_.shared.syncDays);
     view_.setSyncNowEnabled(context_.entries.enabled(MenuEntry::mnuSync));
+    ntsAgreement_ = context_.settings.booleanTest(keys::NtsAgreement);
+    view_.setNtsAgreement(ntsAgreement_);
 }
 
 void TimeSyncTab::NodeClick(const std::string& key) {
@@ -39,6 +41,11 @@ void TimeSyncTab::SyncDaysStep(bool up) {
 
 void TimeSyncTab::SyncNowClick() {
     context_.windows.syncWindow.showSyncWindow();
+}
+
+void TimeSyncTab::NtsAgreementClick(bool checked) {
+    ntsAgreement_ = checked;
+    apply_.set(true);
 }
 
 void TimeSyncTab::SetSyncAtStart(bool checked) {
@@ -68,6 +75,8 @@ void TimeSyncTab::save() {
             static_cast<std::int16_t>(roundHalfEven(view_.syncDays().value()));
         settings.writeInteger(keys::AutoSyncDays, context_.shared.syncDays);
     });
+    quietly("agreement of NTS servers",
+            [&] { settings.writeBoolean(keys::NtsAgreement, ntsAgreement_); });
 }
 
 } // namespace korvane

@@ -1,7 +1,8 @@
 #pragma once
 // The options dialog's "Time Sync" tab: the time server (chosen through
-// `TimeServerTab`), synchronisation at start, the days between synchronisations and
-// "Synchronize Now".
+// `TimeServerTab`), synchronisation at start, the days between synchronisations,
+// "Synchronize Now", and whether a public NTS server brings the others of its group to
+// agree (NtsAgreement).
 
 #include "options/ApplyButton.h"
 #include "options/OptionsContext.h"
@@ -15,7 +16,8 @@ namespace korvane {
 class TimeSyncTab {
 public:
     TimeSyncTab(OptionsView& view, const OptionsContext& context, ApplyButton& apply)
-        : view_(view), context_(context), apply_(apply), servers_(context.directory) {}
+        : view_(view), context_(context), apply_(apply),
+          servers_(context.directory, context.kisses) {}
 
     void Load();
 
@@ -24,6 +26,7 @@ public:
     void SyncAtStartClick(bool checked);
     void SyncDaysStep(bool up);
     void SyncNowClick();
+    void NtsAgreementClick(bool checked);
     // The tray menu's entry, which keeps Apply as it was.
     void SetSyncAtStart(bool checked);
 
@@ -39,6 +42,7 @@ private:
     ApplyButton& apply_;
     TimeServerTab servers_;
     bool syncAtStart_ = false;
+    bool ntsAgreement_ = true;
 };
 
 } // namespace korvane

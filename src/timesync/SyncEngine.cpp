@@ -68,10 +68,16 @@ void SyncEngine::Start() {
     Start({services_.directory.ChosenHost()});
 }
 
-void SyncEngine::Start(const std::vector<std::string>& servers) {
+void SyncEngine::Start(const std::vector<std::string>& given) {
     Stop();
     startedAt_ = services_.clock.monotonicNanoseconds();
     deadlineTimer_->setEnabled(true);
+    // A server named twice is one voice.
+    std::vector<std::string> servers;
+    for (const std::string& server : given)
+        if (std::ranges::none_of(
+                servers, [&](const std::string& taken) { return equalsIgnoreCase(taken, server); }))
+            servers.push_back(server);
     agreement_ = servers.size() > 1;
     certificateDatesSetAside_ = false;
     if (agreement_) {

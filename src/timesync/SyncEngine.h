@@ -45,7 +45,8 @@ public:
 
     // One attempt with the directory's chosen host; drops an attempt still running.
     void Start();
-    // One attempt with `servers` as written: one alone as above, several by agreement.
+    // One attempt with `servers` as written: one alone as above, several (each counted
+    // once, whatever its letter case) by agreement.
     void Start(const std::vector<std::string>& servers);
     // Drops the attempt still running: nothing more is told about it.
     void Stop();

@@ -220,13 +220,15 @@ Lines words(const Agreed& agreed) {
 }
 Lines words(const NotAgreed& notAgreed) {
     const Agreement& agreement = notAgreed.agreement;
+    const std::string notSet = "The servers do not agree; the clock was not changed.";
     if (!notAgreed.tooFewAnswers)
-        return {"The servers do not agree; the clock was not changed."};
+        return {notSet};
     if (agreement.answered == 0)
         return {"No server answered; the clock was not changed."};
     return {"Only " + std::to_string(agreement.answered) + " of " +
-            std::to_string(agreement.asked) + " servers answered and at least " +
-            std::to_string(agreement.required) + " must agree; the clock was not changed."};
+                std::to_string(agreement.asked) + " servers answered; at least " +
+                std::to_string(agreement.required) + " must agree.",
+            notSet};
 }
 
 // "+0.0021 s, delay 12 ms", or why the server gave no time, on a server's one line.

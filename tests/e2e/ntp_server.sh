@@ -1,13 +1,14 @@
 # A real NTP server for the end-to-end tests and the benchmark: chronyd on loopback,
 # serving its own clock and never touching the machine's (-x).
 
-# chrony_config FOLDER PORT: the configuration of a private chronyd on 127.0.0.1:PORT
-# whose command socket lies in FOLDER ("manual" lets chronyc settime move its time).
+# chrony_config FOLDER PORT [ADDRESS]: the configuration of a private chronyd on
+# ADDRESS:PORT (default 127.0.0.1), serving all of loopback, whose command socket lies in
+# FOLDER ("manual" lets chronyc settime move its time).
 chrony_config() {
     cat <<CONF
 port $2
-bindaddress 127.0.0.1
-allow 127.0.0.1
+bindaddress ${3:-127.0.0.1}
+allow 127.0.0.0/8
 local stratum 1
 manual
 cmdport 0

@@ -93,7 +93,7 @@ for tab in 0 1 2 3; do
     1) expect_in "$page" "$controls" "text|CPU activity threshold" "push-button|OK" ;;
     3) expect_in "$page" "$controls" "page-tab-list|Time Sync" "text|Synchronize every" \
         "push-button|Synchronize Now" "push-button|Apply" "tree|Server Selection" \
-        "table|Server details" ;;
+        "table|Server details" "check-box|Ask all NTS operators and set the clock only when most agree" ;;
     esac
 done
 xdotool key Escape

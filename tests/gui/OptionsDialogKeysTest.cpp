@@ -106,7 +106,7 @@ TEST_F(OptionsDialogKeysTest, TabGoesRoundEveryControlOfEachPageOnceEitherWay) {
         {2, &dialog->okButton(), buttons()},
         {3, &strip,
          joined({&strip, &dialog->serverTree(), &dialog->serverNotes(), &dialog->syncAtStartCheck(),
-                 &dialog->syncDaysField(), &dialog->syncNowButton()},
+                 &dialog->syncDaysField(), &dialog->syncNowButton(), &dialog->ntsAgreementCheck()},
                 buttons())},
     };
     for (const auto& c : cases) {

@@ -39,6 +39,23 @@ TEST_F(OptionsDialogTest, FourTabsWithTheirPages) {
     EXPECT_EQ(dialog->serverNotes().rowCount(), 5);
 }
 
+TEST_F(OptionsDialogTest, TheAgreementBoxFitsBelowTheScheduleAndItsClickEnablesApply) {
+    dialog->options().SelectTab(3);
+    QCheckBox& agreement = dialog->ntsAgreementCheck();
+    ASSERT_TRUE(agreement.isVisible());
+    EXPECT_EQ(agreement.text(),
+              QStringLiteral("Ask all NTS operators and set the clock only when most agree"));
+    EXPECT_TRUE(agreement.isChecked()) << "on by default";
+    EXPECT_GT(agreement.y(), dialog->syncNowButton().geometry().bottom());
+    EXPECT_GT(agreement.y(), dialog->syncDaysField().geometry().bottom());
+    const QWidget& frame = *agreement.parentWidget();
+    EXPECT_TRUE(frame.rect().contains(agreement.geometry())) << "inside its frame";
+    EXPECT_GE(agreement.width(), agreement.sizeHint().width()) << "its text whole";
+    QTest::mouseClick(&agreement, Qt::LeftButton);
+    EXPECT_FALSE(agreement.isChecked());
+    EXPECT_TRUE(dialog->applyButton().isEnabled());
+}
+
 TEST_F(OptionsDialogTest, TheThresholdHeadingStandsAboveLevelAboveTheFirstField) {
     dialog->options().SelectTab(1);
     QWidget* page = dialog->itemCheck(0).parentWidget();

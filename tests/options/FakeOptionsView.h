@@ -59,6 +59,7 @@ public:
     ServerTree tree;
     std::vector<ServerNote> notes;
     bool syncAtStart = false;
+    bool ntsAgreement = false;
     bool scheduleEnabled = true;
     FakeField syncDaysField;
     bool syncNow = false;
@@ -110,6 +111,7 @@ public:
     void setScheduleEnabled(bool enabled) override { scheduleEnabled = enabled; }
     NumberBox& syncDays() override { return syncDaysField.box; }
     void setSyncNowEnabled(bool enabled) override { syncNow = enabled; }
+    void setNtsAgreement(bool checked) override { ntsAgreement = checked; }
 
     std::string thresholdText(int row) const { return rows.at(row).threshold->view.shown; }
 

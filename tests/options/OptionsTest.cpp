@@ -405,7 +405,7 @@ TEST_F(OptionsTest, SavingWritesEverySettingInItsOrderAndTextForm) {
                   "ShowDDrive=1",         "LevelDDrive=95",       "ShowNetIn=0",
                   "LevelNetIn=0",         "ShowNetOut=0",         "LevelNetOut=0",
                   "ShowCPUTemp=0",        "LevelCPUTemp=0",       "TimeServer=ptbtime1.ptb.de",
-                  "TimeSyncOnStart=True", "AutoSyncDays=3",
+                  "TimeSyncOnStart=True", "AutoSyncDays=3",       "NtsAgreement=True",
               }));
     EXPECT_EQ(desktop.calls, (std::vector<std::string>{"hotkey on", "create shortcut"}));
     EXPECT_TRUE(entries.checked(MenuEntry::mnuStartup));
@@ -545,6 +545,24 @@ TEST_F(OptionsTest, AnNtsServerOfItsGroupIsStoredAsChosen) {
     EXPECT_TRUE(view.apply);
     options->OkClick();
     EXPECT_EQ(stored(keys::TimeServer), "nts://nts.netnod.se");
+}
+
+TEST_F(OptionsTest, TheAgreementBoxShowsItsSettingOnByDefaultAndIsSaved) {
+    struct Case {
+        const char* stored; // empty: never written
+        bool shown;
+    };
+    for (const Case& c : {Case{"", true}, Case{"False", false}, Case{"True", true}}) {
+        if (*c.stored)
+            settings.writeText(keys::NtsAgreement, c.stored);
+        open();
+        EXPECT_EQ(view.ntsAgreement, c.shown) << c.stored;
+        EXPECT_FALSE(view.apply);
+        options->timeSync().NtsAgreementClick(!c.shown);
+        EXPECT_TRUE(view.apply);
+        options->OkClick();
+        EXPECT_EQ(stored(keys::NtsAgreement), c.shown ? "False" : "True") << c.stored;
+    }
 }
 
 TEST_F(OptionsTest, AFirstRunTakesTheStoredTranslucencyLevel) {

@@ -77,8 +77,7 @@ TEST_F(ServerTreeTest, AHostOutsideTheDirectoryGetsANodeUnderTheRoot) {
 }
 
 TEST_F(ServerTreeTest, NtsServersFormAGroupOfTheirOwnBesideTheDirectory) {
-    const ServerTree tree =
-        buildServerTree(directory, "NTS://nts.netnod.se", {}, kPublicNtsServers);
+    const ServerTree tree = buildServerTree(directory, "NTS://nts.netnod.se", {}, kNtsGroup);
     const ServerTreeNode* group = findNode(tree.root, "XNNTS");
     ASSERT_NE(group, nullptr);
     std::vector<std::string> lines;
@@ -94,7 +93,8 @@ TEST_F(ServerTreeTest, NtsServersFormAGroupOfTheirOwnBesideTheDirectory) {
 
 class TimeServerTabTest : public ServerTreeTest {
 protected:
-    TimeServerTab tab{directory};
+    KissMemory kisses;
+    TimeServerTab tab{directory, &kisses};
 };
 
 TEST_F(TimeServerTabTest, TheChosenServerIsCurrentWithItsDetails) {
@@ -121,6 +121,21 @@ TEST_F(TimeServerTabTest, ClicksChooseServersAndOtherNodesClearTheDetails) {
     EXPECT_TRUE(tab.NodeClick("XHtime.nist.gov"));
     EXPECT_EQ(tab.notes().size(), 5u);
     EXPECT_FALSE(tab.NodeClick("XHtime.nist.gov"));
+}
+
+TEST_F(TimeServerTabTest, AServerChosenAgainIsAskedAgainWhateverItSaidBefore) {
+    directory.SetChosenHost("ptbtime1.ptb.de");
+    tab.Load();
+    kisses.heard("time.nist.gov", "DENY", 0);
+    kisses.heard("nts://nts.netnod.se", "RSTR", 0);
+    tab.NodeClick("XHtime.nist.gov");
+    EXPECT_FALSE(kisses.refusal("time.nist.gov", 0));
+    EXPECT_TRUE(kisses.refusal("nts://nts.netnod.se", 0)) << "a server not chosen again";
+    kisses.heard("time.nist.gov", "DENY", 0);
+    EXPECT_FALSE(tab.NodeClick("XHtime.nist.gov")) << "chosen already";
+    EXPECT_FALSE(kisses.refusal("time.nist.gov", 0)) << "yet chosen again";
+    tab.NodeClick("XHnts://nts.netnod.se");
+    EXPECT_FALSE(kisses.refusal("nts://nts.netnod.se", 0));
 }
 
 TEST_F(TimeServerTabTest, AHostOfTheUsersStaysChosenAndSelectable) {

@@ -108,7 +108,8 @@ TEST_F(SyncEngineAgreementTest, AllAreAskedAtOnceAndOnlyAMajorityThatAgreesSetsT
          {1.0, std::nullopt, std::nullopt, std::nullopt},
          {"  a.example: +1.0000 s, delay 20 ms", "  b.example: no reply within 5 seconds",
           "  c.example: no reply within 5 seconds", "  d.example: no reply within 5 seconds",
-          "Only 1 of 4 servers answered and at least 2 must agree; the clock was not changed."},
+          "Only 1 of 4 servers answered; at least 2 must agree.",
+          "The servers do not agree; the clock was not changed."},
          std::nullopt},
     };
     for (const Case& c : cases) {
@@ -131,6 +132,16 @@ TEST_F(SyncEngineAgreementTest, AllAreAskedAtOnceAndOnlyAMajorityThatAgreesSetsT
             EXPECT_EQ(setOffsetMicroseconds(setBefore), *c.setMicroseconds) << c.what;
         }
     }
+}
+
+TEST_F(SyncEngineAgreementTest, AServerNamedTwiceIsAskedOnceAndCountedOnce) {
+    start({"a.example", "b.example", "A.EXAMPLE"});
+    EXPECT_EQ(network.connections().size(), 2u);
+    answerEach({1.0, 1.002});
+    EXPECT_EQ(listener.lines.back(), "Difference/adjustment to computer's clock: +1.001 secs");
+    start({"a.example", "a.example"});
+    EXPECT_EQ(listener.lines, std::vector<std::string>{"Connecting to:  a.example"})
+        << "one server alone is asked as the one-server run asks it";
 }
 
 TEST_F(SyncEngineAgreementTest, OnlyTheAgreeingServersAreRecordedWithTheirMedian) {
