@@ -153,8 +153,10 @@ public:
         return out;
     }
 
-    void deliver(const Bytes& bytes, std::optional<UdpEndpoint> sender = {}) {
-        network.deliver(bytes, std::move(sender));
+    // From the server asked. (An optional sender passed on here made GCC 12 under the
+    // sanitizers warn of an uninitialised string.)
+    void deliver(const Bytes& bytes) {
+        network.deliver(bytes);
         scheduler.runPending();
     }
     void deliverTo(std::size_t connection, const Bytes& bytes) {
