@@ -1,6 +1,7 @@
 # Shared by the accessibility scripts: a private session bus with the AT-SPI bus on it,
 # Qt's bridge switched on, and a screen reader's view of the tree (atspi_client.py)
-# answering one line per question. Source it after desktop.sh and call start_atspi.
+# answering one line per question. Source it after desktop.sh and call
+# start_atspi_desktop.
 
 atspi_available() {
     command -v dbus-daemon >/dev/null && [ -x /usr/libexec/at-spi-bus-launcher ] &&
@@ -26,6 +27,15 @@ start_atspi() {
     exec 5>"$work/to-reader" 6<"$work/from-reader"
     local ready
     read -r -t 15 -u 6 ready && [ "$ready" = ready ] || fail "the reader did not start"
+}
+
+# The desktop with its window manager and the AT-SPI bus; the test is skipped (77)
+# where openbox or the AT-SPI packages are missing.
+start_atspi_desktop() {
+    command -v openbox >/dev/null && atspi_available || exit 77
+    start_desktop
+    start_window_manager
+    start_atspi
 }
 
 # read_tree COMMAND...: the reader's one-line answer.

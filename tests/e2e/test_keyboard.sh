@@ -8,10 +8,7 @@ set -uo pipefail
 korvane=$1
 source "$(dirname "$0")/desktop.sh"
 source "$(dirname "$0")/atspi.sh"
-command -v openbox >/dev/null && atspi_available || exit 77
-start_desktop
-start_window_manager
-start_atspi
+start_atspi_desktop
 
 # No quick popup: the pointer stays where it is, but a menu test never waits on a hover.
 write_settings "Defined=Yes" "ShowSplash=0" "VersionCheck=False" "ShowStatsAtStartup=0" \
