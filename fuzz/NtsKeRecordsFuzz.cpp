@@ -6,8 +6,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
-    (void)korvane::KeResponseComplete(bytes);
-    const korvane::KeReading reading = korvane::ReadKeResponse(bytes);
+    (void)korvane::keResponseComplete(bytes);
+    const korvane::KeReading reading = korvane::readKeResponse(bytes);
     if (reading.offer && reading.offer->cookies.empty())
         __builtin_trap(); // an offer always has a cookie
     return 0;

@@ -34,6 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // that matching replies are reachable.
     const std::span<const std::uint8_t> bytes(data, size);
     const auto uniqueId = size >= 84 ? bytes.subspan(52, 32) : bytes.first(0);
-    (void)korvane::ReadNtsReply(bytes, uniqueId, key, cipher);
+    (void)korvane::readNtsReply(bytes, uniqueId, key, cipher);
     return 0;
 }

@@ -20,14 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto text = fuzz::asText(data + 1, size - 1);
 
     TimeServer server;
-    if (server.Deserialize(format, text))
+    if (server.deserialize(format, text))
         (void)server.Serialize(format);
 
     static VirtualScheduler scheduler;
     static FakeClock clock(scheduler, makeDate(2026, 12, 13, 9, 0, 0));
     ZoneRule rule(clock);
     try {
-        rule.Deserialize(format, text);
+        rule.deserialize(format, text);
         (void)rule.Display();
         (void)rule.Serialize(format);
     } catch (const std::exception&) {
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static FakeTimeZoneSource source;
     TimeZone zone({clock, values, source});
     try {
-        zone.Deserialize(format, text);
+        zone.deserialize(format, text);
         (void)zone.Serialize(format);
     } catch (const std::exception&) {
     }

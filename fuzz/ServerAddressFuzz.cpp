@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto text = korvane::fuzz::asText(data, size);
-    const auto reading = korvane::ReadServerAddress(text);
+    const auto reading = korvane::readServerAddress(text);
     // An address is read, or the reader says what is wrong with it.
     if (!reading.address && reading.problem.empty())
         std::abort();

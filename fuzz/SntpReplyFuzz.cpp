@@ -6,7 +6,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     korvane::SntpPacket packet{};
     std::copy_n(data, std::min(size, packet.size()), packet.begin());
-    const korvane::SntpReply reply = korvane::ReadSntpReply(packet);
-    (void)korvane::SntpRejection(reply);
+    const korvane::SntpReply reply = korvane::readSntpReply(packet);
+    (void)korvane::sntpRejection(reply);
     return 0;
 }

@@ -88,11 +88,11 @@ int runSyncCommand(const std::vector<std::string>& servers, bool setClock, std::
     LoadedSivCipher siv;
     SyncRecord record(settings, directory, clock);
     ConsoleSyncListener listener(out, scheduler, record);
-    SyncEngine engine({scheduler, clock, directory, resolver, network, clockSetter, RandomNonce,
+    SyncEngine engine({scheduler, clock, directory, resolver, network, clockSetter, randomNonce,
                        &tls, &siv, nullptr, buildTimeUnixSeconds() * 1'000'000},
                       setClock ? kSyncRunFlags : kQueryRunFlags, listener);
     // Started from the loop, so that an attempt ending at once still ends the loop.
-    scheduler.post([&engine, &sources] { engine.Start(sources); });
+    scheduler.post([&engine, &sources] { engine.start(sources); });
     return scheduler.run();
 }
 

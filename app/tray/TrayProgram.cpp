@@ -51,18 +51,18 @@ TrayProgram::TrayProgram(QApplication& application, const CommandLine& command)
                     resolver_,
                     network_,
                     clockSetter_,
-                    RandomNonce,
+                    randomNonce,
                     [this](const std::string& host) { rememberSntpServer(host); },
                     &tls_,
                     &siv_,
                     &kisses_,
                     buildTimeUnixSeconds() * 1'000'000},
-      shutdownOnSignal_([this] { menu_.Unload(); }) {
+      shutdownOnSignal_([this] { menu_.unload(); }) {
     application_.setQuitOnLastWindowClosed(false);
     application_.setWindowIcon(programIcon());
     connectTray();
     connectWindows();
-    QObject::connect(&application_, &QApplication::aboutToQuit, [this] { menu_.Unload(); });
+    QObject::connect(&application_, &QApplication::aboutToQuit, [this] { menu_.unload(); });
 }
 
 // Its run refers to the services above.
@@ -75,11 +75,11 @@ void TrayProgram::connectTray() {
         logWarning("hotkey Ctrl+Shift+C not available (" + source + "): " + description);
     };
     hotkey_.HotkeyPressed = [this] { scheduler_.post([this] { menu_.HotkeyPressed(); }); };
-    hotkey_.Load();
+    hotkey_.load();
     updateHost_.onEvent = [this](UpdateEvent event) {
         // The installer runs and will replace the program: no exit prompt can keep it.
         if (event == UpdateEvent::UpdateStarted)
-            menu_.Unload();
+            menu_.unload();
     };
     tray_.trayMessage = [this](TrayMouse event) { menu_.trayMessage(event); };
     tray_.menuCommand = [this](MenuEntry entry) { menu_.menuCommand(entry); };
@@ -151,7 +151,7 @@ void TrayProgram::answerRequest(InstanceRequest request) {
 }
 
 int TrayProgram::run() {
-    menu_.Load(command_.syncRequested);
+    menu_.load(command_.syncRequested);
     requests_ = std::make_unique<InstanceRequestServer>(
         QString::fromStdString(instanceSocketPath().string()),
         [this](InstanceRequest request) { answerRequest(request); });

@@ -37,12 +37,12 @@ std::string mailtoUrl(const std::string& address, const std::string& subject) {
 About::About(UrlOpener& opener, Host host, const std::string& version)
     : opener_(opener), host_(std::move(host)), texts_(aboutTexts(version)) {}
 
-void About::EmailLinkClick() {
+void About::emailLinkClick() {
     if (!opener_.open(mailtoUrl(texts_.email, texts_.title + ", " + texts_.version)))
         host_.messageBox(kMailProblem, MessageStyle{}, texts_.title);
 }
 
-void About::WebLinkClick() {
+void About::webLinkClick() {
     opener_.open(texts_.web);
 }
 

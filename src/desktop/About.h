@@ -37,8 +37,8 @@ public:
     About(UrlOpener& opener, Host host, const std::string& version);
     const AboutTexts& texts() const { return texts_; }
 
-    void EmailLinkClick();
-    void WebLinkClick();
+    void emailLinkClick();
+    void webLinkClick();
     void cmdSysInfoClick();
     void cmdOKClick();
 

@@ -16,11 +16,11 @@ std::vector<LogoText> logoTexts(const std::string& version) {
 
 Logo::Logo(Scheduler& scheduler, LogoView& view) : view_(view), timer1_(scheduler.createTimer()) {
     timer1_->setInterval(3000);
-    timer1_->onTick([this] { Unload(); });
+    timer1_->onTick([this] { unload(); });
     timer1_->setEnabled(true);
 }
 
-void Logo::Unload() {
+void Logo::unload() {
     if (unloaded_)
         return;
     unloaded_ = true;

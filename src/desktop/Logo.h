@@ -44,7 +44,7 @@ public:
     Timer& Timer1() { return *timer1_; }
 
 private:
-    void Unload();
+    void unload();
 
     LogoView& view_;
     std::unique_ptr<Timer> timer1_;

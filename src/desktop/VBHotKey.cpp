@@ -21,7 +21,7 @@ void VBHotKey::copyKeys() {
     api_->VKey = keys_.VKey;
 }
 
-void VBHotKey::Load() {
+void VBHotKey::load() {
     if (loaded_ || !api_)
         return;
     loaded_ = true;

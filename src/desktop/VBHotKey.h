@@ -31,7 +31,7 @@ public:
 
     // Takes the receiving window and starts listening; the key is registered only while
     // the hotkey is enabled, so that a switched-off hotkey leaves the key to other programs.
-    void Load();
+    void load();
     // Releases the key; the hotkey stays dead afterwards.
     void StopHotkey();
 

@@ -105,12 +105,12 @@ AboutWindow::AboutWindow(UrlOpener& opener, About::Host host)
           at(240, 3120, kWidth - 480, 255))
         ->setAlignment(Qt::AlignHCenter);
     link(*this, QStringLiteral("EmailLink"), texts.email, texts.emailTip,
-         at(240, 3390, kWidth - 480, 255), [this] { about_->EmailLinkClick(); })
+         at(240, 3390, kWidth - 480, 255), [this] { about_->emailLinkClick(); })
         ->setAlignment(Qt::AlignHCenter);
     label(*this, QStringLiteral("Label1"), "Web site:", at(1830, 3720, 900, 255))
         ->setAlignment(Qt::AlignRight);
     link(*this, QStringLiteral("WebLink"), texts.web, texts.webTip, at(2820, 3720, 3000, 255),
-         [this] { about_->WebLinkClick(); });
+         [this] { about_->webLinkClick(); });
     separator(*this, at(240, 4080, kWidth - 480, 30));
 
     auto* update = new QPushButton(QStringLiteral("Update Check"), this);

@@ -28,7 +28,7 @@ constexpr Qt::WindowFlags kFrame =
 
 DisplayWindow::DisplayWindow(DisplayContext context)
     : QWidget(nullptr, Qt::Tool | kFrame), balloonView_(Display::balloonLook()),
-      frameEnter_([this] { QTimer::singleShot(0, this, [this] { display_->PointerEntered(); }); }) {
+      frameEnter_([this] { QTimer::singleShot(0, this, [this] { display_->pointerEntered(); }); }) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" Korvane"));
     setFont(mappedFont(QStringLiteral("MS Sans Serif"), 8.25));
@@ -40,7 +40,7 @@ DisplayWindow::DisplayWindow(DisplayContext context)
     setMouseTracking(true);
 
     display_ = std::make_unique<Display>(*this, balloonView_, context);
-    display_->Load();
+    display_->load();
     if (display_->unloaded())
         return;
     show();
@@ -180,11 +180,11 @@ void DisplayWindow::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void DisplayWindow::mouseMoveEvent(QMouseEvent*) {
-    display_->OtherMouseMove();
+    display_->otherMouseMove();
 }
 
 void DisplayWindow::enterEvent(QEnterEvent*) {
-    display_->PointerEntered();
+    display_->pointerEntered();
 }
 
 // A move over a bar stops there: the window's own handler is for the rest of it.
@@ -192,7 +192,7 @@ bool DisplayWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseMove) {
         for (std::size_t row = 0; row < rows_.size(); ++row)
             if (rows_[row].bar == watched) {
-                display_->BarMouseMove(static_cast<int>(row));
+                display_->barMouseMove(static_cast<int>(row));
                 return true;
             }
     }
@@ -202,9 +202,9 @@ bool DisplayWindow::eventFilter(QObject* watched, QEvent* event) {
 void DisplayWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && !display_->unloaded()) {
         if (isActiveWindow())
-            display_->Activate();
+            display_->activate();
         else
-            display_->Deactivate();
+            display_->deactivate();
     }
     QWidget::changeEvent(event);
 }
@@ -242,7 +242,7 @@ void DisplayWindow::openTrayMenu(QPoint at) {
 }
 
 void DisplayWindow::closeEvent(QCloseEvent* event) {
-    display_->Unload();
+    display_->unload();
     event->accept();
     // Without a tray, closing the only window is how the user ends the program.
     if (standInClosed_)
@@ -267,7 +267,7 @@ void DisplayWindow::followFrame() {
         return;
     frameEnter_.follow(*this);
     if (clientSizeForOuter(*this, outerWidth_, outerHeight_) != size())
-        display_->FrameChanged();
+        display_->frameChanged();
     if (framePlace_ && frameGeometry() != geometry()) {
         if (frameGeometry().topLeft() != *framePlace_)
             move(*framePlace_);

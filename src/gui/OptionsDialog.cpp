@@ -91,12 +91,12 @@ OptionsDialog::OptionsDialog(OptionsContext context, Clipboard& clipboard)
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
         followTabStripRule();
         if (!closing_ && options_)
-            options_->TabClick(index);
+            options_->tabClick(index);
     });
     followTabStripRule();
 
     options_ = std::make_unique<Options>(*this, context);
-    options_->Load();
+    options_->load();
 }
 
 std::array<QWidget*, 5> OptionsDialog::ItemRow::parts() const {
@@ -105,7 +105,7 @@ std::array<QWidget*, 5> OptionsDialog::ItemRow::parts() const {
 
 OptionsDialog::~OptionsDialog() {
     closing_ = true;
-    options_->Unload();
+    options_->unload();
 }
 
 QRect OptionsDialog::pixels(double left, double top, double width, double height) const {
@@ -142,14 +142,14 @@ void OptionsDialog::buildGeneralPage() {
         place(*check, 2 * kMargin, top, index == GeneralTab::kTransparencyCheck ? 3600 : 7000,
               kLine);
         connect(check, &QCheckBox::clicked, this,
-                [this, index](bool checked) { options_->general().GeneralClick(index, checked); });
+                [this, index](bool checked) { options_->general().generalClick(index, checked); });
         general_[index] = check;
         if (index != GeneralTab::kTransparencyCheck)
             continue;
         auto* level = new QLabel(QStringLiteral("Level:"), generalPage_);
         place(*level, 4200, top, 600, kLine);
         transLevel_ = new NumberBoxWidget(clipboard_, scheduler_, generalPage_);
-        transLevel_->setStepper([this](bool up) { options_->general().TransLevelStep(up); });
+        transLevel_->setStepper([this](bool up) { options_->general().transLevelStep(up); });
         level->setBuddy(transLevel_);
         place(*transLevel_, 4800, top - 30, 450, 300);
         const auto [up, down] = arrows(*generalPage_, 5265, top - 30, *transLevel_);
@@ -181,7 +181,7 @@ void OptionsDialog::buildTimeSyncPage() {
     // A node is clicked with the mouse, or reached with the keys.
     const auto nodeClicked = [this](QTreeWidgetItem* item) {
         if (item)
-            options_->timeSync().NodeClick(item->data(0, Qt::UserRole).toString().toStdString());
+            options_->timeSync().nodeClick(item->data(0, Qt::UserRole).toString().toStdString());
     };
     connect(serverTree_, &QTreeWidget::itemClicked, this, nodeClicked);
     connect(serverTree_, &QTreeWidget::currentItemChanged, this, nodeClicked);
@@ -201,11 +201,11 @@ void OptionsDialog::buildTimeSyncPage() {
         new QCheckBox(QStringLiteral("Synchronize clock when program starts?"), syncFrame_);
     place(*syncAtStart_, kMargin, 300, 4200, kLine);
     connect(syncAtStart_, &QCheckBox::clicked, this,
-            [this](bool checked) { options_->timeSync().SyncAtStartClick(checked); });
+            [this](bool checked) { options_->timeSync().syncAtStartClick(checked); });
     auto* every = new QLabel(QStringLiteral("Synchronize every"), syncFrame_);
     place(*every, kMargin, 690, 1500, kLine);
     syncDays_ = new NumberBoxWidget(clipboard_, scheduler_, syncFrame_);
-    syncDays_->setStepper([this](bool up) { options_->timeSync().SyncDaysStep(up); });
+    syncDays_->setStepper([this](bool up) { options_->timeSync().syncDaysStep(up); });
     every->setBuddy(syncDays_);
     place(*syncDays_, 1680, 660, 450, 300);
     const auto [up, down] = arrows(*syncFrame_, 2145, 660, *syncDays_);
@@ -213,7 +213,7 @@ void OptionsDialog::buildTimeSyncPage() {
     place(*days, 2445, 690, 600, kLine);
     scheduleParts_ = {every, syncDays_, up, down, days};
     syncNow_ = new QPushButton(QStringLiteral("Synchronize Now"), syncFrame_);
-    connect(syncNow_, &QPushButton::clicked, this, [this] { options_->timeSync().SyncNowClick(); });
+    connect(syncNow_, &QPushButton::clicked, this, [this] { options_->timeSync().syncNowClick(); });
     // Below the schedule and the button, where the frame has room for one more line.
     ntsAgreement_ = new QCheckBox(
         QStringLiteral("Ask all NTS operators and set the clock only when most agree"), syncFrame_);
@@ -222,7 +222,7 @@ void OptionsDialog::buildTimeSyncPage() {
         "Choosing a server of the Network Time Security group asks all four operators"));
     place(*ntsAgreement_, kMargin, 1020, 5700, kLine);
     connect(ntsAgreement_, &QCheckBox::clicked, this,
-            [this](bool checked) { options_->timeSync().NtsAgreementClick(checked); });
+            [this](bool checked) { options_->timeSync().ntsAgreementClick(checked); });
 }
 
 void OptionsDialog::buildButtons() {
@@ -231,9 +231,9 @@ void OptionsDialog::buildButtons() {
     apply_ = new QPushButton(QStringLiteral("&Apply"), this);
     ok_->setDefault(true);
     apply_->setEnabled(false);
-    connect(ok_, &QPushButton::clicked, this, [this] { options_->OkClick(); });
-    connect(cancel_, &QPushButton::clicked, this, [this] { options_->CancelClick(); });
-    connect(apply_, &QPushButton::clicked, this, [this] { options_->ApplyClick(); });
+    connect(ok_, &QPushButton::clicked, this, [this] { options_->okClick(); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { options_->cancelClick(); });
+    connect(apply_, &QPushButton::clicked, this, [this] { options_->applyClick(); });
 }
 
 // Tab walks the tab strip, the page showing (Qt passes over the hidden ones) and then
@@ -388,13 +388,13 @@ void OptionsDialog::createItemRow(int row, double top, BarColours colours) {
     created.check = new QCheckBox(itemsPage_);
     place(*created.check, kMargin, top, kCheckWidth, kLine);
     connect(created.check, &QCheckBox::clicked, this,
-            [this, row](bool checked) { options_->items().ItemClick(row, checked); });
+            [this, row](bool checked) { options_->items().itemClick(row, checked); });
     created.bar = new StatBar(itemsPage_);
     created.bar->setColours(classicColour(colours.start), classicColour(colours.end));
     place(*created.bar, kBarLeft, top, kBarWidth, 255);
     created.threshold = new NumberBoxWidget(clipboard_, scheduler_, itemsPage_);
     created.threshold->setStepper(
-        [this, row](bool up) { options_->items().ThresholdStep(row, up); });
+        [this, row](bool up) { options_->items().thresholdStep(row, up); });
     place(*created.threshold, kFieldLeft, top - 15, kFieldWidth, 285);
     std::tie(created.up, created.down) =
         arrows(*itemsPage_, kFieldLeft + kFieldWidth + 15, top - 15, *created.threshold);
@@ -549,7 +549,7 @@ void OptionsDialog::setNtsAgreement(bool checked) {
 }
 
 void OptionsDialog::reject() {
-    options_->EscapeKey();
+    options_->escapeKey();
 }
 
 void OptionsDialog::showEvent(QShowEvent* event) {
@@ -557,7 +557,7 @@ void OptionsDialog::showEvent(QShowEvent* event) {
     if (activated_)
         return;
     activated_ = true;
-    options_->Activate();
+    options_->activate();
 }
 
 void OptionsDialog::closeEvent(QCloseEvent* event) {
@@ -568,7 +568,7 @@ void OptionsDialog::closeEvent(QCloseEvent* event) {
     }
     if (!closing_) {
         closing_ = true;
-        options_->Unload();
+        options_->unload();
     }
     // The dialog's own close handling would reject, which here means Escape.
     event->accept();

@@ -21,7 +21,7 @@ PopupWindow::PopupWindow(TrayContext context)
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::NoFocus);
     setWindowTitle(QStringLiteral("Korvane quick popup")); // names it for tools that list windows
-    popup_.Load();
+    popup_.load();
 }
 
 int PopupWindow::px(double twips) const {

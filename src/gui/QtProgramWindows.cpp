@@ -72,12 +72,12 @@ void QtProgramWindows::setMonitorOnTop(bool on) {
 
 void QtProgramWindows::setMonitorTranslucent(bool on, int alpha) {
     if (DisplayWindow* window = monitor())
-        window->display().TransparencyToggled(on, alpha);
+        window->display().transparencyToggled(on, alpha);
 }
 
 void QtProgramWindows::thresholdCheck() {
     if (alerts)
-        alerts->Check();
+        alerts->check();
 }
 
 void QtProgramWindows::hideAlertBalloon() {
@@ -94,12 +94,12 @@ void QtProgramWindows::showPopup() {
     if (!popup() && loadPopup)
         popup_ = loadPopup();
     if (PopupWindow* window = popup())
-        window->popup().Show();
+        window->popup().show();
 }
 
 void QtProgramWindows::unloadPopup() {
     if (PopupWindow* window = popup())
-        window->popup().Unload();
+        window->popup().unload();
 }
 
 bool QtProgramWindows::popupVisible() const {
@@ -109,7 +109,7 @@ bool QtProgramWindows::popupVisible() const {
 
 void QtProgramWindows::restartPopupCloseTimer() {
     if (PopupWindow* window = popup())
-        window->popup().RestartCloseTimer();
+        window->popup().restartCloseTimer();
 }
 
 OptionsDialog* QtProgramWindows::options() const {
@@ -129,7 +129,7 @@ void QtProgramWindows::showOptions() {
 
 void QtProgramWindows::selectOptionsTab(int tab) {
     if (OptionsDialog* dialog = options())
-        dialog->options().SelectTab(tab);
+        dialog->options().selectTab(tab);
 }
 
 void QtProgramWindows::unloadOptions() {
@@ -144,12 +144,12 @@ int QtProgramWindows::optionsTab() const {
 
 void QtProgramWindows::setOptionsCheck(int index, bool checked) {
     if (OptionsDialog* dialog = options())
-        dialog->options().general().SetGeneralCheck(index, checked);
+        dialog->options().general().setGeneralCheck(index, checked);
 }
 
 void QtProgramWindows::setOptionsSyncAtStart(bool checked) {
     if (OptionsDialog* dialog = options())
-        dialog->options().timeSync().SetSyncAtStart(checked);
+        dialog->options().timeSync().setSyncAtStart(checked);
 }
 
 // Start-up waits here until the splash screen closes itself.

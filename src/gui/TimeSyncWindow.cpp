@@ -72,9 +72,9 @@ TimeSyncWindow::TimeSyncWindow(TimeSyncHost& host, TimeSyncServices services, Re
     placeStatusBar();
 
     exec_ = std::make_unique<TimeSyncExec>(*this, host, std::move(services), runFlags);
-    connect(retry_, &QPushButton::clicked, this, [this] { exec_->RetryClicked(); });
-    connect(settings_, &QPushButton::clicked, this, [this] { exec_->SettingsClicked(); });
-    connect(cancel_, &QPushButton::clicked, this, [this] { exec_->CancelClicked(); });
+    connect(retry_, &QPushButton::clicked, this, [this] { exec_->retryClicked(); });
+    connect(settings_, &QPushButton::clicked, this, [this] { exec_->settingsClicked(); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { exec_->cancelClicked(); });
 }
 
 TimeSyncWindow::~TimeSyncWindow() {
@@ -146,14 +146,14 @@ void TimeSyncWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     QTimer::singleShot(0, this, [this] {
         repaint();
-        exec_->Activate();
+        exec_->activate();
     });
 }
 
 void TimeSyncWindow::closeEvent(QCloseEvent* event) {
     if (!unloaded_) {
         unloaded_ = true;
-        exec_->Unload(pos().x() * twipsPerPixelX(*this), pos().y() * twipsPerPixelY(*this));
+        exec_->unload(pos().x() * twipsPerPixelX(*this), pos().y() * twipsPerPixelY(*this));
         setBusyPointer(false);
     }
     event->accept();

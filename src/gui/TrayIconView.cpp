@@ -145,7 +145,7 @@ void TrayIconView::openMenuAtPointer() {
 void TrayIconView::openMenuAtIcon() {
     if (menu_.isVisible())
         return;
-    const Rect icon = LocateIcon();
+    const Rect icon = locateIcon();
     const QSize size = menu_.sizeHint();
     const Point place =
         menuTopLeft(QtTrayScreen().areasAround(icon), icon, size.width(), size.height());
@@ -166,7 +166,7 @@ Point TrayIconView::cursorPos() {
     return {position.x(), position.y()};
 }
 
-Rect TrayIconView::LocateIcon() {
+Rect TrayIconView::locateIcon() {
     if (!iconLocatable())
         return {};
     const QRect area(iconWindow_->mapToGlobal(QPoint(0, 0)), iconWindow_->size());

@@ -34,7 +34,7 @@ public:
     void entryChanged(MenuEntry entry, const EntryState& state) override;
     Point cursorPos() override;
 
-    Rect LocateIcon() override;
+    Rect locateIcon() override;
     bool iconLocatable() override;
 
     QMenu& menu() { return menu_; }

@@ -55,7 +55,7 @@ Display::Display(DisplayView& view, BalloonView& balloonView, DisplayContext con
 
 Display::~Display() = default;
 
-void Display::Load() {
+void Display::load() {
     context_.entries.setEnabled(MenuEntry::mnuDisplay, false);
     cpu_ = createCpuSampler(context_.system.counters);
     drives_ = listFixedDrives(context_.system.mounts, context_.settings.store())
@@ -85,7 +85,7 @@ void Display::Load() {
         ++tailRows_;
     }
     if (lastRow_ < 0) {
-        Unload();
+        unload();
         return;
     }
     resize();
@@ -99,7 +99,7 @@ void Display::Load() {
         timer4_->setEnabled(true);
     }
     applyOnTop();
-    mountWatch_ = context_.system.mountChanges.watch([this] { DriveChange(); });
+    mountWatch_ = context_.system.mountChanges.watch([this] { driveChange(); });
 }
 
 void Display::addRow(const std::string& caption, BarColours colours) {
@@ -160,7 +160,7 @@ bool Display::extraShown(int extra) const {
                           context_.system.temperature.present());
 }
 
-void Display::Unload() {
+void Display::unload() {
     if (unloaded_)
         return;
     unloaded_ = true;
@@ -245,7 +245,7 @@ std::optional<BalloonChart> Display::chartFor(int index) const {
     return historyChart(history(index, kChartPoints), kChartPoints, coloursOf(index), text);
 }
 
-void Display::DriveChange() {
+void Display::driveChange() {
     std::optional<std::vector<FixedDrive>> drives =
         listFixedDrives(context_.system.mounts, context_.settings.store());
     if (!drives)
@@ -283,7 +283,7 @@ void Display::DriveChange() {
         extraRows_[extra] = static_cast<std::int16_t>(next++);
     }
     if (next == 0) {
-        Unload();
+        unload();
         return;
     }
     resize();
@@ -293,7 +293,7 @@ void Display::DriveChange() {
 // The frame learnt right after showing keeps the place given at the load, where the
 // window is still going; a later change (the user may have moved the window since)
 // keeps where it stands now, which comes back in whole pixels.
-void Display::FrameChanged() {
+void Display::frameChanged() {
     if (!placed_ || unloaded_)
         return;
     constexpr double kLargestPixel = 20; // twips at 72 DPI
@@ -309,23 +309,23 @@ void Display::FrameChanged() {
 
 void Display::KeyUp(KeyCode key) {
     if (key == KeyCode::Escape) {
-        Unload();
+        unload();
     } else if (key == KeyCode::Home) {
         const TwipsRect work = view_.workArea();
         view_.moveTo(work.left, work.bottom() - height_);
     }
 }
 
-void Display::Activate() {
+void Display::activate() {
     applyOnTop();
     closeBalloon();
 }
 
-void Display::Deactivate() {
+void Display::deactivate() {
     closeBalloon();
 }
 
-void Display::BarMouseMove(int row) {
+void Display::barMouseMove(int row) {
     if (!pointerInClient()) {
         closeBalloon();
         return;
@@ -334,7 +334,7 @@ void Display::BarMouseMove(int row) {
     timer2_->setEnabled(true);
 }
 
-void Display::OtherMouseMove() {
+void Display::otherMouseMove() {
     closeBalloon();
 }
 
@@ -441,7 +441,7 @@ void Display::applyOnTop() {
     view_.setOnTop(context_.entries.checked(MenuEntry::mnuOnTop));
 }
 
-void Display::TransparencyToggled(bool on, int alpha) {
+void Display::transparencyToggled(bool on, int alpha) {
     insideBorder_ = false;
     if (context_.shared.ntFamily)
         view_.setOpacity(on ? alpha : 255);
@@ -449,7 +449,7 @@ void Display::TransparencyToggled(bool on, int alpha) {
     timer4_->setEnabled(on);
 }
 
-void Display::PointerEntered() {
+void Display::pointerEntered() {
     if (!translucencyTracked_)
         return;
     timer4_->setEnabled(true);

@@ -69,23 +69,23 @@ public:
     Display& operator=(const Display&) = delete;
 
     // Builds the rows and places the window; unloads at once when no row is shown.
-    void Load();
-    void Unload();
+    void load();
+    void unload();
     bool unloaded() const { return unloaded_; }
     void Refresh();
-    void DriveChange();
+    void driveChange();
     void KeyUp(KeyCode key);
-    void Activate();
-    void Deactivate();
-    void BarMouseMove(int row);
+    void activate();
+    void deactivate();
+    void barMouseMove(int row);
     // Over a caption or the background.
-    void OtherMouseMove();
+    void otherMouseMove();
     // The pointer came into the client area.
-    void PointerEntered();
+    void pointerEntered();
     // The tray toggle of translucency; `alpha` is the translucent window's.
-    void TransparencyToggled(bool on, int alpha);
+    void transparencyToggled(bool on, int alpha);
     // The window manager's frame became known or changed.
-    void FrameChanged();
+    void frameChanged();
 
     const std::vector<std::int16_t>& rowMap() const { return rowMap_; }
     // The rows of the items after the drives (ExtraItem order), kNoRow where not shown.

@@ -28,7 +28,7 @@ Popup::Popup(PopupView& view, TrayContext context)
 
 Popup::~Popup() = default;
 
-void Popup::Load() {
+void Popup::load() {
     cpu_ = createCpuSampler(context_.system.counters);
     drives_ = listFixedDrives(context_.system.mounts, context_.settings.store())
                   .value_or(std::vector<FixedDrive>{});
@@ -36,7 +36,7 @@ void Popup::Load() {
     timer3_->setEnabled(true);
 }
 
-void Popup::Show() {
+void Popup::show() {
     if (visible_) {
         view_.hidePanel();
         context_.scheduler.doEvents();
@@ -121,7 +121,7 @@ void Popup::AdjustSize() {
 }
 
 void Popup::place() {
-    const Rect icon = context_.locator.LocateIcon();
+    const Rect icon = context_.locator.locateIcon();
     const double twips = context_.screen.twipsPerPixel();
     view_.moveTo(popupTopLeft(context_.screen.areasAround(icon), icon, pixels(layout_.width, twips),
                               pixels(layout_.height, twips)));
@@ -129,14 +129,14 @@ void Popup::place() {
 
 void Popup::closeCheck() {
     IconLocator& locator = context_.locator;
-    if (locator.iconLocatable() && locator.LocateIcon().contains(context_.tray.cursorPos()))
+    if (locator.iconLocatable() && locator.locateIcon().contains(context_.tray.cursorPos()))
         return;
     context_.state.popupDelayTimer->setEnabled(false);
     context_.state.pointerTimer->setEnabled(false);
-    Unload();
+    unload();
 }
 
-void Popup::RestartCloseTimer() {
+void Popup::restartCloseTimer() {
     timer4_->setEnabled(false);
     timer4_->setInterval(10000);
     context_.scheduler.doEvents();
@@ -144,7 +144,7 @@ void Popup::RestartCloseTimer() {
     timer4_->setEnabled(true);
 }
 
-void Popup::Unload() {
+void Popup::unload() {
     if (unloaded_)
         return;
     unloaded_ = true;

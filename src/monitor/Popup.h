@@ -30,13 +30,13 @@ public:
     Popup(const Popup&) = delete;
     Popup& operator=(const Popup&) = delete;
 
-    void Load();
+    void load();
     // Shows the popup, or shows it again in its new place.
-    void Show();
+    void show();
     void AdjustSize();
-    void Unload();
+    void unload();
     // Keeps the popup open for three seconds from now.
-    void RestartCloseTimer();
+    void restartCloseTimer();
     // The popup-visible flag that the tray handling reads.
     bool visible() const { return visible_; }
     bool unloaded() const { return unloaded_; }

@@ -19,7 +19,7 @@ ThresholdAlerts::ThresholdAlerts(BalloonView& view, TrayContext context)
     balloon_.AfterHide = [this](std::int16_t) { afterHide(); };
 }
 
-void ThresholdAlerts::Check() {
+void ThresholdAlerts::check() {
     MenuEntries& entries = context_.state.entries;
     ThresholdMonitoring& monitoring = context_.state.monitoring;
     if (!monitoring.on()) {
@@ -106,7 +106,7 @@ void ThresholdAlerts::showBalloon() {
     balloon_.setBalloonIcon(0);
     balloon_.setBalloonAlert(true);
     balloon_.setBalloonMessage(alertText_);
-    const Rect icon = context_.locator.LocateIcon();
+    const Rect icon = context_.locator.locateIcon();
     const Point tip = alertTip(context_.screen.areasAround(icon), icon);
     const double twips = context_.screen.twipsPerPixel();
     balloonId_ =

@@ -23,7 +23,7 @@ public:
     ThresholdAlerts(BalloonView& view, TrayContext context);
 
     // One tick of the main form's Timer1.
-    void Check();
+    void check();
     void HideBalloon();
 
     std::int16_t balloonId() const { return balloonId_; }

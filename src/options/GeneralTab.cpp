@@ -21,7 +21,7 @@ constexpr int kHighestLevel = 95;
 
 } // namespace
 
-void GeneralTab::Load() {
+void GeneralTab::load() {
     setUpField(view_.transLevel(), "#0", kLowestLevel, kHighestLevel);
     view_.transLevel().setPositiveOnly(true);
     view_.transLevel().setValue(75);
@@ -34,20 +34,20 @@ void GeneralTab::Load() {
 void GeneralTab::loadCurrentOptions() {
     const MenuEntries& entries = context_.entries;
     const SharedValues& shared = context_.shared;
-    GeneralClick(kStartupCheck, entries.checked(MenuEntry::mnuStartup));
+    generalClick(kStartupCheck, entries.checked(MenuEntry::mnuStartup));
     for (const GeneralOption& option : kGeneralOptions)
         if (savedWithOthers(option))
-            GeneralClick(option.check, entries.checked(option.entry));
+            generalClick(option.check, entries.checked(option.entry));
     // The shared flag, not the tray entry: a save from this dialog leaves the entry as
     // it is, so the two may differ until the next start.
-    GeneralClick(kTransparencyCheck, shared.ntFamily && shared.transparent);
+    generalClick(kTransparencyCheck, shared.ntFamily && shared.transparent);
     std::int16_t level = shared.transparentLevel;
     if (level < kLowestLevel || level > kHighestLevel)
         context_.settings.assignInt16(keys::TransparentLevel, level);
     view_.transLevel().setValue(std::clamp<int>(level, kLowestLevel, kHighestLevel));
 }
 
-void GeneralTab::GeneralClick(int index, bool checked) {
+void GeneralTab::generalClick(int index, bool checked) {
     checks_[index] = checked;
     view_.setGeneralCheck(index, checked);
     if (index == kTransparencyCheck)
@@ -60,15 +60,15 @@ void GeneralTab::transparencyClicked(bool checked) {
     view_.transLevel().setEnabled(checked);
 }
 
-void GeneralTab::TransLevelStep(bool up) {
+void GeneralTab::transLevelStep(bool up) {
     NumberBox& field = view_.transLevel();
     const int value = static_cast<int>(roundHalfEven(field.value()));
     field.setValue(std::clamp(value + (up ? 1 : -1), kLowestLevel, kHighestLevel));
 }
 
-void GeneralTab::SetGeneralCheck(int index, bool checked) {
+void GeneralTab::setGeneralCheck(int index, bool checked) {
     const bool apply = apply_.enabled();
-    GeneralClick(index, checked);
+    generalClick(index, checked);
     apply_.set(apply);
 }
 

@@ -20,15 +20,15 @@ public:
     GeneralTab(OptionsView& view, const OptionsContext& context, ApplyButton& apply)
         : view_(view), context_(context), apply_(apply) {}
 
-    void Load();
+    void load();
     // The options in force, from the tray menu's check marks and the shared values.
     void loadCurrentOptions();
 
     // The user's events.
-    void GeneralClick(int index, bool checked);
-    void TransLevelStep(bool up);
+    void generalClick(int index, bool checked);
+    void transLevelStep(bool up);
     // An option toggled in the tray menu, which keeps Apply as it was.
-    void SetGeneralCheck(int index, bool checked);
+    void setGeneralCheck(int index, bool checked);
 
     void save();
     // The start-up entry, created or removed after everything else is saved.

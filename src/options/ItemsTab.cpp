@@ -41,7 +41,7 @@ ItemsTab::ItemsTab(OptionsView& view, const OptionsContext& context, ApplyButton
     timer1_->setInterval(900);
     timer1_->onTick([this] {
         if (view_.tab() == 1 && !view_.minimised())
-            RefreshBars();
+            refreshBars();
     });
 }
 
@@ -55,7 +55,7 @@ void ItemsTab::startSampler() {
     cpu_ = createCpuSampler(context_.system.counters);
 }
 
-void ItemsTab::Load() {
+void ItemsTab::load() {
     const auto items = fixedItems();
     for (int row = 0; row < kFixedRows; ++row)
         createItemRow(row, items[row].captions.monitor);
@@ -126,12 +126,12 @@ void ItemsTab::rebuildDriveRows(const std::vector<DriveRow>& kept) {
         if (old == kept.end())
             continue;
         const int row = kFixedRows + static_cast<int>(k);
-        ItemClick(row, old->checked);
+        itemClick(row, old->checked);
         view_.threshold(row).setValue(old->threshold);
     }
     for (std::size_t extra = 0; extra < extras.size(); ++extra) {
         const int row = extraRow(static_cast<int>(extra));
-        ItemClick(row, extras[extra].first);
+        itemClick(row, extras[extra].first);
         view_.threshold(row).setValue(extras[extra].second);
     }
     apply_.set(changed);
@@ -147,7 +147,7 @@ void ItemsTab::loadCurrentOptions() {
     for (int row = 0; row < kFixedRows; ++row) {
         if (row >= kSystemResources && row <= kUserResources && !resourceItemsExist())
             continue;
-        ItemClick(row, shared.showFlags[row]);
+        itemClick(row, shared.showFlags[row]);
         view_.threshold(row).setValue(shared.levels[row]);
     }
     for (std::size_t k = 0; k < drives_.size(); ++k) {
@@ -155,13 +155,13 @@ void ItemsTab::loadCurrentOptions() {
         if (slot < 0)
             continue;
         const int row = kFixedRows + static_cast<int>(k);
-        ItemClick(row, shared.driveShowFlags[slot]);
+        itemClick(row, shared.driveShowFlags[slot]);
         view_.threshold(row).setValue(shared.driveLevels[slot]);
     }
     if (!extraRowsBuilt())
         return;
     for (int extra = 0; extra < kExtraItemCount; ++extra) {
-        ItemClick(extraRow(extra), shared.extraShowFlags[extra]);
+        itemClick(extraRow(extra), shared.extraShowFlags[extra]);
         view_.threshold(extraRow(extra)).setValue(shared.extraLevels[extra]);
     }
 }
@@ -169,7 +169,7 @@ void ItemsTab::loadCurrentOptions() {
 void ItemsTab::startRefresh() {
     timer1_->setEnabled(true);
     if (view_.tab() == 1 && !view_.minimised())
-        RefreshBars();
+        refreshBars();
 }
 
 void ItemsTab::stop() {
@@ -179,7 +179,7 @@ void ItemsTab::stop() {
     cpu_.reset();
 }
 
-void ItemsTab::ItemClick(int row, bool checked) {
+void ItemsTab::itemClick(int row, bool checked) {
     items_[row] = checked;
     view_.setItemCheck(row, checked);
     apply_.set(true);
@@ -189,7 +189,7 @@ int ItemsTab::thresholdValue(int row) {
     return static_cast<int>(roundHalfEven(view_.threshold(row).value()));
 }
 
-void ItemsTab::ThresholdStep(int row, bool up) {
+void ItemsTab::thresholdStep(int row, bool up) {
     NumberBox& field = view_.threshold(row);
     const int value = thresholdValue(row);
     const int stepped = steppedValue(value, kThresholdStep, static_cast<int>(field.MinValue()),
@@ -198,7 +198,7 @@ void ItemsTab::ThresholdStep(int row, bool up) {
         field.setValue(stepped);
 }
 
-void ItemsTab::RefreshBars() {
+void ItemsTab::refreshBars() {
     SystemReadings& system = context_.system;
     quietly("snapshot", [&] { refreshSnapshot(snapshot_, system.memory, system.power); });
     quietly("CPU", [&] {

@@ -38,7 +38,7 @@ public:
     // The CPU figure of the live bars.
     void startSampler();
     // The fixed rows; those of the resource heaps retire where none exist.
-    void Load();
+    void load();
     // The rows of the drives and of the items after them.
     void buildDriveRows();
     // A further drive's row as the user left it.
@@ -60,11 +60,11 @@ public:
     void stop();
 
     // The user's events.
-    void ItemClick(int row, bool checked);
+    void itemClick(int row, bool checked);
     // The threshold's arrows and its Up and Down keys.
-    void ThresholdStep(int row, bool up);
+    void thresholdStep(int row, bool up);
 
-    void RefreshBars();
+    void refreshBars();
     // Any row checked, counting those a drive-row build that failed halfway left.
     bool anyChecked() const;
     // Over the built rows: one shown, one with a threshold.

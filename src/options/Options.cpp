@@ -27,19 +27,19 @@ Options::Options(OptionsView& view, OptionsContext context)
 
 Options::~Options() = default;
 
-void Options::Load() {
+void Options::load() {
     context_.entries.setEnabled(MenuEntry::mnuOptions, false);
     quietly("CPU sampler", [&] { items_.startSampler(); });
-    quietly("system page", [&] { system_.Load(); });
-    quietly("general options", [&] { general_.Load(); });
-    quietly("item rows", [&] { items_.Load(); });
+    quietly("system page", [&] { system_.load(); });
+    quietly("general options", [&] { general_.load(); });
+    quietly("item rows", [&] { items_.load(); });
     quietly("fixed drives", [&] { listDrives(); });
-    quietly("time-server tab", [&] { timeSync_.Load(); });
+    quietly("time-server tab", [&] { timeSync_.load(); });
     quietly("layout", [&] {
         applyLayout();
         centre();
     });
-    mountWatch_ = context_.system.mountChanges.watch([this] { DriveChange(); });
+    mountWatch_ = context_.system.mountChanges.watch([this] { driveChange(); });
     activationPending_ = true;
 }
 
@@ -66,7 +66,7 @@ void Options::centre() {
     view_.moveTo(left, top);
 }
 
-void Options::Activate() {
+void Options::activate() {
     if (!activationPending_ || unloaded_)
         return;
     activationPending_ = false;
@@ -93,12 +93,12 @@ void Options::Activate() {
     items_.startRefresh();
 }
 
-void Options::SelectTab(int tab) {
+void Options::selectTab(int tab) {
     view_.selectTab(tab);
     tabChanged(tab);
 }
 
-void Options::TabClick(int tab) {
+void Options::tabClick(int tab) {
     tabChanged(tab);
 }
 
@@ -110,7 +110,7 @@ void Options::tabChanged(int tab) {
         view_.focus(OptionsFocus::FirstGeneralCheck);
         break;
     case 1:
-        items_.RefreshBars();
+        items_.refreshBars();
         view_.focus(OptionsFocus::FirstItemCheck);
         break;
     case 2:
@@ -141,7 +141,7 @@ bool Options::emptySelectionWarned() {
     return true;
 }
 
-void Options::ApplyClick() {
+void Options::applyClick() {
     if (emptySelectionWarned())
         return;
     save();
@@ -157,20 +157,20 @@ void Options::ApplyClick() {
     });
 }
 
-void Options::OkClick() {
+void Options::okClick() {
     if (apply_.enabled())
         save();
     // Read before closing: the dialog may be gone afterwards.
     MonitorWindowHandle& monitor = context_.windows.monitor;
     const bool showMonitor = context_.settings.flagTest(keys::ShowStatsAtStartupDecision);
-    Unload();
+    unload();
     if (showMonitor)
         monitor.showMonitor();
 }
 
-void Options::CancelClick() {
+void Options::cancelClick() {
     if (!apply_.enabled()) {
-        Unload();
+        unload();
         return;
     }
     const MessageAnswer answer = withBox([&] {
@@ -178,18 +178,18 @@ void Options::CancelClick() {
                                                     " Korvane Options");
     });
     if (answer == MessageAnswer::Yes) {
-        ApplyClick();
-        Unload();
+        applyClick();
+        unload();
     } else if (answer == MessageAnswer::No) {
-        Unload();
+        unload();
     }
 }
 
-void Options::EscapeKey() {
-    Unload();
+void Options::escapeKey() {
+    unload();
 }
 
-void Options::Unload() {
+void Options::unload() {
     if (unloaded_ || boxOpen())
         return;
     unloaded_ = true;
@@ -231,7 +231,7 @@ void Options::save() {
 }
 
 // Mount changes that leave the drive list as it was (most of them) change nothing.
-void Options::DriveChange() {
+void Options::driveChange() {
     const std::vector<FixedDrive> before = drives_;
     const std::vector<ItemsTab::DriveRow> kept = items_.driveRows();
     quietly("fixed drives", [&] { listDrives(); });
@@ -248,7 +248,7 @@ void Options::DriveChange() {
     });
     view_.selectTab(shownTab);
     tabChangesSuppressed_ = false;
-    items_.RefreshBars();
+    items_.refreshBars();
 }
 
 } // namespace korvane

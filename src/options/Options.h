@@ -36,24 +36,24 @@ public:
     Options(const Options&) = delete;
     Options& operator=(const Options&) = delete;
 
-    void Load();
+    void load();
     // Builds the drive rows and loads the current options, on the first activation only.
-    void Activate();
+    void activate();
     // Closing, whatever the cause.
-    void Unload();
+    void unload();
     bool unloaded() const { return unloaded_; }
     // A box of the dialog is open: closing is refused until it returns.
     bool boxOpen() const { return openBoxes_ > 0; }
 
     // The user's events that span the tabs.
-    void TabClick(int tab);
-    void ApplyClick();
-    void OkClick();
-    void CancelClick();
-    void EscapeKey();
-    void DriveChange();
+    void tabClick(int tab);
+    void applyClick();
+    void okClick();
+    void cancelClick();
+    void escapeKey();
+    void driveChange();
     // The tray menu's choice of a tab.
-    void SelectTab(int tab);
+    void selectTab(int tab);
     // Whether the tab strip is a Tab stop while `tab` shows. On the other tabs it passes
     // the focus on to the page's first control (OK for the page without one), that is,
     // Tab goes from the buttons straight to that control.

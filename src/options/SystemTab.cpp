@@ -11,7 +11,7 @@ constexpr int kDriveRows = 7; // the first further drive's
 
 } // namespace
 
-void SystemTab::Load() {
+void SystemTab::load() {
     SystemReadings& system = context_.system;
     const Point screen = view_.screenPixels();
     rows_ = {

@@ -17,7 +17,7 @@ public:
               const std::vector<FixedDrive>& drives)
         : view_(view), context_(context), drives_(drives) {}
 
-    void Load();
+    void load();
     void fillSizes();
     // In gigabytes when the dialog opens, in bytes after the drives changed.
     void setDriveSizeRows(bool inBytes);

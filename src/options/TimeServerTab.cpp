@@ -2,7 +2,7 @@
 
 namespace korvane {
 
-void TimeServerTab::Load() {
+void TimeServerTab::load() {
     remembered_ = directory_.ChosenHost();
     directory_.SelectServer(directory_.ChosenHost());
     tree_ = buildServerTree(directory_, directory_.ChosenHost(), {}, kNtsGroup);
@@ -25,7 +25,7 @@ std::vector<ServerNote> TimeServerTab::notes() const {
             {"Contact:", server->Contact()}};
 }
 
-bool TimeServerTab::NodeClick(const std::string& key) {
+bool TimeServerTab::nodeClick(const std::string& key) {
     const ServerTreeNode* node = findNode(tree_.root, key);
     ntsOperator_ = node && IsServerNode(key) ? ntsGroupOperator(node->text) : "";
     if (!node || !IsServerNode(key)) {

@@ -26,13 +26,13 @@ public:
         : directory_(directory), kisses_(kisses) {}
 
     // Remembers the chosen host, makes its record current and builds the tree.
-    void Load();
+    void load();
     const ServerTree& tree() const { return tree_; }
     // The details of the current server (the operator of a public NTS server); empty
     // when there is none.
     std::vector<ServerNote> notes() const;
     // Returns true when the click chose a server (which enables Apply).
-    bool NodeClick(const std::string& key);
+    bool nodeClick(const std::string& key);
     // Apply makes the chosen host the one to return to.
     void rememberChosenHost() { remembered_ = directory_.ChosenHost(); }
     void restoreChosenHost() { directory_.SetChosenHost(remembered_); }

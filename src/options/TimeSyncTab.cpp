@@ -8,47 +8,47 @@
 
 namespace korvane {
 
-void TimeSyncTab::Load() {
-    servers_.Load();
+void TimeSyncTab::load() {
+    servers_.load();
     view_.showServerTree(servers_.tree());
     view_.setServerNotes(servers_.notes());
     setUpField(view_.syncDays(), "#0", 1, 99);
     view_.syncDays().setPositiveOnly(true);
     view_.syncDays().Change = apply_.onChange();
-    SetSyncAtStart(context_.entries.checked(MenuEntry::mnuSyncAtStart));
+    setSyncAtStart(context_.entries.checked(MenuEntry::mnuSyncAtStart));
     view_.syncDays().setValue(context_.shared.syncDays);
     view_.setSyncNowEnabled(context_.entries.enabled(MenuEntry::mnuSync));
     ntsAgreement_ = context_.settings.booleanTest(keys::NtsAgreement);
     view_.setNtsAgreement(ntsAgreement_);
 }
 
-void TimeSyncTab::NodeClick(const std::string& key) {
-    if (servers_.NodeClick(key))
+void TimeSyncTab::nodeClick(const std::string& key) {
+    if (servers_.nodeClick(key))
         apply_.set(true);
     view_.setServerNotes(servers_.notes());
 }
 
-void TimeSyncTab::SyncAtStartClick(bool checked) {
-    SetSyncAtStart(checked);
+void TimeSyncTab::syncAtStartClick(bool checked) {
+    setSyncAtStart(checked);
     apply_.set(true);
 }
 
-void TimeSyncTab::SyncDaysStep(bool up) {
+void TimeSyncTab::syncDaysStep(bool up) {
     NumberBox& field = view_.syncDays();
     const int value = static_cast<int>(roundHalfEven(field.value()));
     field.setValue(std::clamp(value + (up ? 1 : -1), 1, 99));
 }
 
-void TimeSyncTab::SyncNowClick() {
+void TimeSyncTab::syncNowClick() {
     context_.windows.syncWindow.showSyncWindow();
 }
 
-void TimeSyncTab::NtsAgreementClick(bool checked) {
+void TimeSyncTab::ntsAgreementClick(bool checked) {
     ntsAgreement_ = checked;
     apply_.set(true);
 }
 
-void TimeSyncTab::SetSyncAtStart(bool checked) {
+void TimeSyncTab::setSyncAtStart(bool checked) {
     syncAtStart_ = checked;
     view_.setSyncAtStart(checked);
     scheduleClicked(checked);

@@ -19,16 +19,16 @@ public:
         : view_(view), context_(context), apply_(apply),
           servers_(context.directory, context.kisses) {}
 
-    void Load();
+    void load();
 
     // The user's events.
-    void NodeClick(const std::string& key);
-    void SyncAtStartClick(bool checked);
-    void SyncDaysStep(bool up);
-    void SyncNowClick();
-    void NtsAgreementClick(bool checked);
+    void nodeClick(const std::string& key);
+    void syncAtStartClick(bool checked);
+    void syncDaysStep(bool up);
+    void syncNowClick();
+    void ntsAgreementClick(bool checked);
     // The tray menu's entry, which keeps Apply as it was.
-    void SetSyncAtStart(bool checked);
+    void setSyncAtStart(bool checked);
 
     void save();
     // Closing without applying returns to the host saved last.

@@ -17,14 +17,14 @@ ArrivalReading ignored(IgnoredDatagram why) {
 
 ArrivalReading reply(const SntpPacket& header, std::uint64_t nonce,
                      std::vector<std::vector<std::uint8_t>> cookies = {}) {
-    if (ReadSntpReply(header).originate != nonce)
+    if (readSntpReply(header).originate != nonce)
         return ignored(IgnoredDatagram::Stale);
     return {ArrivalReading::Kind::Reply, IgnoredDatagram::Stale, header, std::move(cookies)};
 }
 
 ArrivalReading readNts(const AwaitedReply& awaited, const UdpArrival& arrival) {
     NtsReplyReading reading =
-        ReadNtsReply(arrival.bytes, awaited.uniqueId, awaited.serverKey, *awaited.cipher);
+        readNtsReply(arrival.bytes, awaited.uniqueId, awaited.serverKey, *awaited.cipher);
     switch (reading.outcome) {
     case NtsReplyReading::Outcome::NewKeys:
         // Read only when it echoes this request's Unique Identifier.

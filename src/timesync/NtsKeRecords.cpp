@@ -169,7 +169,7 @@ Scan scanRecords(std::span<const std::uint8_t> bytes) {
 
 } // namespace
 
-std::vector<std::uint8_t> BuildKeRequest() {
+std::vector<std::uint8_t> buildKeRequest() {
     std::vector<std::uint8_t> out;
     const std::uint16_t protocol[] = {kNtsNextProtocolNtpV4};
     const std::uint16_t aead[] = {kAeadAesSivCmac256};
@@ -179,7 +179,7 @@ std::vector<std::uint8_t> BuildKeRequest() {
     return out;
 }
 
-KeReading ReadKeResponse(std::span<const std::uint8_t> bytes) {
+KeReading readKeResponse(std::span<const std::uint8_t> bytes) {
     const auto fail = [](std::string problem) {
         return KeReading{std::nullopt, std::move(problem)};
     };
@@ -199,7 +199,7 @@ KeReading ReadKeResponse(std::span<const std::uint8_t> bytes) {
     return {std::move(scan.offer), ""};
 }
 
-bool KeResponseComplete(std::span<const std::uint8_t> bytes) {
+bool keResponseComplete(std::span<const std::uint8_t> bytes) {
     const Scan scan = scanRecords(bytes);
     return scan.ended || !scan.problem.empty();
 }

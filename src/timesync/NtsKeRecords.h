@@ -18,7 +18,7 @@ inline constexpr std::size_t kMaxKeResponse = 16 * 1024;
 inline constexpr std::size_t kMaxNtsCookies = 8;
 
 // Next Protocol NTPv4, AEAD_AES_SIV_CMAC_256, End of Message.
-std::vector<std::uint8_t> BuildKeRequest();
+std::vector<std::uint8_t> buildKeRequest();
 
 // What the server offered when the exchange succeeded.
 struct KeOffer {
@@ -33,10 +33,10 @@ struct KeReading {
 };
 
 // Reads a whole answer, which must end with its End of Message record.
-KeReading ReadKeResponse(std::span<const std::uint8_t> bytes);
+KeReading readKeResponse(std::span<const std::uint8_t> bytes);
 
 // True once the bytes hold an End of Message record or break a rule (more than
 // kMaxKeResponse bytes among them), so reading can stop. Safe on any thread.
-bool KeResponseComplete(std::span<const std::uint8_t> bytes);
+bool keResponseComplete(std::span<const std::uint8_t> bytes);
 
 } // namespace korvane

@@ -41,8 +41,8 @@ TlsExchangeRequest keyExchangeRequest(const ServerAddress& server,
     request.addresses = std::move(addresses);
     request.port = server.port;
     request.alpn = kAlpn;
-    request.message = BuildKeRequest();
-    request.answerComplete = KeResponseComplete;
+    request.message = buildKeRequest();
+    request.answerComplete = keResponseComplete;
     request.maxAnswerBytes = kMaxKeResponse;
     request.stepTimeoutMs = kStepMs;
     request.totalTimeoutMs = totalTimeoutMs;
@@ -56,7 +56,7 @@ std::variant<NtsKeys, KeyExchangeFailed> readKeyExchange(const TlsExchangeResult
     if (result.failure != TlsExchangeResult::Failure::None)
         return KeyExchangeFailed{failedStep(result.failure), result.detail,
                                  result.certificateDates};
-    KeReading reading = ReadKeResponse(result.answer);
+    KeReading reading = readKeResponse(result.answer);
     if (!reading.offer)
         return KeyExchangeFailed{SyncStep::KeyExchange, reading.problem};
     if (result.exportedKeys.size() != 2 || result.exportedKeys[0].size() != kSivKeyBytes ||

@@ -68,9 +68,9 @@ bool isNak(const SntpPacket& header) {
 
 } // namespace
 
-std::vector<std::uint8_t> BuildNtsRequest(std::uint64_t nonce, const NtsRequestParts& parts,
+std::vector<std::uint8_t> buildNtsRequest(std::uint64_t nonce, const NtsRequestParts& parts,
                                           SivCipher& cipher) {
-    const SntpPacket header = BuildSntpRequest(nonce);
+    const SntpPacket header = buildSntpRequest(nonce);
     Bytes out(header.begin(), header.end());
     out[0] = kNtpV4ClientMode;
     putField(out, kUniqueIdentifier, parts.uniqueId);
@@ -88,7 +88,7 @@ std::vector<std::uint8_t> BuildNtsRequest(std::uint64_t nonce, const NtsRequestP
     return out;
 }
 
-NtsReplyReading ReadNtsReply(std::span<const std::uint8_t> bytes,
+NtsReplyReading readNtsReply(std::span<const std::uint8_t> bytes,
                              std::span<const std::uint8_t> uniqueId,
                              std::span<const std::uint8_t> serverKey, SivCipher& cipher) {
     NtsReplyReading reading;

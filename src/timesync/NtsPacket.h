@@ -26,7 +26,7 @@ struct NtsRequestParts {
 
 // The NTPv4 request whose transmit timestamp carries `nonce` (as BuildSntpRequest),
 // followed by the Unique Identifier, the cookie, its placeholders and the Authenticator.
-std::vector<std::uint8_t> BuildNtsRequest(std::uint64_t nonce, const NtsRequestParts& parts,
+std::vector<std::uint8_t> buildNtsRequest(std::uint64_t nonce, const NtsRequestParts& parts,
                                           SivCipher& cipher);
 
 struct NtsReplyReading {
@@ -42,7 +42,7 @@ struct NtsReplyReading {
     std::vector<std::vector<std::uint8_t>> cookies;
 };
 
-NtsReplyReading ReadNtsReply(std::span<const std::uint8_t> bytes,
+NtsReplyReading readNtsReply(std::span<const std::uint8_t> bytes,
                              std::span<const std::uint8_t> uniqueId,
                              std::span<const std::uint8_t> serverKey, SivCipher& cipher);
 

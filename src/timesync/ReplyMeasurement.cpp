@@ -46,8 +46,8 @@ ClockReading readClock(const Clock& clock) {
 std::variant<ReplyRefused, ReplyMeasurement>
 measureReply(const SntpPacket& packet, double roundTripMs, std::int64_t receivedAt,
              const ClockReading& now, OffsetFormula formula) {
-    const SntpReply reply = ReadSntpReply(packet);
-    if (const auto fault = SntpRejection(reply))
+    const SntpReply reply = readSntpReply(packet);
+    if (const auto fault = sntpRejection(reply))
         return ReplyRefused{roundTripMs, reply, *fault};
     // The computer's time when the reply arrived.
     const std::int64_t arrivalMicroseconds =
@@ -74,7 +74,7 @@ measureReply(const SntpPacket& packet, double roundTripMs, std::int64_t received
     measurement.roundTripMs = server.roundTripMs;
     measurement.offsetSeconds = static_cast<double>(serverMicroseconds - arrivalMicroseconds) / 1e6;
     measurement.serverTime = {serverMicroseconds, receivedAt};
-    measurement.serverClock = NtpMillisecondsToSystemTime(serverMs);
+    measurement.serverClock = ntpMillisecondsToSystemTime(serverMs);
     measurement.computerTime = now.utc;
     return measurement;
 }

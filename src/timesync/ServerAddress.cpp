@@ -49,7 +49,7 @@ ServerAddressReading readHostAndPort(std::string_view text, const std::string& d
 
 } // namespace
 
-ServerAddressReading ReadServerAddress(std::string_view text) {
+ServerAddressReading readServerAddress(std::string_view text) {
     text = trimBlanks(text);
     const bool nts = text.size() >= kNtsScheme.size() &&
                      equalsIgnoreCase(text.substr(0, kNtsScheme.size()), kNtsScheme);
@@ -62,11 +62,11 @@ ServerAddressReading ReadServerAddress(std::string_view text) {
     return reading;
 }
 
-std::optional<ServerAddress> ParseServerAddress(std::string_view text) {
-    return ReadServerAddress(text).address;
+std::optional<ServerAddress> parseServerAddress(std::string_view text) {
+    return readServerAddress(text).address;
 }
 
-std::string FullyQualified(std::string_view host) {
+std::string fullyQualified(std::string_view host) {
     const bool ipv4 = std::all_of(host.begin(), host.end(),
                                   [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
     const bool ipv6 = host.find(':') != std::string_view::npos;

@@ -29,12 +29,12 @@ struct ServerAddressReading {
     std::optional<ServerAddress> address;
     std::string problem; // one phrase, control characters made visible; empty when read
 };
-ServerAddressReading ReadServerAddress(std::string_view text);
+ServerAddressReading readServerAddress(std::string_view text);
 // The address alone.
-std::optional<ServerAddress> ParseServerAddress(std::string_view text);
+std::optional<ServerAddress> parseServerAddress(std::string_view text);
 
 // A host name as an absolute name (with its closing dot), which is looked up as it
 // stands, never with the system's search domains; an IP address as it is.
-std::string FullyQualified(std::string_view host);
+std::string fullyQualified(std::string_view host);
 
 } // namespace korvane

@@ -70,14 +70,14 @@ NtpSeconds NtpTimestampSeconds(std::span<const std::uint8_t, 8> bytes) {
     return seconds;
 }
 
-SntpPacket BuildSntpRequest(std::uint64_t nonce) {
+SntpPacket buildSntpRequest(std::uint64_t nonce) {
     SntpPacket packet{};
     packet[0] = 0x1B; // no leap warning, version 3, client
     writeBigEndian(nonce, packet.data() + 40);
     return packet;
 }
 
-SntpReply ReadSntpReply(const SntpPacket& packet) {
+SntpReply readSntpReply(const SntpPacket& packet) {
     SntpReply reply;
     reply.leapIndicator = packet[0] >> 6;
     reply.version = (packet[0] >> 3) & 0x7;
@@ -92,7 +92,7 @@ SntpReply ReadSntpReply(const SntpPacket& packet) {
     return reply;
 }
 
-std::optional<SntpFault> SntpRejection(const SntpReply& reply) {
+std::optional<SntpFault> sntpRejection(const SntpReply& reply) {
     if (reply.mode != 4)
         return SntpFault::NotServerMode;
     if (reply.version < 1 || reply.version > 4)
@@ -109,7 +109,7 @@ std::optional<SntpFault> SntpRejection(const SntpReply& reply) {
     return std::nullopt;
 }
 
-SYSTEMTIME NtpMillisecondsToSystemTime(std::int64_t milliseconds) {
+SYSTEMTIME ntpMillisecondsToSystemTime(std::int64_t milliseconds) {
     const auto days = static_cast<int>(milliseconds / kMillisecondsPerDay);
     const auto timeOfDay = milliseconds % kMillisecondsPerDay;
     return toSystemTime(dateSerial(1900, 1, 1 + days) +

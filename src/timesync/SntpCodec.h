@@ -43,7 +43,7 @@ NtpSeconds NtpTimestampSeconds(std::span<const std::uint8_t, 8> bytes);
 
 // Version 3, client mode; the transmit timestamp carries `nonce`, which the reply must
 // echo as its originate timestamp.
-SntpPacket BuildSntpRequest(std::uint64_t nonce);
+SntpPacket buildSntpRequest(std::uint64_t nonce);
 
 struct SntpReply {
     int leapIndicator = 0;
@@ -59,7 +59,7 @@ struct SntpReply {
     std::uint64_t receive = 0;
     std::uint64_t transmit = 0;
 };
-SntpReply ReadSntpReply(const SntpPacket& packet);
+SntpReply readSntpReply(const SntpPacket& packet);
 
 // Why a reply's time must not be used.
 enum class SntpFault {
@@ -71,9 +71,9 @@ enum class SntpFault {
     NoTime, // a receive or transmit timestamp of 0
 };
 // The first fault of the reply, or nothing when it is sound.
-std::optional<SntpFault> SntpRejection(const SntpReply& reply);
+std::optional<SntpFault> sntpRejection(const SntpReply& reply);
 
 // Milliseconds since 1900-01-01 00:00:00 UTC as calendar fields.
-SYSTEMTIME NtpMillisecondsToSystemTime(std::int64_t milliseconds);
+SYSTEMTIME ntpMillisecondsToSystemTime(std::int64_t milliseconds);
 
 } // namespace korvane

@@ -46,27 +46,27 @@ SourceQuery::Guarded(std::function<void(SourceQuery&, std::type_identity_t<Arg>)
 SourceQuery::SourceQuery(SyncEngineServices services, RequestFlags runFlags, std::string server,
                          int position)
     : services_(std::move(services)), runFlags_(runFlags), server_(std::move(server)),
-      position_(position), address_(ParseServerAddress(server_)),
+      position_(position), address_(parseServerAddress(server_)),
       timeOutTimer_(services_.scheduler.createTimer()) {
     timeOutTimer_->setInterval(kTickMs);
-    timeOutTimer_->onTick([this] { TimeOutTick(); });
+    timeOutTimer_->onTick([this] { timeOutTick(); });
 }
 
 SourceQuery::~SourceQuery() = default;
 
-void SourceQuery::Start(Options options, Events events) {
-    Stop();
+void SourceQuery::start(Options options, Events events) {
+    stop();
     options_ = std::move(options);
     events_ = std::move(events);
     running_ = true;
     newKeysAsked_ = false;
-    Report(Connecting{server_});
+    report(Connecting{server_});
     if (!address_) {
-        End(NameNotFound{server_, false});
+        end(NameNotFound{server_, false});
         return;
     }
     if (address_->nts) {
-        StartNts();
+        startNts();
         return;
     }
     const std::uint16_t port = address_->port;
@@ -74,52 +74,52 @@ void SourceQuery::Start(Options options, Events events) {
     SockHelper(services_.resolver)
         .HostAddress(address_->host,
                      Guarded<std::string>([port](SourceQuery& self, std::string hostAddress) {
-                         self.OnResolved(port, hostAddress);
+                         self.onResolved(port, hostAddress);
                      }));
 }
 
-void SourceQuery::Stop() {
+void SourceQuery::stop() {
     timeOutTimer_->setEnabled(false);
     requests_.clear();
     running_ = false;
     ++start_; // the lookup, exchange or reply still on its way is dropped
 }
 
-void SourceQuery::Report(const SyncProgress& progress) {
+void SourceQuery::report(const SyncProgress& progress) {
     events_.progress(progress);
 }
 
-void SourceQuery::End(const SyncOutcome& outcome) {
-    Stop();
+void SourceQuery::end(const SyncOutcome& outcome) {
+    stop();
     events_.ended(outcome);
 }
 
-void SourceQuery::OnResolved(std::uint16_t port, const std::string& hostAddress) {
+void SourceQuery::onResolved(std::uint16_t port, const std::string& hostAddress) {
     if (hostAddress.empty()) {
-        End(NameNotFound{server_, false});
+        end(NameNotFound{server_, false});
         return;
     }
-    SendTo(UdpEndpoint{hostAddress, port});
+    sendTo(UdpEndpoint{hostAddress, port});
 }
 
-void SourceQuery::SendTo(const UdpEndpoint& server) {
+void SourceQuery::sendTo(const UdpEndpoint& server) {
     auto request = std::make_unique<Request>();
     request->id = nextRequestId_++;
     request->source = {server_, position_, server, nts()};
     request->nonce = services_.nonce();
     request->tag = PackSocketTag({kTimeOutSeconds, runFlags_, position_});
-    Report(Asking{request->source});
+    report(Asking{request->source});
     wait_ = {SyncStep::Ntp, "", server, server.port, Transport::Udp};
-    const std::vector<std::uint8_t> packet = BuildPacket(*request);
+    const std::vector<std::uint8_t> packet = buildPacket(*request);
     SocketError error;
     request->socket = services_.network.connect(
         server, Guarded<UdpArrival>([id = request->id](SourceQuery& self, UdpArrival arrival) {
-            self.OnArrival(id, arrival);
+            self.onArrival(id, arrival);
         }),
         error);
     request->sentAt = services_.clock.monotonicNanoseconds();
     if (!request->socket || !request->socket->send(packet, error)) {
-        End(NotSent{server, error, nts()});
+        end(NotSent{server, error, nts()});
         return;
     }
     requests_.push_back(std::move(request));
@@ -128,14 +128,14 @@ void SourceQuery::SendTo(const UdpEndpoint& server) {
     timeOutTimer_->setEnabled(true);
 }
 
-void SourceQuery::OnArrival(int requestId, const UdpArrival& arrival) {
-    Request* request = Find(requestId);
+void SourceQuery::onArrival(int requestId, const UdpArrival& arrival) {
+    Request* request = find(requestId);
     if (!request)
         return;
     const double roundTripMs = static_cast<double>(arrival.receivedAt - request->sentAt) / 1e6;
     const SyncSource source = request->source;
     if (arrival.error) {
-        End(ReceiveFailed{source.address, *arrival.error, source.nts});
+        end(ReceiveFailed{source.address, *arrival.error, source.nts});
         return;
     }
     AwaitedReply awaited;
@@ -150,63 +150,63 @@ void SourceQuery::OnArrival(int requestId, const UdpArrival& arrival) {
     switch (reading.kind) {
     case ArrivalReading::Kind::Ignored:
         // Only a reply to the request ends the wait.
-        Ignore(*request, reading.ignored, arrival);
+        ignore(*request, reading.ignored, arrival);
         return;
     case ArrivalReading::Kind::NewKeys:
-        Release(requestId);
+        release(requestId);
         timeOutTimer_->setEnabled(false);
         if (std::exchange(newKeysAsked_, true)) {
-            End(NewKeysAskedAgain{});
+            end(NewKeysAskedAgain{});
             return;
         }
-        Report(NewKeysAsked{});
-        KeyExchange();
+        report(NewKeysAsked{});
+        keyExchange();
         return;
     case ArrivalReading::Kind::Reply:
         break;
     }
-    Release(requestId);
+    release(requestId);
     if (source.nts) {
         for (auto& cookie : reading.cookies)
             if (ntsKeys_->cookies.size() < kMaxNtsCookies)
                 ntsKeys_->cookies.push_back(std::move(cookie));
-        Report(ReplyAuthenticated{});
+        report(ReplyAuthenticated{});
     }
-    Measure(source, reading.header, roundTripMs, arrival.receivedAt);
+    measure(source, reading.header, roundTripMs, arrival.receivedAt);
 }
 
-void SourceQuery::Ignore(Request& request, IgnoredDatagram kind, const UdpArrival& arrival) {
+void SourceQuery::ignore(Request& request, IgnoredDatagram kind, const UdpArrival& arrival) {
     const unsigned bit = 1u << static_cast<unsigned>(kind);
     if (request.ignoredKinds & bit)
         return;
     request.ignoredKinds |= bit;
-    Report(DatagramIgnored{kind, arrival.sender, arrival.bytes.size()});
+    report(DatagramIgnored{kind, arrival.sender, arrival.bytes.size()});
 }
 
-void SourceQuery::StartNts() {
+void SourceQuery::startNts() {
     if (!services_.tls || !services_.siv) {
-        End(NtsUnavailable{});
+        end(NtsUnavailable{});
         return;
     }
     if (ntsKeys_ && !ntsKeys_->cookies.empty())
-        SendNts();
+        sendNts();
     else
-        KeyExchange();
+        keyExchange();
 }
 
-void SourceQuery::KeyExchange() {
+void SourceQuery::keyExchange() {
     ntsKeys_.reset();
     wait_ = {SyncStep::NameLookup, address_->host, {}, address_->port, Transport::Tcp};
     services_.resolver.resolve(
         address_->host,
         Guarded<std::vector<std::string>>([](SourceQuery& self, std::vector<std::string> found) {
-            self.ExchangeKeys(std::move(found));
+            self.exchangeKeys(std::move(found));
         }));
 }
 
-void SourceQuery::ExchangeKeys(std::vector<std::string> addresses) {
+void SourceQuery::exchangeKeys(std::vector<std::string> addresses) {
     if (addresses.empty()) {
-        End(NameNotFound{address_->host, true});
+        end(NameNotFound{address_->host, true});
         return;
     }
     wait_ = {SyncStep::KeyExchange, address_->host, {}, address_->port, Transport::Tcp};
@@ -216,43 +216,43 @@ void SourceQuery::ExchangeKeys(std::vector<std::string> addresses) {
     services_.tls->exchange(
         std::move(request),
         Guarded<TlsExchangeResult>(
-            [](SourceQuery& self, TlsExchangeResult result) { self.OnKeyExchange(result); }));
+            [](SourceQuery& self, TlsExchangeResult result) { self.onKeyExchange(result); }));
 }
 
-void SourceQuery::OnKeyExchange(const TlsExchangeResult& result) {
+void SourceQuery::onKeyExchange(const TlsExchangeResult& result) {
     auto reading = readKeyExchange(result);
     if (const auto* failed = std::get_if<KeyExchangeFailed>(&reading)) {
-        End(*failed);
+        end(*failed);
         return;
     }
     ntsKeys_ = std::make_unique<NtsKeys>(std::move(std::get<NtsKeys>(reading)));
-    Report(KeysExchanged{address_->host});
-    SendNts();
+    report(KeysExchanged{address_->host});
+    sendNts();
 }
 
-void SourceQuery::SendNts() {
+void SourceQuery::sendNts() {
     const std::uint16_t port = ntsKeys_->ntpPort;
     if (!ntsKeys_->ntpAddress.empty()) {
-        SendTo(UdpEndpoint{ntsKeys_->ntpAddress, port});
+        sendTo(UdpEndpoint{ntsKeys_->ntpAddress, port});
         return;
     }
     const std::string host = ntsKeys_->ntpHost;
     wait_ = {SyncStep::NameLookup, host, {}, port, Transport::Udp};
     SockHelper(services_.resolver)
-        .HostAddress(FullyQualified(host),
+        .HostAddress(fullyQualified(host),
                      Guarded<std::string>([port, host](SourceQuery& self, std::string address) {
                          if (address.empty()) {
-                             self.End(NameNotFound{host, true});
+                             self.end(NameNotFound{host, true});
                              return;
                          }
                          self.ntsKeys_->ntpAddress = address;
-                         self.SendTo(UdpEndpoint{std::move(address), port});
+                         self.sendTo(UdpEndpoint{std::move(address), port});
                      }));
 }
 
-std::vector<std::uint8_t> SourceQuery::BuildPacket(Request& request) {
+std::vector<std::uint8_t> SourceQuery::buildPacket(Request& request) {
     if (!request.source.nts) {
-        const SntpPacket packet = BuildSntpRequest(request.nonce);
+        const SntpPacket packet = buildSntpRequest(request.nonce);
         return {packet.begin(), packet.end()};
     }
     const auto randomBytes = [this](std::size_t count) {
@@ -271,32 +271,32 @@ std::vector<std::uint8_t> SourceQuery::BuildPacket(Request& request) {
     ntsKeys_->cookies.pop_back();
     const int placeholders = std::max(0, static_cast<int>(kMaxNtsCookies) - 1 -
                                              static_cast<int>(ntsKeys_->cookies.size()));
-    return BuildNtsRequest(request.nonce,
+    return buildNtsRequest(request.nonce,
                            {request.uniqueId, cookie, placeholders, ntsKeys_->clientKey, nonce},
                            *services_.siv);
 }
 
-void SourceQuery::Measure(const SyncSource& source, const SntpPacket& header, double roundTripMs,
+void SourceQuery::measure(const SyncSource& source, const SntpPacket& header, double roundTripMs,
                           std::int64_t receivedAt) {
     auto verdict =
         measureReply(header, roundTripMs, receivedAt, readClock(services_.clock), options_.formula);
     if (const auto* refused = std::get_if<ReplyRefused>(&verdict)) {
-        End(*refused);
+        end(*refused);
         return;
     }
     const SourceMeasurement measurement{source, std::get<ReplyMeasurement>(verdict)};
-    Report(ReplyMeasured{measurement});
-    End(Answered{measurement, std::nullopt});
+    report(ReplyMeasured{measurement});
+    end(Answered{measurement, std::nullopt});
 }
 
-void SourceQuery::TimeOutTick() {
+void SourceQuery::timeOutTick() {
     for (const auto& request : requests_) {
         auto tag = UnpackSocketTag(request->tag);
         --tag->secondsLeft;
         request->tag = PackSocketTag(*tag);
         if (tag->secondsLeft <= 0) {
             const UdpEndpoint server = request->source.address;
-            End(TimedOut{{SyncStep::Ntp, "", server, server.port, Transport::Udp},
+            end(TimedOut{{SyncStep::Ntp, "", server, server.port, Transport::Udp},
                          TimeLimit::Reply,
                          kTimeOutSeconds,
                          nts()});
@@ -305,21 +305,21 @@ void SourceQuery::TimeOutTick() {
     }
 }
 
-std::vector<std::string> SourceQuery::SocketTags() const {
+std::vector<std::string> SourceQuery::socketTags() const {
     std::vector<std::string> tags;
     for (const auto& request : requests_)
         tags.push_back(request->tag);
     return tags;
 }
 
-SourceQuery::Request* SourceQuery::Find(int requestId) {
+SourceQuery::Request* SourceQuery::find(int requestId) {
     for (auto& request : requests_)
         if (request->id == requestId)
             return request.get();
     return nullptr;
 }
 
-void SourceQuery::Release(int requestId) {
+void SourceQuery::release(int requestId) {
     std::erase_if(requests_, [requestId](const auto& request) { return request->id == requestId; });
 }
 

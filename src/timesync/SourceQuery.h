@@ -43,9 +43,9 @@ public:
     SourceQuery& operator=(const SourceQuery&) = delete;
 
     // Asks anew; drops a query still running.
-    void Start(Options options, Events events);
+    void start(Options options, Events events);
     // Drops the query still running: nothing more is told about it.
-    void Stop();
+    void stop();
 
     const std::string& server() const { return server_; }
     int position() const { return position_; }
@@ -54,28 +54,28 @@ public:
     // What the query waits for now.
     const SyncWait& wait() const { return wait_; }
     // The tag of every request still waiting for its reply.
-    std::vector<std::string> SocketTags() const;
+    std::vector<std::string> socketTags() const;
 
 private:
     struct Request;
 
-    void Report(const SyncProgress& progress);
-    void End(const SyncOutcome& outcome);
-    void OnResolved(std::uint16_t port, const std::string& hostAddress);
-    void SendTo(const UdpEndpoint& server);
-    void OnArrival(int requestId, const UdpArrival& arrival);
-    void Ignore(Request& request, IgnoredDatagram kind, const UdpArrival& arrival);
-    void StartNts();
-    void KeyExchange();
-    void ExchangeKeys(std::vector<std::string> addresses);
-    void OnKeyExchange(const TlsExchangeResult& result);
-    void SendNts();
-    std::vector<std::uint8_t> BuildPacket(Request& request);
-    void Measure(const SyncSource& source, const SntpPacket& header, double roundTripMs,
+    void report(const SyncProgress& progress);
+    void end(const SyncOutcome& outcome);
+    void onResolved(std::uint16_t port, const std::string& hostAddress);
+    void sendTo(const UdpEndpoint& server);
+    void onArrival(int requestId, const UdpArrival& arrival);
+    void ignore(Request& request, IgnoredDatagram kind, const UdpArrival& arrival);
+    void startNts();
+    void keyExchange();
+    void exchangeKeys(std::vector<std::string> addresses);
+    void onKeyExchange(const TlsExchangeResult& result);
+    void sendNts();
+    std::vector<std::uint8_t> buildPacket(Request& request);
+    void measure(const SyncSource& source, const SntpPacket& header, double roundTripMs,
                  std::int64_t receivedAt);
-    void Release(int requestId);
-    Request* Find(int requestId);
-    void TimeOutTick();
+    void release(int requestId);
+    Request* find(int requestId);
+    void timeOutTick();
     // Wraps a callback so that it does nothing once this query or its start is gone.
     template <typename Arg>
     std::function<void(Arg)>

@@ -59,17 +59,17 @@ SyncEngine::SyncEngine(SyncEngineServices services, RequestFlags runFlags, SyncL
     : services_(std::move(services)), runFlags_(runFlags), listener_(listener),
       deadlineTimer_(services_.scheduler.createTimer()) {
     deadlineTimer_->setInterval(kRunSeconds * 1000);
-    deadlineTimer_->onTick([this] { RunOutOfTime(); });
+    deadlineTimer_->onTick([this] { runOutOfTime(); });
 }
 
 SyncEngine::~SyncEngine() = default;
 
-void SyncEngine::Start() {
-    Start({services_.directory.ChosenHost()});
+void SyncEngine::start() {
+    start({services_.directory.ChosenHost()});
 }
 
-void SyncEngine::Start(const std::vector<std::string>& given) {
-    Stop();
+void SyncEngine::start(const std::vector<std::string>& given) {
+    stop();
     startedAt_ = services_.clock.monotonicNanoseconds();
     deadlineTimer_->setEnabled(true);
     // A server named twice is one voice.
@@ -82,8 +82,8 @@ void SyncEngine::Start(const std::vector<std::string>& given) {
     certificateDatesSetAside_ = false;
     if (agreement_) {
         for (const std::string& server : servers)
-            sources_.push_back({&QueryFor(server, positionOf(services_.directory, server)), {}});
-        AskAll();
+            sources_.push_back({&queryFor(server, positionOf(services_.directory, server)), {}});
+        askAll();
         return;
     }
     auto& directory = services_.directory;
@@ -92,22 +92,22 @@ void SyncEngine::Start(const std::vector<std::string>& given) {
     const auto& record = directory.CurrentServer();
     // A server outside the directory (another port, a private server) is asked by name.
     const bool outside = directory.SelectedServerIndex() == TimeSync::kServerNotFound;
-    SourceQuery& query = outside && !chosen.empty() ? QueryFor(chosen, -1)
-                         : record                   ? QueryFor(record->HostName(), record->Index())
-                                                    : QueryFor("", -1);
+    SourceQuery& query = outside && !chosen.empty() ? queryFor(chosen, -1)
+                         : record                   ? queryFor(record->HostName(), record->Index())
+                                                    : queryFor("", -1);
     sources_.push_back({&query, {}});
-    AskAlone(query);
+    askAlone(query);
 }
 
-void SyncEngine::Stop() {
-    StopTimers();
+void SyncEngine::stop() {
+    stopTimers();
     for (const Source& source : sources_)
-        source.query->Stop();
+        source.query->stop();
     sources_.clear();
     ++attempt_;
 }
 
-SourceQuery& SyncEngine::QueryFor(const std::string& server, int position) {
+SourceQuery& SyncEngine::queryFor(const std::string& server, int position) {
     for (const auto& query : queries_)
         if (query->server() == server && query->position() == position)
             return *query;
@@ -115,49 +115,49 @@ SourceQuery& SyncEngine::QueryFor(const std::string& server, int position) {
     return *queries_.back();
 }
 
-SourceQuery::Options SyncEngine::QueryOptions(OffsetFormula formula) const {
-    return {formula, certificateDatesSetAside_, [this] { return MillisecondsLeft(); }};
+SourceQuery::Options SyncEngine::queryOptions(OffsetFormula formula) const {
+    return {formula, certificateDatesSetAside_, [this] { return millisecondsLeft(); }};
 }
 
-void SyncEngine::AskAlone(SourceQuery& query) {
+void SyncEngine::askAlone(SourceQuery& query) {
     if (services_.kisses) {
         if (auto notAsked =
                 services_.kisses->refusal(query.server(), services_.clock.monotonicNanoseconds())) {
-            Report(Connecting{query.server()});
-            End(*notAsked);
+            report(Connecting{query.server()});
+            end(*notAsked);
             return;
         }
     }
-    query.Start(QueryOptions(OffsetFormula::HalfRoundTrip),
-                {[this](const SyncProgress& progress) { Report(progress); },
-                 [this](const SyncOutcome& outcome) { OnAloneEnded(outcome); }});
+    query.start(queryOptions(OffsetFormula::HalfRoundTrip),
+                {[this](const SyncProgress& progress) { report(progress); },
+                 [this](const SyncOutcome& outcome) { onAloneEnded(outcome); }});
 }
 
-void SyncEngine::OnAloneEnded(const SyncOutcome& outcome) {
-    RememberKiss(*sources_.front().query, outcome);
+void SyncEngine::onAloneEnded(const SyncOutcome& outcome) {
+    rememberKiss(*sources_.front().query, outcome);
     if (const auto* answer = std::get_if<Answered>(&outcome)) {
         // The measurement is done; setting the clock (perhaps after a password prompt)
         // is not timed.
-        StopTimers();
+        stopTimers();
         if (!(runFlags_ & kSetClockFlag)) {
-            End(outcome);
+            end(outcome);
             return;
         }
-        SetClock(answer->measurement.reply.serverTime,
+        setClock(answer->measurement.reply.serverTime,
                  [measurement = answer->measurement](ClockSetResult result) -> SyncOutcome {
                      return Answered{measurement, std::move(result)};
                  });
         return;
     }
-    SyncOutcome end = outcome;
-    if (auto* timedOut = std::get_if<TimedOut>(&end))
-        timedOut->retryDelaySeconds = NextRetryDelay();
-    if (auto* notSent = std::get_if<NotSent>(&end))
-        notSent->retryDelaySeconds = NextRetryDelay();
-    End(end);
+    SyncOutcome ended = outcome;
+    if (auto* timedOut = std::get_if<TimedOut>(&ended))
+        timedOut->retryDelaySeconds = nextRetryDelay();
+    if (auto* notSent = std::get_if<NotSent>(&ended))
+        notSent->retryDelaySeconds = nextRetryDelay();
+    end(ended);
 }
 
-void SyncEngine::AskAll() {
+void SyncEngine::askAll() {
     const std::int64_t now = services_.clock.monotonicNanoseconds();
     for (Source& source : sources_)
         source.end.reset();
@@ -165,35 +165,35 @@ void SyncEngine::AskAll() {
         Source& source = sources_[i];
         if (services_.kisses) {
             if (auto notAsked = services_.kisses->refusal(source.query->server(), now)) {
-                Report(Connecting{source.query->server()});
-                OnSourceEnded(source, *notAsked);
+                report(Connecting{source.query->server()});
+                onSourceEnded(source, *notAsked);
                 continue;
             }
         }
-        source.query->Start(
-            QueryOptions(OffsetFormula::FourTimestamps),
+        source.query->start(
+            queryOptions(OffsetFormula::FourTimestamps),
             {[this](const SyncProgress& progress) {
                  // Each server's one line follows its end.
                  if (std::holds_alternative<Connecting>(progress) ||
                      std::holds_alternative<Asking>(progress))
-                     Report(progress);
+                     report(progress);
              },
              Guarded<const SyncOutcome&>([i](SyncEngine& self, const SyncOutcome& outcome) {
-                 self.OnSourceEnded(self.sources_[i], outcome);
+                 self.onSourceEnded(self.sources_[i], outcome);
              })});
     }
 }
 
-void SyncEngine::OnSourceEnded(Source& source, const SyncOutcome& outcome) {
-    RememberKiss(*source.query, outcome);
+void SyncEngine::onSourceEnded(Source& source, const SyncOutcome& outcome) {
+    rememberKiss(*source.query, outcome);
     source.end = outcome;
-    Report(SourceEnded{source.query->server(), outcome});
+    report(SourceEnded{source.query->server(), outcome});
     if (std::ranges::all_of(sources_, [](const Source& each) { return each.end.has_value(); }))
-        Decide();
+        decide();
 }
 
-void SyncEngine::Decide() {
-    StopTimers();
+void SyncEngine::decide() {
+    stopTimers();
     std::vector<SourceMeasurement> measured;
     std::vector<SelectionCandidate> candidates;
     for (const Source& source : sources_) {
@@ -217,30 +217,30 @@ void SyncEngine::Decide() {
     agreement.certificateDatesIgnored = certificateDatesSetAside_;
 
     if (selection.verdict != SourceSelection::Verdict::Agreed) {
-        if (!certificateDatesSetAside_ && CertificateDatesToSetAside()) {
+        if (!certificateDatesSetAside_ && certificateDatesToSetAside()) {
             certificateDatesSetAside_ = true;
-            Report(CertificateDatesSetAside{kAgreeingWithoutDates});
+            report(CertificateDatesSetAside{kAgreeingWithoutDates});
             startedAt_ = services_.clock.monotonicNanoseconds();
             deadlineTimer_->setEnabled(true);
-            AskAll();
+            askAll();
             return;
         }
-        End(NotAgreed{agreement, selection.verdict == SourceSelection::Verdict::TooFewAnswers});
+        end(NotAgreed{agreement, selection.verdict == SourceSelection::Verdict::TooFewAnswers});
         return;
     }
     if (!(runFlags_ & kSetClockFlag)) {
-        End(Agreed{agreement, std::nullopt});
+        end(Agreed{agreement, std::nullopt});
         return;
     }
     const ClockTarget target{services_.clock.utcMicroseconds() +
                                  std::llround(agreement.offsetSeconds * 1e6),
                              services_.clock.monotonicNanoseconds()};
-    SetClock(target, [agreement](ClockSetResult result) -> SyncOutcome {
+    setClock(target, [agreement](ClockSetResult result) -> SyncOutcome {
         return Agreed{agreement, std::move(result)};
     });
 }
 
-bool SyncEngine::CertificateDatesToSetAside() const {
+bool SyncEngine::certificateDatesToSetAside() const {
     if (services_.builtAtUtcMicroseconds <= 0 ||
         services_.clock.utcMicroseconds() >= services_.builtAtUtcMicroseconds)
         return false;
@@ -255,70 +255,70 @@ bool SyncEngine::CertificateDatesToSetAside() const {
     return anyNts;
 }
 
-void SyncEngine::SetClock(const ClockTarget& target,
+void SyncEngine::setClock(const ClockTarget& target,
                           std::function<SyncOutcome(ClockSetResult)> ended) {
     services_.clockSetter.setUtc(
         target, Guarded<ClockSetResult>(
                     [ended = std::move(ended)](SyncEngine& self, ClockSetResult result) {
-                        self.End(ended(std::move(result)));
+                        self.end(ended(std::move(result)));
                     }));
 }
 
-void SyncEngine::RememberKiss(const SourceQuery& query, const SyncOutcome& outcome) {
+void SyncEngine::rememberKiss(const SourceQuery& query, const SyncOutcome& outcome) {
     const auto* refused = std::get_if<ReplyRefused>(&outcome);
     if (services_.kisses && refused && refused->fault == SntpFault::KissOfDeath)
         services_.kisses->heard(query.server(), refused->reply.referenceId,
                                 services_.clock.monotonicNanoseconds());
 }
 
-void SyncEngine::StopTimers() {
+void SyncEngine::stopTimers() {
     deadlineTimer_->setEnabled(false);
 }
 
-int SyncEngine::MillisecondsLeft() const {
+int SyncEngine::millisecondsLeft() const {
     const std::int64_t spent = (services_.clock.monotonicNanoseconds() - startedAt_) / 1'000'000;
     return static_cast<int>(std::max<std::int64_t>(kRunSeconds * 1000 - spent, 0));
 }
 
-void SyncEngine::RunOutOfTime() {
+void SyncEngine::runOutOfTime() {
     ++attempt_; // a clock setting on its way is dropped with the attempt
     if (!agreement_) {
         SourceQuery& query = *sources_.front().query;
         const SyncWait wait = query.wait();
-        query.Stop();
-        End(TimedOut{wait, TimeLimit::Run, kRunSeconds, query.nts(), NextRetryDelay()});
+        query.stop();
+        end(TimedOut{wait, TimeLimit::Run, kRunSeconds, query.nts(), nextRetryDelay()});
         return;
     }
     for (Source& source : sources_) {
         if (source.end)
             continue;
         const SyncWait wait = source.query->wait();
-        source.query->Stop();
+        source.query->stop();
         source.end = TimedOut{wait, TimeLimit::Run, kRunSeconds, source.query->nts()};
-        Report(SourceEnded{source.query->server(), *source.end});
+        report(SourceEnded{source.query->server(), *source.end});
     }
-    Decide();
+    decide();
 }
 
-void SyncEngine::Report(const SyncProgress& progress) {
+void SyncEngine::report(const SyncProgress& progress) {
     listener_.syncProgress(progress);
 }
 
-void SyncEngine::End(const SyncOutcome& outcome) {
-    StopTimers();
+void SyncEngine::end(const SyncOutcome& outcome) {
+    stopTimers();
     if (answered(outcome))
         consecutiveFailures_ = 0;
     listener_.syncEnded(outcome);
 }
 
-int SyncEngine::NextRetryDelay() {
+int SyncEngine::nextRetryDelay() {
     return retryDelaySeconds(++consecutiveFailures_);
 }
 
-std::vector<std::string> SyncEngine::SocketTags() const {
+std::vector<std::string> SyncEngine::socketTags() const {
     std::vector<std::string> tags;
     for (const Source& source : sources_) {
-        const auto each = source.query->SocketTags();
+        const auto each = source.query->socketTags();
         tags.insert(tags.end(), each.begin(), each.end());
     }
     return tags;

@@ -44,17 +44,17 @@ public:
     SyncEngine& operator=(const SyncEngine&) = delete;
 
     // One attempt with the directory's chosen host; drops an attempt still running.
-    void Start();
+    void start();
     // One attempt with `servers` as written: one alone as above, several (each counted
     // once, whatever its letter case) by agreement.
-    void Start(const std::vector<std::string>& servers);
+    void start(const std::vector<std::string>& servers);
     // Drops the attempt still running: nothing more is told about it.
-    void Stop();
+    void stop();
     // The next failure waits the first retry delay again, as after an answer.
-    void ResetRetryDelay() { consecutiveFailures_ = 0; }
+    void resetRetryDelay() { consecutiveFailures_ = 0; }
 
     // The tag of every request still waiting for its reply.
-    std::vector<std::string> SocketTags() const;
+    std::vector<std::string> socketTags() const;
 
 private:
     struct Source {
@@ -62,25 +62,25 @@ private:
         std::optional<SyncOutcome> end;
     };
 
-    SourceQuery& QueryFor(const std::string& server, int position);
-    SourceQuery::Options QueryOptions(OffsetFormula formula) const;
-    void AskAlone(SourceQuery& query);
-    void OnAloneEnded(const SyncOutcome& outcome);
-    void AskAll();
-    void OnSourceEnded(Source& source, const SyncOutcome& outcome);
-    void Decide();
+    SourceQuery& queryFor(const std::string& server, int position);
+    SourceQuery::Options queryOptions(OffsetFormula formula) const;
+    void askAlone(SourceQuery& query);
+    void onAloneEnded(const SyncOutcome& outcome);
+    void askAll();
+    void onSourceEnded(Source& source, const SyncOutcome& outcome);
+    void decide();
     // Every NTS server failed on its certificate's dates while the computer's clock
     // reads earlier than this program was built.
-    bool CertificateDatesToSetAside() const;
-    void SetClock(const ClockTarget& target, std::function<SyncOutcome(ClockSetResult)> ended);
-    void RememberKiss(const SourceQuery& query, const SyncOutcome& outcome);
-    void Report(const SyncProgress& progress);
-    void End(const SyncOutcome& outcome);
+    bool certificateDatesToSetAside() const;
+    void setClock(const ClockTarget& target, std::function<SyncOutcome(ClockSetResult)> ended);
+    void rememberKiss(const SourceQuery& query, const SyncOutcome& outcome);
+    void report(const SyncProgress& progress);
+    void end(const SyncOutcome& outcome);
     // 10 s after the first failure in a row, doubling with each further one.
-    int NextRetryDelay();
-    void StopTimers();
-    void RunOutOfTime();
-    int MillisecondsLeft() const;
+    int nextRetryDelay();
+    void stopTimers();
+    void runOutOfTime();
+    int millisecondsLeft() const;
     // Wraps a callback so that it does nothing once this engine or its attempt is gone.
     template <typename Arg>
     std::function<void(Arg)>

@@ -107,14 +107,14 @@ Lines words(const ReplyAuthenticated&) {
 }
 Lines words(const ReplyMeasured& measured) {
     const ReplyMeasurement& reply = measured.measurement.reply;
-    return {ResponseLine(reply.roundTripMs),
+    return {responseLine(reply.roundTripMs),
             "Computer's current date/time: " + FormatSystemTime(reply.computerTime),
             "Server's current date/time: " + FormatSystemTime(reply.serverClock)};
 }
 
 // The difference set, or measured only, and what became of the clock.
 Lines clockLines(double offsetSeconds, const std::optional<ClockSetResult>& clock) {
-    const std::string difference = DifferenceText(offsetSeconds);
+    const std::string difference = differenceText(offsetSeconds);
     if (!clock || clock->outcome == ClockSetResult::Outcome::Set)
         return {"Difference/adjustment to computer's clock: " + difference};
     const std::string result =
@@ -134,7 +134,7 @@ Lines words(const Answered& answer) {
     return lines;
 }
 Lines words(const ReplyRefused& refused) {
-    return {ResponseLine(refused.roundTripMs), faultLine(refused.fault, refused.reply)};
+    return {responseLine(refused.roundTripMs), faultLine(refused.fault, refused.reply)};
 }
 Lines words(const TimedOut& timedOut) {
     const std::string seconds = std::to_string(timedOut.seconds);
@@ -297,12 +297,12 @@ std::string FormatSystemTime(const SYSTEMTIME& time) {
     return text.insert(at + 2, milliseconds);
 }
 
-std::string ResponseLine(double roundTripMs) {
+std::string responseLine(double roundTripMs) {
     return "Response received in: " + formatNumber(roundTripMs, "#,##0") + " msecs (" +
            formatNumber(roundTripMs / 1000, "0.000") + " secs)";
 }
 
-std::string DifferenceText(double seconds) {
+std::string differenceText(double seconds) {
     std::string text = formatNumber(seconds, "#,###.000");
     if (text.empty() || text.front() != '-')
         text.insert(0, "+");

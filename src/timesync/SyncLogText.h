@@ -20,8 +20,8 @@ std::string portText(const RetryAdvice& advice);
 // "2022-01-01 00:00:00.600": the general date text with the milliseconds.
 std::string FormatSystemTime(const SYSTEMTIME& time);
 // "Response received in: 1,234 msecs (1.234 secs)"
-std::string ResponseLine(double roundTripMs);
+std::string responseLine(double roundTripMs);
 // "+.250 secs", "-1.500 secs"
-std::string DifferenceText(double seconds);
+std::string differenceText(double seconds);
 
 } // namespace korvane

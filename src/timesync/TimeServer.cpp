@@ -82,7 +82,7 @@ bool TimeServer::Equals(const TimeServer& server) const {
 }
 
 void TimeServer::IpAddr(SockHelper& sockets, std::function<void(std::string)> done) const {
-    const auto address = ParseServerAddress(hostName_);
+    const auto address = parseServerAddress(hostName_);
     sockets.HostAddress(address ? address->host : std::string(), std::move(done));
 }
 
@@ -116,7 +116,7 @@ std::string TimeServer::Serialize(int serialFormat) const {
     return text;
 }
 
-bool TimeServer::Deserialize(int serialFormat, std::string_view serialJob) {
+bool TimeServer::deserialize(int serialFormat, std::string_view serialJob) {
     if (serialJob.empty())
         return true;
     const auto fields = splitFields(serialJob, Separator(serialFormat));

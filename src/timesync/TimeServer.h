@@ -28,7 +28,7 @@ public:
     // or names another layout changes nothing and succeeds; a text that runs out of
     // fields or holds an unreadable flag or number fails, keeping what was assigned
     // before the failing field.
-    bool Deserialize(int serialFormat, std::string_view serialJob);
+    bool deserialize(int serialFormat, std::string_view serialJob);
 
     // Same server: host names equal regardless of letter case.
     bool Equals(const TimeServer& server) const;

@@ -21,7 +21,7 @@ void TimeSync::LoadServers(std::string_view slotTexts) {
             continue;
         auto server = std::make_shared<TimeServer>();
         // A text that fails part way still gives a record with what was read.
-        server->Deserialize(1, text);
+        server->deserialize(1, text);
         server->SetIndex(ServerCount());
         servers_.push_back(std::move(server));
     }

@@ -37,14 +37,14 @@ TimeSyncExec::TimeSyncExec(TimeSyncExecView& view, TimeSyncHost& host, TimeSyncS
       engine_(services.engine(), runFlags, *this) {
     for (auto* timer : {retryTimer_.get(), closeTimer_.get()})
         timer->setInterval(kTickMs);
-    retryTimer_->onTick([this] { RetryTick(); });
-    closeTimer_->onTick([this] { CloseTick(); });
+    retryTimer_->onTick([this] { retryTick(); });
+    closeTimer_->onTick([this] { closeTick(); });
 
     host_.setSyncMenuEnabled(false);
     const auto dialog = host_.optionsDialog();
     if (dialog)
         host_.setSyncNowButtonEnabled(false);
-    const WindowPosition computed = DefaultTimeSyncPosition(host_.workArea(), dialog);
+    const WindowPosition computed = defaultTimeSyncPosition(host_.workArea(), dialog);
     float left = static_cast<float>(computed.left);
     float top = static_cast<float>(computed.top);
     settings_.assignSingle(keys::SyncLeft, left, singleText(left));
@@ -55,7 +55,7 @@ TimeSyncExec::TimeSyncExec(TimeSyncExecView& view, TimeSyncHost& host, TimeSyncS
 
 TimeSyncExec::~TimeSyncExec() = default;
 
-void TimeSyncExec::Activate() {
+void TimeSyncExec::activate() {
     if (!firstActivate_)
         return;
     firstActivate_ = false;
@@ -69,22 +69,22 @@ void TimeSyncExec::StartSync() {
     view_.showRetryAndSettings(false);
     view_.setCancelCaption("Cancel");
     view_.clearLog();
-    engine_.Start(syncSources(directory_.ChosenHost(), settings_.booleanTest(keys::NtsAgreement)));
+    engine_.start(syncSources(directory_.ChosenHost(), settings_.booleanTest(keys::NtsAgreement)));
 }
 
 void TimeSyncExec::syncProgress(const SyncProgress& progress) {
     if (const auto* asking = std::get_if<Asking>(&progress);
         asking && setsClock_ && rememberSntpServer_)
         rememberSntpServer_(asking->source.server);
-    AddLogLines(syncLogLines(progress));
+    addLogLines(syncLogLines(progress));
     if (const auto* measured = std::get_if<ReplyMeasured>(&progress))
         record_.measured(measured->measurement);
 }
 
 void TimeSyncExec::syncEnded(const SyncOutcome& outcome) {
-    AddLogLines(syncLogLines(outcome));
+    addLogLines(syncLogLines(outcome));
     if (const auto advice = retryAdvice(outcome)) {
-        AddLogLines(adviceLines(*advice));
+        addLogLines(adviceLines(*advice));
         ShowFailure(advice->retryDelaySeconds);
         return;
     }
@@ -94,10 +94,10 @@ void TimeSyncExec::syncEnded(const SyncOutcome& outcome) {
     else if (std::holds_alternative<NotAgreed>(outcome))
         ShowFailure(0);
     else
-        EndWithoutResult();
+        endWithoutResult();
 }
 
-void TimeSyncExec::AddLogLines(const std::vector<std::string>& lines) {
+void TimeSyncExec::addLogLines(const std::vector<std::string>& lines) {
     for (const std::string& line : lines)
         AddLogLine(line);
 }
@@ -107,11 +107,11 @@ void TimeSyncExec::ShowFailure(int retryDelaySeconds) {
     view_.setBusyPointer(false);
     retryCountdown_ = retryDelaySeconds;
     if (retryCountdown_ > 0)
-        RetryTick();
+        retryTick();
     view_.attemptEnded(SyncAttemptResult::Failed);
 }
 
-void TimeSyncExec::EndWithoutResult() {
+void TimeSyncExec::endWithoutResult() {
     view_.setBusyPointer(false);
     view_.attemptEnded(SyncAttemptResult::EndedWithoutResult);
 }
@@ -121,11 +121,11 @@ void TimeSyncExec::FinishRun() {
     view_.setCancelCaption("Close");
     view_.setBusyPointer(false);
     closeCountdown_ = 11;
-    CloseTick();
+    closeTick();
     view_.attemptEnded(SyncAttemptResult::Finished);
 }
 
-void TimeSyncExec::RetryTick() {
+void TimeSyncExec::retryTick() {
     if (retryCountdown_ != 0) {
         retryTimer_->setEnabled(true);
         view_.setStatusText("Synchronization auto-retry in " + std::to_string(retryCountdown_) +
@@ -135,22 +135,22 @@ void TimeSyncExec::RetryTick() {
     }
     retryTimer_->setEnabled(false);
     view_.setStatusText("");
-    Retry();
+    retry();
 }
 
-void TimeSyncExec::RetryClicked() {
+void TimeSyncExec::retryClicked() {
     // Whoever presses Retry is there to watch: the waits grow again from the first.
-    engine_.ResetRetryDelay();
-    Retry();
+    engine_.resetRetryDelay();
+    retry();
 }
 
-void TimeSyncExec::Retry() {
+void TimeSyncExec::retry() {
     closeTimer_->setEnabled(false);
     view_.setStatusText("");
     StartSync();
 }
 
-void TimeSyncExec::CloseTick() {
+void TimeSyncExec::closeTick() {
     closeTimer_->setEnabled(true);
     const int value = closeCountdown_--;
     if (value == 1) {
@@ -161,12 +161,12 @@ void TimeSyncExec::CloseTick() {
     view_.setStatusText("Closing in " + std::to_string(closeCountdown_) + " seconds");
 }
 
-void TimeSyncExec::SettingsClicked() {
+void TimeSyncExec::settingsClicked() {
     host_.showTimeServerSettings();
     Close();
 }
 
-void TimeSyncExec::CancelClicked() {
+void TimeSyncExec::cancelClicked() {
     Close();
 }
 
@@ -178,11 +178,11 @@ void TimeSyncExec::KeyUp(KeyCode key) {
 void TimeSyncExec::Close() {
     for (auto* timer : {retryTimer_.get(), closeTimer_.get()})
         timer->setEnabled(false);
-    engine_.Stop();
+    engine_.stop();
     view_.closeWindow();
 }
 
-void TimeSyncExec::Unload(double leftTwips, double topTwips) {
+void TimeSyncExec::unload(double leftTwips, double topTwips) {
     if (!host_.optionsDialog()) {
         settings_.writeSingle(keys::SyncLeft, static_cast<float>(leftTwips));
         settings_.writeSingle(keys::SyncTop, static_cast<float>(topTwips));
@@ -193,8 +193,8 @@ void TimeSyncExec::Unload(double leftTwips, double topTwips) {
     host_.setSyncMenuEnabled(true);
 }
 
-std::vector<std::string> TimeSyncExec::SocketTags() const {
-    return engine_.SocketTags();
+std::vector<std::string> TimeSyncExec::socketTags() const {
+    return engine_.socketTags();
 }
 
 } // namespace korvane

@@ -65,34 +65,34 @@ public:
     TimeSyncExec& operator=(const TimeSyncExec&) = delete;
 
     // The first activation starts the run; later ones change nothing.
-    void Activate();
+    void activate();
     void StartSync();
     void AddLogLine(const std::string& text) { view_.appendLogLine(text); }
 
-    void RetryClicked();
-    void SettingsClicked();
-    void CancelClicked();
+    void retryClicked();
+    void settingsClicked();
+    void cancelClicked();
     void KeyUp(KeyCode key);
     // The window is closing at this position (twips).
-    void Unload(double leftTwips, double topTwips);
+    void unload(double leftTwips, double topTwips);
 
     // The tag of every request still waiting for its reply.
-    std::vector<std::string> SocketTags() const;
+    std::vector<std::string> socketTags() const;
 
 private:
     void syncProgress(const SyncProgress& progress) override;
     void syncEnded(const SyncOutcome& outcome) override;
-    void AddLogLines(const std::vector<std::string>& lines);
+    void addLogLines(const std::vector<std::string>& lines);
 
     // The advice is logged; the buttons and the retry countdown (when there is a delay)
     // follow.
     void ShowFailure(int retryDelaySeconds);
-    void EndWithoutResult();
+    void endWithoutResult();
     // The next attempt, by hand or by the countdown.
-    void Retry();
+    void retry();
     void FinishRun();
-    void RetryTick();
-    void CloseTick();
+    void retryTick();
+    void closeTick();
     void Close();
 
     TimeSyncExecView& view_;

@@ -4,7 +4,7 @@
 
 namespace korvane {
 
-WindowPosition DefaultTimeSyncPosition(const WorkArea& workArea,
+WindowPosition defaultTimeSyncPosition(const WorkArea& workArea,
                                        const std::optional<OptionsDialogLayout>& dialog) {
     if (!dialog)
         return {(workArea.width - kTimeSyncWindowWidth) / 2,

@@ -17,7 +17,7 @@ struct WindowPosition {
 
 // Below the options dialog's "Synchronize Now" button when the dialog is open (kept
 // 30 twips above the bottom of the work area), else centred on the work area.
-WindowPosition DefaultTimeSyncPosition(const WorkArea& workArea,
+WindowPosition defaultTimeSyncPosition(const WorkArea& workArea,
                                        const std::optional<OptionsDialogLayout>& dialog);
 
 } // namespace korvane

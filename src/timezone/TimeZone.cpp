@@ -237,7 +237,7 @@ std::string TimeZone::Serialize(std::int32_t serialFormat) const {
     return text;
 }
 
-void TimeZone::Deserialize(std::int32_t serialFormat, std::string_view text) {
+void TimeZone::deserialize(std::int32_t serialFormat, std::string_view text) {
     if (text.empty())
         return;
     const auto fields = splitFields(text, serialSeparator(serialFormat, "\t"));
@@ -250,9 +250,9 @@ void TimeZone::Deserialize(std::int32_t serialFormat, std::string_view text) {
     desc_ = fields[2];
     dstEnabled_ = booleanField(fields[6]);
     dstBiasGMT_ = zoneInteger(fields[7]);
-    dstBeg_->Deserialize(2, fields[8]);
+    dstBeg_->deserialize(2, fields[8]);
     stdBiasGMT_ = zoneInteger(fields[13]);
-    stdBeg_->Deserialize(2, fields[14]);
+    stdBeg_->deserialize(2, fields[14]);
     sntpServer_ = fields[24];
     index_ = zoneInteger(fields[20]);
     mapId_ = fields[19];

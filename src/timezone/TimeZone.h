@@ -46,7 +46,7 @@ public:
     std::string Serialize(std::int32_t serialFormat) const;
     // Ignores empty, short or unmarked text; throws ZoneError on a field that does not
     // convert, keeping the members assigned before it.
-    void Deserialize(std::int32_t serialFormat, std::string_view text);
+    void deserialize(std::int32_t serialFormat, std::string_view text);
 
     ZoneRule& StdBeg() { return *stdBeg_; }
     ZoneRule& DstBeg() { return *dstBeg_; }

@@ -191,7 +191,7 @@ std::string ZoneRule::Serialize(std::int32_t serialFormat) const {
     return text;
 }
 
-void ZoneRule::Deserialize(std::int32_t serialFormat, std::string_view text) {
+void ZoneRule::deserialize(std::int32_t serialFormat, std::string_view text) {
     if (text.empty())
         return;
     const auto fields = splitFields(text, serialSeparator(serialFormat, ";"));

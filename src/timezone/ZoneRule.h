@@ -46,7 +46,7 @@ public:
     DateValue EffectiveDate(std::int32_t effectiveYear);
     // Makes the rule absolute at `when`.
     void SetEffectiveDate(DateValue when);
-    DateValue StoredEffectiveDate() const { return effectiveDate_; }
+    DateValue storedEffectiveDate() const { return effectiveDate_; }
 
     // "Second Sunday of March at 2:00:00 AM"; names and time format of `userLocale`
     // when given, else English. An absolute rule gives its date; an unset or broken
@@ -56,7 +56,7 @@ public:
     // Formats: 0 and above 3 tab-separated, 1 ",", 2 ";", 3 no separator.
     std::string Serialize(std::int32_t serialFormat) const;
     // Ignores empty, short or unmarked text; throws ZoneError on a field that is no number.
-    void Deserialize(std::int32_t serialFormat, std::string_view text);
+    void deserialize(std::int32_t serialFormat, std::string_view text);
 
 private:
     int currentYear() const;

@@ -61,7 +61,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
         } else if (argument == "--server") {
             const std::string& server = arguments[++i];
             consoleSyncOption = true;
-            const auto reading = ReadServerAddress(server);
+            const auto reading = readServerAddress(server);
             if (!reading.address) {
                 error.message = "korvane: --server " + visibleText(server) + ": " + reading.problem;
                 return std::nullopt;

@@ -43,7 +43,7 @@ void Menu::runStep(const char* name, const std::function<void()>& step) {
     }
 }
 
-void Menu::Load(bool syncRequested) {
+void Menu::load(bool syncRequested) {
     // A shut-down that arrives while a step lets events run ends the start-up too.
     const auto loadStep = [this](const char* name, const std::function<void()>& step) {
         if (!unloaded_)
@@ -259,7 +259,7 @@ void Menu::trayMessage(TrayMouse event) {
 void Menu::trackPointer() {
     runStep("pointer tracking", [&] {
         const Point pointer = tray_.cursorPos();
-        if (!locator_.LocateIcon().contains(pointer)) {
+        if (!locator_.locateIcon().contains(pointer)) {
             timer2_.setEnabled(false);
             timer3_.setEnabled(false);
             if (windows_.popup.popupVisible())
@@ -390,11 +390,11 @@ bool Menu::exitCommand() {
     if (entries_.checked(MenuEntry::mnuExitPrompt) &&
         windows_.messages.messageBox(kExitQuestion, kYesNoQuestion, " Exit") != MessageAnswer::Yes)
         return false;
-    Unload();
+    unload();
     return true;
 }
 
-void Menu::Unload() {
+void Menu::unload() {
     if (unloaded_)
         return;
     unloaded_ = true;

@@ -49,13 +49,13 @@ public:
          SystemReadings& system, TimeSync& directory);
 
     // The start-up. `syncRequested`: "/sync" was on the command line.
-    void Load(bool syncRequested);
+    void load(bool syncRequested);
     void trayMessage(TrayMouse event);
     void menuCommand(MenuEntry entry);
     // Asks when the exit prompt is on; unloads and returns true unless the answer is No.
     bool exitCommand();
     // The shut-down; the program ends through `ended` afterwards.
-    void Unload();
+    void unload();
     bool mayPopup() const;
     // The view reports a tray appearing, or none there a moment after the icon was added
     // (trays announce themselves asynchronously), or the tray going away.

@@ -106,13 +106,13 @@ TEST_F(VBHotKeyTest, ANewHotkeyIsWinAEnabled) {
     EXPECT_TRUE(plain.keys().WinKey);
     EXPECT_EQ(plain.keys().VKey, 65u);
     EXPECT_TRUE(plain.Enabled());
-    plain.Load();
+    plain.load();
     EXPECT_EQ(atoms.name(plain.hAtom()), "WIN+065");
     EXPECT_EQ(plain.UniqueKey(), "hwnd:1234");
 }
 
 TEST_F(VBHotKeyTest, TheKeyIsHeldOnlyWhileEnabled) {
-    hotkey.Load();
+    hotkey.load();
     EXPECT_TRUE(hotkeys.registered.empty());
     hotkeys.press(kCtrlShift, 67);
     EXPECT_EQ(presses, 0);
@@ -133,7 +133,7 @@ TEST_F(VBHotKeyTest, TheKeyIsHeldOnlyWhileEnabled) {
 }
 
 TEST_F(VBHotKeyTest, OnlyItsOwnCombinationRaisesThePress) {
-    hotkey.Load();
+    hotkey.load();
     hotkey.RaiseKeyPressEvent(67, kCtrlShift);
     hotkey.RaiseKeyPressEvent(67, kCtrlShift | kModAlt);
     hotkey.RaiseKeyPressEvent(65, kCtrlShift);
@@ -141,7 +141,7 @@ TEST_F(VBHotKeyTest, OnlyItsOwnCombinationRaisesThePress) {
 }
 
 TEST_F(VBHotKeyTest, ChangingAKeyReregistersOnlyAnEnabledHotkey) {
-    hotkey.Load();
+    hotkey.load();
     hotkey.setVKey(68);
     EXPECT_TRUE(hotkeys.registered.empty());
     hotkey.setEnabled(true);
@@ -154,7 +154,7 @@ TEST_F(VBHotKeyTest, ChangingAKeyReregistersOnlyAnEnabledHotkey) {
 
 TEST_F(VBHotKeyTest, ARefusedKeyRaisesTheErrorAndIsNotHeld) {
     hotkeys.heldElsewhere.insert({kCtrlShift, 67});
-    hotkey.Load();
+    hotkey.load();
     hotkey.setEnabled(true);
     EXPECT_FALSE(hotkey.hKey());
     ASSERT_EQ(errors.size(), 1u);
@@ -163,7 +163,7 @@ TEST_F(VBHotKeyTest, ARefusedKeyRaisesTheErrorAndIsNotHeld) {
 
 TEST_F(VBHotKeyTest, ARefusalIsRaisedOnceHoweverOftenItIsTried) {
     hotkeys.heldElsewhere.insert({kCtrlShift, 67});
-    hotkey.Load();
+    hotkey.load();
     for (int attempt = 0; attempt < 3; ++attempt) {
         hotkey.setEnabled(false);
         hotkey.setEnabled(true);
@@ -173,7 +173,7 @@ TEST_F(VBHotKeyTest, ARefusalIsRaisedOnceHoweverOftenItIsTried) {
 }
 
 TEST_F(VBHotKeyTest, StopReleasesTheKeyAndEndsThePresses) {
-    hotkey.Load();
+    hotkey.load();
     hotkey.setEnabled(true);
     hotkey.StopHotkey();
     EXPECT_TRUE(hotkeys.registered.empty());

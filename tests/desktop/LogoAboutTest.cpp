@@ -74,7 +74,7 @@ TEST_F(AboutTest, Texts) {
 }
 
 TEST_F(AboutTest, MailLinkOpensAMessageWithRecipientAndSubject) {
-    about.EmailLinkClick();
+    about.emailLinkClick();
     ASSERT_EQ(opener.opened.size(), 1u);
     EXPECT_EQ(opener.opened[0], "mailto:korvane@korvane.org?subject=Korvane%2C%20Version%203.3");
     EXPECT_TRUE(calls.empty());
@@ -82,13 +82,13 @@ TEST_F(AboutTest, MailLinkOpensAMessageWithRecipientAndSubject) {
 
 TEST_F(AboutTest, MailProgramMissingIsReported) {
     opener.succeeds = false;
-    about.EmailLinkClick();
+    about.emailLinkClick();
     EXPECT_EQ(calls, std::vector<std::string>{
                          "Korvane 0: A problem has occurred while trying to send an e-mail."});
 }
 
 TEST_F(AboutTest, WebLinkUpdateCheckAndOk) {
-    about.WebLinkClick();
+    about.webLinkClick();
     about.cmdSysInfoClick();
     about.cmdOKClick();
     EXPECT_EQ(opener.opened, std::vector<std::string>{"https://www.korvane.org"});

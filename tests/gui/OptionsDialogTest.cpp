@@ -40,7 +40,7 @@ TEST_F(OptionsDialogTest, FourTabsWithTheirPages) {
 }
 
 TEST_F(OptionsDialogTest, TheAgreementBoxFitsBelowTheScheduleAndItsClickEnablesApply) {
-    dialog->options().SelectTab(3);
+    dialog->options().selectTab(3);
     QCheckBox& agreement = dialog->ntsAgreementCheck();
     ASSERT_TRUE(agreement.isVisible());
     EXPECT_EQ(agreement.text(),
@@ -57,7 +57,7 @@ TEST_F(OptionsDialogTest, TheAgreementBoxFitsBelowTheScheduleAndItsClickEnablesA
 }
 
 TEST_F(OptionsDialogTest, TheThresholdHeadingStandsAboveLevelAboveTheFirstField) {
-    dialog->options().SelectTab(1);
+    dialog->options().selectTab(1);
     QWidget* page = dialog->itemCheck(0).parentWidget();
     const auto heading = [page](const char* text) -> QLabel* {
         for (QLabel* label : page->findChildren<QLabel*>())
@@ -76,7 +76,7 @@ TEST_F(OptionsDialogTest, TheThresholdHeadingStandsAboveLevelAboveTheFirstField)
 }
 
 TEST_F(OptionsDialogTest, ACheckBoxEnablesApplyAndTheTabShowsLiveBars) {
-    dialog->options().SelectTab(1);
+    dialog->options().selectTab(1);
     EXPECT_EQ(dialog->bar(1).value(), 40);
     QTest::mouseClick(&dialog->itemCheck(1), Qt::LeftButton);
     EXPECT_TRUE(dialog->itemCheck(1).isChecked());
@@ -84,7 +84,7 @@ TEST_F(OptionsDialogTest, ACheckBoxEnablesApplyAndTheTabShowsLiveBars) {
 }
 
 TEST_F(OptionsDialogTest, UpAndDownKeysStepAThreshold) {
-    dialog->options().SelectTab(1);
+    dialog->options().selectTab(1);
     NumberBoxWidget& field = dialog->thresholdField(0);
     field.box().setValue(37);
     const struct {
@@ -136,7 +136,7 @@ TEST_F(OptionsDialogTest, EscapeClosesWithoutAsking) {
 // The synchronisation window started by "Synchronize Now" opens just below the button,
 // which waits disabled until the window is gone.
 TEST_F(OptionsDialogTest, TheSyncWindowOpensBelowSynchronizeNowWhileTheButtonWaits) {
-    dialog->options().SelectTab(3);
+    dialog->options().selectTab(3);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
     QtTimeSyncHost host(entries, optionsWindow, [this] { return dialog.data(); });
     const auto layout = host.optionsDialog();
@@ -144,7 +144,7 @@ TEST_F(OptionsDialogTest, TheSyncWindowOpensBelowSynchronizeNowWhileTheButtonWai
     const QPushButton& button = dialog->syncNowButton();
     const double buttonBottom =
         button.mapToGlobal(QPoint(0, button.height())).y() * twipsPerPixelY(*dialog);
-    EXPECT_NEAR(DefaultTimeSyncPosition({1e6, 1e6}, layout).top, buttonBottom,
+    EXPECT_NEAR(defaultTimeSyncPosition({1e6, 1e6}, layout).top, buttonBottom,
                 twipsPerPixelY(*dialog));
 
     host.setSyncNowButtonEnabled(false);

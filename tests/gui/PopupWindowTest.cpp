@@ -13,9 +13,9 @@ class PopupWindowTest : public TrayWindowsTest {};
 TEST_F(PopupWindowTest, ShowsWithoutFocusAboveOthersInItsColours) {
     settings.writeFlag(keys::ShowCPU, true);
     settings.writeFlag(keys::ShowPhysMem, true);
-    menu.Load(false);
+    menu.load(false);
     auto* window = new PopupWindow(context());
-    window->popup().Show();
+    window->popup().show();
     ASSERT_TRUE(window->isVisible());
     EXPECT_TRUE(window->testAttribute(Qt::WA_ShowWithoutActivating));
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -40,7 +40,7 @@ TEST_F(PopupWindowTest, ShowsWithoutFocusAboveOthersInItsColours) {
     EXPECT_EQ(window->width(), 2 * 13 + textBox.width());
     EXPECT_EQ(window->height(), 2 * 11 + textBox.height());
 
-    window->popup().Unload();
+    window->popup().unload();
     EXPECT_FALSE(window->isVisible());
     delete window;
 }

@@ -77,7 +77,7 @@ TEST(TrayIconView, WithoutAnXEmbedTrayTheIconCannotBeLocated) {
     view.addTrayIcon(" Korvane");
     EXPECT_EQ(view.icon().toolTip(), " Korvane");
     EXPECT_FALSE(view.iconLocatable());
-    EXPECT_TRUE(view.LocateIcon().empty());
+    EXPECT_TRUE(view.locateIcon().empty());
 }
 
 } // namespace

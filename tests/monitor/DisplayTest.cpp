@@ -48,7 +48,7 @@ protected:
     void load() {
         display = std::make_unique<Display>(
             view, balloons, DisplayContext{settings, scheduler, entries, shared, system});
-        display->Load();
+        display->load();
     }
     std::vector<std::int16_t> fixedRows() const {
         const auto& map = display->rowMap();
@@ -57,7 +57,7 @@ protected:
     // Rests the pointer on a row's bar until its balloon delay has passed.
     void restOnBar(int row) {
         view.pointAtBar(row);
-        display->BarMouseMove(row);
+        display->barMouseMove(row);
         scheduler.advance(1000);
     }
     const BalloonContent* openBalloon() const {
@@ -172,7 +172,7 @@ TEST_F(DisplayTest, AFrameLearntAfterShowingKeepsTheBottomOrTheStoredTop) {
     show(kCDrive);
     load();
     view.frameSize.captionAndTop += 60;
-    display->FrameChanged();
+    display->frameChanged();
     EXPECT_EQ(view.window.height, 915);
     EXPECT_EQ(view.window.top, 11040 - 915);
 
@@ -181,7 +181,7 @@ TEST_F(DisplayTest, AFrameLearntAfterShowingKeepsTheBottomOrTheStoredTop) {
     settings.writeText(keys::MainTop, "2000");
     load();
     view.frameSize.captionAndTop += 60;
-    display->FrameChanged();
+    display->frameChanged();
     EXPECT_EQ(view.window.top, 2000);
 }
 
@@ -203,10 +203,10 @@ TEST_F(DisplayTest, AFrameChangeAfterTheUserMovedTheWindowKeepsItsNewPlace) {
     for (const MovedCase& c : cases) {
         SCOPED_TRACE(c.name);
         load();
-        display->FrameChanged(); // learnt after showing, as guessed
+        display->frameChanged(); // learnt after showing, as guessed
         view.moveTo(c.movedTo.x, c.movedTo.y);
         view.frameSize.captionAndTop += 60;
-        display->FrameChanged();
+        display->frameChanged();
         EXPECT_EQ(view.window.left, c.expected.x);
         EXPECT_EQ(view.window.top, c.expected.y);
         view.frameSize.captionAndTop -= 60;
@@ -330,7 +330,7 @@ TEST_F(DisplayTest, ABalloonAfterOneSecondOnABarAtItsUpperLeftCorner) {
     processes.counts = ProcessCounts{1234, 5678};
     load();
     view.pointAtBar(1);
-    display->BarMouseMove(1);
+    display->barMouseMove(1);
     scheduler.advance(999);
     EXPECT_TRUE(balloons.shown.empty());
     scheduler.advance(1);
@@ -431,10 +431,10 @@ TEST_F(DisplayTest, CaptionsBackgroundDeactivationAndTheOptionStopBalloons) {
     show(kCDrive);
     load();
     restOnBar(0);
-    display->OtherMouseMove();
+    display->otherMouseMove();
     EXPECT_TRUE(balloons.shown.empty());
     restOnBar(0);
-    display->Deactivate();
+    display->deactivate();
     EXPECT_TRUE(balloons.shown.empty());
 
     entries.setChecked(MenuEntry::mnuMonitorBalloon, false);
@@ -472,7 +472,7 @@ TEST_F(DisplayTest, OpacityFollowsThePointerWithTiesToEven) {
         EXPECT_FALSE(display->Timer4().enabled()) << "resting while the pointer is away";
 
         view.pointAtBar(0);
-        display->PointerEntered();
+        display->pointerEntered();
         EXPECT_EQ(view.opacity, 255);
         view.cursor = {view.window.left + 10, view.window.top + 10}; // on the title bar
         scheduler.advance(100);
@@ -494,15 +494,15 @@ TEST_F(DisplayTest, TranslucencyOffOrTheTrayToggle) {
     EXPECT_EQ(view.opacity, 255);
     EXPECT_FALSE(display->Timer4().enabled());
 
-    display->PointerEntered();
+    display->pointerEntered();
     EXPECT_FALSE(display->Timer4().enabled()) << "no tracking while translucency is off";
 
-    display->TransparencyToggled(true, 191);
+    display->transparencyToggled(true, 191);
     EXPECT_EQ(view.opacity, 191);
     view.cursor = {view.window.left + 10, view.window.top + 10};
     scheduler.advance(100);
     EXPECT_EQ(view.opacity, 255);
-    display->TransparencyToggled(false, 191);
+    display->transparencyToggled(false, 191);
     EXPECT_EQ(view.opacity, 255);
     EXPECT_FALSE(display->Timer4().enabled());
 }
@@ -571,7 +571,7 @@ TEST_F(DisplayTest, ADriveChangeClosesTheBalloonOfARowThatMoved) {
         addDrive('E', "/media/disk", 10, 5);
         load();
         view.pointAtBar(c.restRow);
-        display->BarMouseMove(c.restRow);
+        display->barMouseMove(c.restRow);
         if (c.mountD) {
             scheduler.advance(1000);
             ASSERT_NE(openBalloon(), nullptr);
@@ -598,7 +598,7 @@ TEST_F(DisplayTest, ADriveChangeClosesTheBalloonOfARowThatMoved) {
 TEST_F(DisplayTest, ARowWithoutAnItemGivesNoBalloon) {
     show(kCDrive);
     load();
-    display->BarMouseMove(3);
+    display->barMouseMove(3);
     scheduler.advance(1000);
     EXPECT_TRUE(balloons.shown.empty());
 }
@@ -645,7 +645,7 @@ TEST_F(DisplayTest, ActivationReappliesOnTopAndClosesTheBalloon) {
     EXPECT_TRUE(view.onTop);
     restOnBar(0);
     entries.setChecked(MenuEntry::mnuOnTop, false);
-    display->Activate();
+    display->activate();
     EXPECT_FALSE(view.onTop);
     EXPECT_TRUE(balloons.shown.empty());
 }

@@ -50,19 +50,19 @@ protected:
         windows.showQuickPopup = [this] {
             if (!popup || popup->unloaded()) {
                 popup = std::make_unique<Popup>(view, context());
-                popup->Load();
+                popup->load();
             }
-            popup->Show();
+            popup->show();
         };
         windows.unloadQuickPopup = [this] {
             if (popup)
-                popup->Unload();
+                popup->unload();
         };
         windows.quickPopupVisible = [this] { return popup && popup->visible(); };
     }
     // Rests the pointer on the icon until the popup opens.
     void hover() {
-        menu.Load(false);
+        menu.load(false);
         tray.pointer = {1210, 1010};
         menu.trayMessage(TrayMouse::Move);
         scheduler.advance(1200);
@@ -84,7 +84,7 @@ TEST_F(PopupTest, RestingOnTheIconOpensAlignedLinesAboveIt) {
 TEST_F(PopupTest, AtATopPanelItStandsBelowTheIcon) {
     screen.areas.available = {0, 24, 1279, 1023};
     locator.icon = {1200, 0, 1221, 21};
-    menu.Load(false);
+    menu.load(false);
     tray.pointer = {1210, 10};
     menu.trayMessage(TrayMouse::Move);
     scheduler.advance(1200);
@@ -185,7 +185,7 @@ TEST_F(PopupTest, StayingOnTheIconKeepsItOpen) {
 
 TEST_F(PopupTest, AnIconThatCannotBeLocatedClosesItAtTheFirstCheck) {
     locator.locatable = false;
-    menu.Load(false);
+    menu.load(false);
     menu.trayMessage(TrayMouse::LeftButtonUp);
     ASSERT_TRUE(popup && popup->visible());
     EXPECT_EQ(view.topLeft.x, 1280 - 218);

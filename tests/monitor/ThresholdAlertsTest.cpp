@@ -16,9 +16,9 @@ protected:
     }
     void load() {
         alerts = std::make_unique<ThresholdAlerts>(balloons, context());
-        windows.check = [this] { alerts->Check(); };
+        windows.check = [this] { alerts->check(); };
         windows.hideAlert = [this] { alerts->HideBalloon(); };
-        menu.Load(false);
+        menu.load(false);
     }
     // Up to the first check, five seconds after the start.
     void start() {
@@ -153,7 +153,7 @@ TEST_F(ThresholdAlertsTest, SwitchingMonitoringOffClosesTheBalloonForGood) {
 
 TEST_F(ThresholdAlertsTest, ShutDownClosesTheBalloon) {
     start();
-    menu.Unload();
+    menu.unload();
     EXPECT_EQ(balloon(), nullptr);
     EXPECT_FALSE(menu.Timer1().enabled());
 }

@@ -107,8 +107,8 @@ protected:
             view,
             OptionsContext{settings, scheduler, entries, shared, monitoring,
                            OptionsWindows{windows, windows, windows}, desktop, system, directory});
-        options->Load();
-        options->Activate();
+        options->load();
+        options->activate();
         store.written.clear();
     }
     std::string stored(const SettingKey& key) { return settings.text(key); }
@@ -170,11 +170,11 @@ TEST_F(OptionsTest, DriveRowsKeepTheirStateThroughMountChanges) {
     addDrive("/home", 10 * kGiB);
     addDrive("/srv", 2 * kGiB);
     open();
-    options->items().ItemClick(8, true);
+    options->items().itemClick(8, true);
     view.threshold(8).setValue(80);
-    options->items().ItemClick(9, true);
+    options->items().itemClick(9, true);
     view.threshold(9).setValue(70);
-    options->items().ItemClick(11, true); // network sent, after the drives
+    options->items().itemClick(11, true); // network sent, after the drives
     view.threshold(11).setValue(60);
     mountChanges.announce(); // same drives
     EXPECT_TRUE(view.rows.at(9).checked);
@@ -188,7 +188,7 @@ TEST_F(OptionsTest, DriveRowsKeepTheirStateThroughMountChanges) {
     EXPECT_EQ(view.rows.at(10).caption, "Network sent:");
     EXPECT_TRUE(view.rows.at(10).checked);
     EXPECT_EQ(view.threshold(10).value(), 60);
-    options->ApplyClick();
+    options->applyClick();
     EXPECT_EQ(settings.store().read(kApplicationName, kSettingsSection, "ShowDDrive"), "1");
     EXPECT_EQ(settings.store().read(kApplicationName, kSettingsSection, "LevelDDrive"), "80");
     EXPECT_EQ(settings.store().read(kApplicationName, kSettingsSection, "ShowNetOut"), "1");
@@ -222,7 +222,7 @@ TEST_F(OptionsTest, ThresholdArrowsLandOnTheStepGrid) {
                  {0, false, "0%"},  {100, true, "100%"}, {98, true, "100%"}, {3, false, "0%"}};
     for (const auto& c : cases) {
         view.threshold(0).setValue(c.value);
-        options->items().ThresholdStep(0, c.up);
+        options->items().thresholdStep(0, c.up);
         EXPECT_EQ(view.thresholdText(0), c.shown) << c.value << (c.up ? " up" : " down");
     }
 }
@@ -234,7 +234,7 @@ TEST_F(OptionsTest, ResourceRowsGiveWayToTheirNoteAndBatteryLessMachinesSayNone)
     EXPECT_FALSE(view.rows[2].retired);
     EXPECT_EQ(view.resourceMessage.substr(0, 38), "Due to the differences between how the");
     EXPECT_FALSE(view.rows[6].rowEnabled);
-    options->SelectTab(1);
+    options->selectTab(1);
     EXPECT_EQ(view.rows[6].caption, "Battery (none):");
     EXPECT_EQ(view.rows[1].bar, 40);
     EXPECT_EQ(view.rows[7].bar, 75);
@@ -261,7 +261,7 @@ TEST_F(OptionsTest, TheRowsAfterTheDrivesShowTheirFigureInItsUnit) {
     network.sample = NetworkSample{0, {{"eth0", 0, 0, std::nullopt}}};
     open();
     EXPECT_TRUE(view.rows[10].rowEnabled);
-    options->SelectTab(1);
+    options->selectTab(1);
     EXPECT_EQ(view.rows[10].bar, 48) << "of 100 °C without a critical mark";
     EXPECT_EQ(view.rows[10].barText, "48 °C");
     EXPECT_EQ(view.rows[8].bar, -1);
@@ -274,8 +274,8 @@ TEST_F(OptionsTest, TheRowsAfterTheDrivesShowTheirFigureInItsUnit) {
 
 TEST_F(OptionsTest, TheFirstApplyWithNothingCheckedWarnsOnceAndSavesNothing) {
     open();
-    options->general().GeneralClick(3, true);
-    options->ApplyClick();
+    options->general().generalClick(3, true);
+    options->applyClick();
     ASSERT_EQ(windows.calls.size(), 1u);
     EXPECT_EQ(windows.calls[0],
               "messageBox 48 [] Warning:  No statistics were selected for display");
@@ -283,7 +283,7 @@ TEST_F(OptionsTest, TheFirstApplyWithNothingCheckedWarnsOnceAndSavesNothing) {
     EXPECT_EQ(view.focused, OptionsFocus::FirstItemCheck);
     EXPECT_TRUE(store.written.empty());
     EXPECT_TRUE(view.apply);
-    options->ApplyClick();
+    options->applyClick();
     EXPECT_EQ(stored(keys::Defined), "Yes");
     EXPECT_FALSE(view.apply);
     EXPECT_EQ(messageBoxes(), 1); // no second warning
@@ -291,8 +291,8 @@ TEST_F(OptionsTest, TheFirstApplyWithNothingCheckedWarnsOnceAndSavesNothing) {
 
 TEST_F(OptionsTest, OkWithNothingCheckedSavesWithoutWarning) {
     open();
-    options->general().GeneralClick(3, true);
-    options->OkClick();
+    options->general().generalClick(3, true);
+    options->okClick();
     EXPECT_EQ(stored(keys::Defined), "Yes");
     EXPECT_TRUE(view.closed);
     EXPECT_TRUE(entries.enabled(MenuEntry::mnuOptions));
@@ -301,8 +301,8 @@ TEST_F(OptionsTest, OkWithNothingCheckedSavesWithoutWarning) {
 
 TEST_F(OptionsTest, OkOpensTheMonitorWhenItIsToShowAfterStartUp) {
     open();
-    options->general().GeneralClick(1, true);
-    options->OkClick();
+    options->general().generalClick(1, true);
+    options->okClick();
     EXPECT_EQ(windows.calls.back(), "monitor");
 }
 
@@ -319,10 +319,10 @@ TEST_F(OptionsTest, TheCancelPromptsThreeAnswers) {
         view.closed = false;
         windows.calls.clear();
         open();
-        options->items().ItemClick(0, true);
-        options->timeSync().NodeClick("XHptbtime1.ptb.de");
+        options->items().itemClick(0, true);
+        options->timeSync().nodeClick("XHptbtime1.ptb.de");
         windows.answer = c.answer;
-        options->CancelClick();
+        options->cancelClick();
         EXPECT_EQ(windows.calls.at(0), "messageBox 35 [ Korvane Options] Program options have "
                                        "changed.\r\nDo you wish to save the changes?\r\n");
         EXPECT_EQ(view.closed, c.closed) << static_cast<int>(c.answer);
@@ -341,7 +341,7 @@ TEST_F(OptionsTest, TheCancelPromptsThreeAnswers) {
 TEST_F(OptionsTest, ClosingIsRefusedWhileABoxIsOpenAndTheAnswerStillCloses) {
     int refusals = 0;
     const auto closeMeanwhile = [&] {
-        options->Unload();
+        options->unload();
         refusals += !options->unloaded() && !view.closed;
     };
     windows.whileBoxOpen = closeMeanwhile;
@@ -349,12 +349,12 @@ TEST_F(OptionsTest, ClosingIsRefusedWhileABoxIsOpenAndTheAnswerStillCloses) {
     const struct {
         void (Options::*click)();
         int boxes; // the unsaved-changes prompt, then the empty-selection warning; or the shortcut
-    } cases[] = {{&Options::CancelClick, 2}, {&Options::OkClick, 1}};
+    } cases[] = {{&Options::cancelClick, 2}, {&Options::okClick, 1}};
     for (const auto& c : cases) {
         refusals = 0;
         view.closed = false;
         open();
-        options->general().GeneralClick(3, true);
+        options->general().generalClick(3, true);
         (options.get()->*c.click)();
         EXPECT_EQ(refusals, c.boxes);
         EXPECT_TRUE(view.closed);
@@ -364,12 +364,12 @@ TEST_F(OptionsTest, ClosingIsRefusedWhileABoxIsOpenAndTheAnswerStillCloses) {
 
 TEST_F(OptionsTest, CancelWithoutChangesAndEscapeCloseWithoutAsking) {
     open();
-    options->CancelClick();
+    options->cancelClick();
     EXPECT_TRUE(view.closed);
     view.closed = false;
     open();
-    options->items().ItemClick(0, true);
-    options->EscapeKey();
+    options->items().itemClick(0, true);
+    options->escapeKey();
     EXPECT_TRUE(view.closed);
     EXPECT_TRUE(windows.calls.empty());
     EXPECT_TRUE(store.written.empty());
@@ -378,19 +378,19 @@ TEST_F(OptionsTest, CancelWithoutChangesAndEscapeCloseWithoutAsking) {
 TEST_F(OptionsTest, SavingWritesEverySettingInItsOrderAndTextForm) {
     addDrive("/home", 10 * kGiB);
     open();
-    options->general().GeneralClick(0, true);
-    options->general().GeneralClick(3, true);
-    options->general().GeneralClick(9, true);
-    options->general().GeneralClick(7, true);
+    options->general().generalClick(0, true);
+    options->general().generalClick(3, true);
+    options->general().generalClick(9, true);
+    options->general().generalClick(7, true);
     view.transLevel().setValue(80);
-    options->items().ItemClick(0, true);
+    options->items().itemClick(0, true);
     view.threshold(1).setValue(90);
-    options->items().ItemClick(8, true);
+    options->items().itemClick(8, true);
     view.threshold(8).setValue(95);
-    options->timeSync().NodeClick("XHptbtime1.ptb.de");
-    options->timeSync().SyncAtStartClick(true);
+    options->timeSync().nodeClick("XHptbtime1.ptb.de");
+    options->timeSync().syncAtStartClick(true);
     view.syncDays().setValue(3);
-    options->OkClick();
+    options->okClick();
     EXPECT_EQ(store.written,
               (std::vector<std::string>{
                   "Defined=Yes",          "ShowStatsAtStartup=0", "ShowOnTop=0",
@@ -432,10 +432,10 @@ TEST_F(OptionsTest, ApplySetsTheMonitorEntriesAndTheThresholdCheck) {
         settings.writeBoolean(keys::MonitorLevels, c.monitorLevels);
         windows.calls.clear();
         open();
-        options->items().ItemClick(2, c.show);
+        options->items().itemClick(2, c.show);
         view.threshold(2).setValue(c.level);
-        options->ApplyClick();
-        options->ApplyClick(); // past the empty-selection warning
+        options->applyClick();
+        options->applyClick(); // past the empty-selection warning
         EXPECT_EQ(entries.enabled(MenuEntry::mnuDisplay), c.display);
         EXPECT_EQ(entries.enabled(MenuEntry::mnuMonitor), c.monitor);
         EXPECT_EQ(entries.checked(MenuEntry::mnuMonitor), c.checked);
@@ -463,7 +463,7 @@ TEST_F(OptionsTest, TheCurrentOptionsFillTheControlsAndApplyStartsDisabled) {
     EXPECT_FALSE(view.scheduleEnabled);
     EXPECT_EQ(view.syncDaysField.view.shown, "7");
     EXPECT_FALSE(view.apply);
-    options->general().GeneralClick(7, true);
+    options->general().generalClick(7, true);
     EXPECT_TRUE(view.transLevelEnabled);
     EXPECT_TRUE(view.apply);
 }
@@ -475,24 +475,24 @@ TEST_F(OptionsTest, TheStartUpMarksFollowTheEntryAsItReallyIs) {
     desktop.shortcutFolderWritable = false;
     entries.setChecked(MenuEntry::mnuStartup, true);
     open();
-    options->items().ItemClick(0, true);
-    options->general().GeneralClick(0, false);
-    options->ApplyClick();
+    options->items().itemClick(0, true);
+    options->general().generalClick(0, false);
+    options->applyClick();
     ASSERT_FALSE(desktop.calls.empty());
     EXPECT_EQ(desktop.calls.back(), "remove shortcut");
     EXPECT_TRUE(entries.checked(MenuEntry::mnuStartup));
     EXPECT_TRUE(view.general[0]);
     desktop.shortcutFolderWritable = true;
-    options->general().GeneralClick(0, false);
-    options->ApplyClick();
+    options->general().generalClick(0, false);
+    options->applyClick();
     EXPECT_FALSE(entries.checked(MenuEntry::mnuStartup));
     EXPECT_FALSE(view.general[0]);
 }
 
 TEST_F(OptionsTest, TheTrayMenuTogglesAnOptionWithoutEnablingApply) {
     open();
-    options->general().SetGeneralCheck(3, true);
-    options->timeSync().SetSyncAtStart(true);
+    options->general().setGeneralCheck(3, true);
+    options->timeSync().setSyncAtStart(true);
     EXPECT_TRUE(view.general[3]);
     EXPECT_TRUE(view.syncAtStart);
     EXPECT_TRUE(view.scheduleEnabled);
@@ -503,15 +503,15 @@ TEST_F(OptionsTest, TheTimeServerTabShowsTheChoiceAndSynchronisesAtOnce) {
     open();
     EXPECT_EQ(view.tree.selectedKey, "XHtime.nist.gov");
     EXPECT_EQ(view.notes.at(0), (ServerNote{"Country:", "United States"}));
-    options->timeSync().NodeClick("XCGermany");
+    options->timeSync().nodeClick("XCGermany");
     EXPECT_TRUE(view.notes.empty());
     EXPECT_FALSE(view.apply);
-    options->timeSync().NodeClick("XHptbtime1.ptb.de");
+    options->timeSync().nodeClick("XHptbtime1.ptb.de");
     EXPECT_TRUE(view.apply);
-    options->timeSync().SyncNowClick();
+    options->timeSync().syncNowClick();
     EXPECT_EQ(windows.calls.back(), "sync");
     EXPECT_EQ(directory.ChosenHost(), "ptbtime1.ptb.de");
-    options->SelectTab(3);
+    options->selectTab(3);
     EXPECT_EQ(view.focused, OptionsFocus::ServerTree);
 }
 
@@ -532,7 +532,7 @@ TEST_F(OptionsTest, SelectingATabFocusesItsFirstControl) {
     };
     for (const auto& c : cases) {
         view.focused.reset();
-        options->SelectTab(c.tab);
+        options->selectTab(c.tab);
         EXPECT_EQ(view.focused, c.selected) << "tab " << c.tab;
         EXPECT_EQ(Options::tabStripTakesFocus(c.tab), c.stripTakesFocus) << "tab " << c.tab;
     }
@@ -541,9 +541,9 @@ TEST_F(OptionsTest, SelectingATabFocusesItsFirstControl) {
 TEST_F(OptionsTest, AnNtsServerOfItsGroupIsStoredAsChosen) {
     open();
     ASSERT_NE(findNode(view.tree.root, "XNNTS"), nullptr);
-    options->timeSync().NodeClick("XHnts://nts.netnod.se");
+    options->timeSync().nodeClick("XHnts://nts.netnod.se");
     EXPECT_TRUE(view.apply);
-    options->OkClick();
+    options->okClick();
     EXPECT_EQ(stored(keys::TimeServer), "nts://nts.netnod.se");
 }
 
@@ -558,9 +558,9 @@ TEST_F(OptionsTest, TheAgreementBoxShowsItsSettingOnByDefaultAndIsSaved) {
         open();
         EXPECT_EQ(view.ntsAgreement, c.shown) << c.stored;
         EXPECT_FALSE(view.apply);
-        options->timeSync().NtsAgreementClick(!c.shown);
+        options->timeSync().ntsAgreementClick(!c.shown);
         EXPECT_TRUE(view.apply);
-        options->OkClick();
+        options->okClick();
         EXPECT_EQ(stored(keys::NtsAgreement), c.shown ? "False" : "True") << c.stored;
     }
 }
@@ -578,15 +578,15 @@ TEST_F(OptionsTest, TheTransparencyBoxShowsTheSharedFlagNotTheTrayEntry) {
     shared.transparent = false;
     open();
     EXPECT_FALSE(view.general[7]);
-    options->general().GeneralClick(7, true);
-    options->OkClick();
+    options->general().generalClick(7, true);
+    options->okClick();
     EXPECT_EQ(stored(keys::ShowTransparent), "True");
     EXPECT_FALSE(entries.checked(MenuEntry::mnuTransparent));
 
     open();
     EXPECT_TRUE(view.general[7]);
-    options->general().GeneralClick(2, !view.general[2]);
-    options->OkClick();
+    options->general().generalClick(2, !view.general[2]);
+    options->okClick();
     EXPECT_EQ(stored(keys::ShowTransparent), "True");
     EXPECT_TRUE(shared.transparent);
 }

@@ -99,7 +99,7 @@ protected:
 
 TEST_F(TimeServerTabTest, TheChosenServerIsCurrentWithItsDetails) {
     directory.SetChosenHost("ptbtime1.ptb.de");
-    tab.Load();
+    tab.load();
     EXPECT_EQ(directory.SelectedServerIndex(), 1);
     EXPECT_EQ(tab.notes(), (std::vector<ServerNote>{{"Country:", "Germany"},
                                                     {"State:", "N/A"},
@@ -110,41 +110,41 @@ TEST_F(TimeServerTabTest, TheChosenServerIsCurrentWithItsDetails) {
 
 TEST_F(TimeServerTabTest, ClicksChooseServersAndOtherNodesClearTheDetails) {
     directory.SetChosenHost("ptbtime1.ptb.de");
-    tab.Load();
-    EXPECT_TRUE(tab.NodeClick("XHtime.nist.gov"));
+    tab.load();
+    EXPECT_TRUE(tab.nodeClick("XHtime.nist.gov"));
     EXPECT_EQ(directory.ChosenHost(), "time.nist.gov");
     EXPECT_EQ(tab.notes().at(1), (ServerNote{"State:", "Colorado"}));
-    EXPECT_FALSE(tab.NodeClick("XCGermany"));
+    EXPECT_FALSE(tab.nodeClick("XCGermany"));
     EXPECT_TRUE(tab.notes().empty());
     EXPECT_EQ(directory.ChosenHost(), "time.nist.gov");
     // The same server again is current once more.
-    EXPECT_TRUE(tab.NodeClick("XHtime.nist.gov"));
+    EXPECT_TRUE(tab.nodeClick("XHtime.nist.gov"));
     EXPECT_EQ(tab.notes().size(), 5u);
-    EXPECT_FALSE(tab.NodeClick("XHtime.nist.gov"));
+    EXPECT_FALSE(tab.nodeClick("XHtime.nist.gov"));
 }
 
 TEST_F(TimeServerTabTest, AServerChosenAgainIsAskedAgainWhateverItSaidBefore) {
     directory.SetChosenHost("ptbtime1.ptb.de");
-    tab.Load();
+    tab.load();
     kisses.heard("time.nist.gov", "DENY", 0);
     kisses.heard("nts://nts.netnod.se", "RSTR", 0);
-    tab.NodeClick("XHtime.nist.gov");
+    tab.nodeClick("XHtime.nist.gov");
     EXPECT_FALSE(kisses.refusal("time.nist.gov", 0));
     EXPECT_TRUE(kisses.refusal("nts://nts.netnod.se", 0)) << "a server not chosen again";
     kisses.heard("time.nist.gov", "DENY", 0);
-    EXPECT_FALSE(tab.NodeClick("XHtime.nist.gov")) << "chosen already";
+    EXPECT_FALSE(tab.nodeClick("XHtime.nist.gov")) << "chosen already";
     EXPECT_FALSE(kisses.refusal("time.nist.gov", 0)) << "yet chosen again";
-    tab.NodeClick("XHnts://nts.netnod.se");
+    tab.nodeClick("XHnts://nts.netnod.se");
     EXPECT_FALSE(kisses.refusal("nts://nts.netnod.se", 0));
 }
 
 TEST_F(TimeServerTabTest, AHostOfTheUsersStaysChosenAndSelectable) {
     directory.SetChosenHost("127.0.0.1:10123");
-    tab.Load();
+    tab.load();
     EXPECT_EQ(directory.CurrentServer(), nullptr);
     EXPECT_TRUE(tab.notes().empty());
-    tab.NodeClick("XHtime.nist.gov");
-    EXPECT_TRUE(tab.NodeClick("XH127.0.0.1:10123"));
+    tab.nodeClick("XHtime.nist.gov");
+    EXPECT_TRUE(tab.nodeClick("XH127.0.0.1:10123"));
     EXPECT_EQ(directory.ChosenHost(), "127.0.0.1:10123");
     EXPECT_EQ(directory.CurrentServer(), nullptr);
     EXPECT_EQ(directory.SelectedServerIndex(), TimeSync::kServerNotFound);
@@ -152,33 +152,33 @@ TEST_F(TimeServerTabTest, AHostOfTheUsersStaysChosenAndSelectable) {
 
 TEST_F(TimeServerTabTest, AnNtsServerIsChosenWithItsOperatorAsTheNote) {
     directory.SetChosenHost("ptbtime1.ptb.de");
-    tab.Load();
-    EXPECT_TRUE(tab.NodeClick("XHnts://time.cloudflare.com"));
+    tab.load();
+    EXPECT_TRUE(tab.nodeClick("XHnts://time.cloudflare.com"));
     EXPECT_EQ(directory.ChosenHost(), "nts://time.cloudflare.com");
     EXPECT_EQ(directory.CurrentServer(), nullptr);
     EXPECT_EQ(tab.notes(), (std::vector<ServerNote>{{"Operator:", "Cloudflare"}}));
-    EXPECT_FALSE(tab.NodeClick("XNNTS"));
+    EXPECT_FALSE(tab.nodeClick("XNNTS"));
     EXPECT_TRUE(tab.notes().empty());
     EXPECT_EQ(directory.ChosenHost(), "nts://time.cloudflare.com");
 
     directory.SetChosenHost("nts://ptbtime1.ptb.de");
-    tab.Load();
+    tab.load();
     EXPECT_EQ(tab.tree().selectedKey, "XHnts://ptbtime1.ptb.de");
     EXPECT_EQ(tab.notes(), (std::vector<ServerNote>{{"Operator:", "PTB"}}));
-    EXPECT_TRUE(tab.NodeClick("XHptbtime1.ptb.de"));
+    EXPECT_TRUE(tab.nodeClick("XHptbtime1.ptb.de"));
     EXPECT_EQ(tab.notes().at(0), (ServerNote{"Country:", "Germany"}));
 }
 
 TEST_F(TimeServerTabTest, ClosingWithoutApplyPutsTheRememberedHostBack) {
     directory.SetChosenHost("ptbtime1.ptb.de");
-    tab.Load();
-    tab.NodeClick("XHtime.nist.gov");
+    tab.load();
+    tab.nodeClick("XHtime.nist.gov");
     tab.restoreChosenHost();
     EXPECT_EQ(directory.ChosenHost(), "ptbtime1.ptb.de");
-    tab.NodeClick("XCGermany");
-    tab.NodeClick("XHtime.nist.gov");
+    tab.nodeClick("XCGermany");
+    tab.nodeClick("XHtime.nist.gov");
     tab.rememberChosenHost();
-    tab.NodeClick("XHptbtime1.ptb.de");
+    tab.nodeClick("XHptbtime1.ptb.de");
     tab.restoreChosenHost();
     EXPECT_EQ(directory.ChosenHost(), "time.nist.gov");
 }

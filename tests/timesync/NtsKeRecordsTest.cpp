@@ -30,20 +30,20 @@ const Bytes kCookie = record(5, Bytes(100, 0xC0), false);
 const Bytes kEnd = record(0, {});
 
 TEST(NtsKeRecords, TheRequestAsksForNtpV4AndAesSivAndEnds) {
-    EXPECT_EQ(BuildKeRequest(), (Bytes{0x80, 1, 0, 2, 0, 0, 0x80, 4, 0, 2, 0, 15, 0x80, 0, 0, 0}));
+    EXPECT_EQ(buildKeRequest(), (Bytes{0x80, 1, 0, 2, 0, 0, 0x80, 4, 0, 2, 0, 15, 0x80, 0, 0, 0}));
 }
 
 TEST(NtsKeRecords, AnAnswerGivesItsCookiesAndTheNegotiatedServer) {
     const KeReading reading =
-        ReadKeResponse(join({kNtpV4, kSiv, kCookie, kCookie, record(6, {'n', 't', 'p', '.', 'x'}),
+        readKeResponse(join({kNtpV4, kSiv, kCookie, kCookie, record(6, {'n', 't', 'p', '.', 'x'}),
                              record(7, {0x2B, 0x73}), record(99, {1}, false), kEnd}));
     ASSERT_TRUE(reading.offer) << reading.problem;
     EXPECT_EQ(reading.offer->cookies, (std::vector<Bytes>{Bytes(100, 0xC0), Bytes(100, 0xC0)}));
     EXPECT_EQ(reading.offer->ntpServer, "ntp.x");
     EXPECT_EQ(reading.offer->ntpPort, 11123);
-    EXPECT_TRUE(KeResponseComplete(join({kNtpV4, kSiv, kCookie, kEnd})));
+    EXPECT_TRUE(keResponseComplete(join({kNtpV4, kSiv, kCookie, kEnd})));
 
-    const KeReading plain = ReadKeResponse(join({kNtpV4, kSiv, kCookie, kEnd}));
+    const KeReading plain = readKeResponse(join({kNtpV4, kSiv, kCookie, kEnd}));
     ASSERT_TRUE(plain.offer);
     EXPECT_FALSE(plain.offer->ntpServer);
     EXPECT_FALSE(plain.offer->ntpPort);
@@ -100,10 +100,10 @@ TEST(NtsKeRecords, MalformedAnswersAreRefusedWithTheFirstRuleTheyBreak) {
          true},
     };
     for (const Case& c : cases) {
-        const KeReading reading = ReadKeResponse(c.bytes);
+        const KeReading reading = readKeResponse(c.bytes);
         EXPECT_FALSE(reading.offer) << c.problem;
         EXPECT_EQ(reading.problem, c.problem);
-        EXPECT_EQ(KeResponseComplete(c.bytes), c.complete) << c.problem;
+        EXPECT_EQ(keResponseComplete(c.bytes), c.complete) << c.problem;
     }
 }
 

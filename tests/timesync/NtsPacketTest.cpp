@@ -12,7 +12,7 @@ using test::Bytes;
 class NtsPacketTest : public testing::Test {
 protected:
     Bytes request(int placeholders = 0) {
-        return BuildNtsRequest(0x0102030405060708,
+        return buildNtsRequest(0x0102030405060708,
                                {uniqueId, cookie, placeholders, clientKey, nonce}, cipher);
     }
     // A sound reply's header: NTPv4 server, stratum 1, echoing the request's transmit time.
@@ -29,7 +29,7 @@ protected:
         return test::ntsServerReply(header(), uniqueId, serverKey, cookies, cipher);
     }
     NtsReplyReading read(const Bytes& bytes) {
-        return ReadNtsReply(bytes, uniqueId, serverKey, cipher);
+        return readNtsReply(bytes, uniqueId, serverKey, cipher);
     }
 
     FakeSivCipher cipher;
@@ -110,7 +110,7 @@ TEST_F(NtsPacketTest, ForeignTamperedAndUnauthenticatedRepliesAreRefused) {
         EXPECT_EQ(reading.outcome, c.outcome) << c.what;
         EXPECT_EQ(reading.problem, c.problem) << c.what;
     }
-    EXPECT_EQ(ReadNtsReply(sound, uniqueId, clientKey, cipher).outcome, Outcome::Rejected);
+    EXPECT_EQ(readNtsReply(sound, uniqueId, clientKey, cipher).outcome, Outcome::Rejected);
 }
 
 TEST_F(NtsPacketTest, ExtensionFieldsWithBrokenLengthsAreMalformed) {

@@ -29,7 +29,7 @@ TEST(ServerAddress, ReadsHostsPortsAndBracketedIpv6) {
         {"[]:123", std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ParseServerAddress(c.text), c.expected) << c.text;
+        EXPECT_EQ(parseServerAddress(c.text), c.expected) << c.text;
 }
 
 TEST(ServerAddress, NtsServersAskTheirKeyExchangeOnPort4460UnlessTold) {
@@ -43,8 +43,8 @@ TEST(ServerAddress, NtsServersAskTheirKeyExchangeOnPort4460UnlessTold) {
         {"ntp://host", std::nullopt},
     };
     for (const auto& [text, expected] : cases)
-        EXPECT_EQ(ParseServerAddress(text), expected) << text;
-    EXPECT_EQ(ReadServerAddress("nts://").problem, "no host name");
+        EXPECT_EQ(parseServerAddress(text), expected) << text;
+    EXPECT_EQ(readServerAddress("nts://").problem, "no host name");
 }
 
 TEST(ServerAddress, NamesWhatIsWrongWithAnAddress) {
@@ -60,7 +60,7 @@ TEST(ServerAddress, NamesWhatIsWrongWithAnAddress) {
         {"host:00123", ""},
     };
     for (const auto& [text, problem] : cases) {
-        const auto reading = ReadServerAddress(text);
+        const auto reading = readServerAddress(text);
         EXPECT_EQ(reading.problem, problem) << text;
         EXPECT_EQ(reading.address.has_value(), *problem == '\0') << text;
     }
@@ -73,7 +73,7 @@ TEST(ServerAddress, NamesBecomeFullyQualifiedAndAddressesStayAsTheyAre) {
         {"2001:db8::20", "2001:db8::20"},         {"", ""},
     };
     for (const auto& [name, expected] : cases)
-        EXPECT_EQ(FullyQualified(name), expected);
+        EXPECT_EQ(fullyQualified(name), expected);
 }
 
 TEST(SocketTag, PacksThreeTabSeparatedNumbersAndReadsThemBack) {

@@ -14,7 +14,7 @@ NtpSeconds seconds(std::array<std::uint8_t, 8> bytes) {
 using test::sntpServerPacket;
 
 TEST(SntpCodec, RequestIsAVersionThreeClientPacketCarryingTheNonce) {
-    const SntpPacket request = BuildSntpRequest(0x0102030405060708);
+    const SntpPacket request = buildSntpRequest(0x0102030405060708);
     EXPECT_EQ(request[0], 27);
     for (int i = 1; i < 40; ++i)
         EXPECT_EQ(request[i], 0) << i;
@@ -45,13 +45,13 @@ TEST(SntpCodec, TimestampsReadExactlyAndCrossTheEraOf2036) {
         EXPECT_EQ(seconds(c.bytes).milliseconds(), c.milliseconds);
     }
     EXPECT_EQ(seconds({0xE5, 0x7A, 0x18, 0x00, 0x40, 0, 0, 0}).nanoseconds(), 3849984000'250000000);
-    EXPECT_EQ(FormatSystemTime(NtpMillisecondsToSystemTime(4294967297000)),
+    EXPECT_EQ(FormatSystemTime(ntpMillisecondsToSystemTime(4294967297000)),
               "2036-02-07 06:28:17.000");
 }
 
 TEST(SntpCodec, ServerTimeOfThePublishedVectorKeepsItsMilliseconds) {
     const auto transmit = seconds({0xE5, 0x7A, 0x18, 0x00, 0x80, 0, 0, 0});
-    const SYSTEMTIME time = NtpMillisecondsToSystemTime(transmit.milliseconds() + 200 / 2);
+    const SYSTEMTIME time = ntpMillisecondsToSystemTime(transmit.milliseconds() + 200 / 2);
     EXPECT_EQ(time.wYear, 2022);
     EXPECT_EQ(time.wHour, 0);
     EXPECT_EQ(time.wSecond, 0);
@@ -64,14 +64,14 @@ TEST(SntpCodec, ASoundReplyPassesAndItsFieldsRead) {
     // Root delay 1.5 s and root dispersion 0.25 s + 2^-16 s, in 16.16 fixed point.
     const std::array<std::uint8_t, 8> distance{0x00, 0x01, 0x80, 0x00, 0x00, 0x00, 0x40, 0x01};
     std::copy(distance.begin(), distance.end(), packet.begin() + 4);
-    const SntpReply reply = ReadSntpReply(packet);
+    const SntpReply reply = readSntpReply(packet);
     EXPECT_EQ(reply.version, 4);
     EXPECT_EQ(reply.mode, 4);
     EXPECT_EQ(reply.stratum, 1);
     EXPECT_EQ(reply.originate, 42u);
     EXPECT_DOUBLE_EQ(reply.rootDelaySeconds, 1.5);
     EXPECT_DOUBLE_EQ(reply.rootDispersionSeconds, 0.25 + 1 / 65536.0);
-    EXPECT_EQ(SntpRejection(reply), std::nullopt);
+    EXPECT_EQ(sntpRejection(reply), std::nullopt);
 }
 
 // Each fault, and the line the log gives it.
@@ -108,8 +108,8 @@ TEST(SntpCodec, RejectsRepliesWhoseTimeMustNotBeUsed) {
     for (const auto& c : cases) {
         SntpPacket packet = sntpServerPacket(42, 0xE57A180080000000);
         c.spoil(packet);
-        const SntpReply reply = ReadSntpReply(packet);
-        EXPECT_EQ(SntpRejection(reply), c.fault) << c.what;
+        const SntpReply reply = readSntpReply(packet);
+        EXPECT_EQ(sntpRejection(reply), c.fault) << c.what;
         EXPECT_EQ(syncLogLines(SyncOutcome{ReplyRefused{0, reply, c.fault}})[1], c.line) << c.what;
     }
 }

@@ -26,7 +26,7 @@ protected:
 
     void start(const std::vector<std::string>& servers) {
         listener = test::RecordingListener();
-        engine.Start(servers);
+        engine.start(servers);
         scheduler.runPending();
     }
 
@@ -147,7 +147,7 @@ TEST_F(SyncEngineAgreementTest, AServerNamedTwiceIsAskedOnceAndCountedOnce) {
 TEST_F(SyncEngineAgreementTest, OnlyTheAgreeingServersAreRecordedWithTheirMedian) {
     // A query measures only; the record is the caller's (SyncRecord).
     SyncEngine query{engineServices(), kQueryRunFlags, listener};
-    query.Start(kServers);
+    query.start(kServers);
     scheduler.runPending();
     answerEach({0.5, 0.502, -7200.0, 0.501});
     ASSERT_EQ(listener.outcomes.size(), 1u);
@@ -244,7 +244,7 @@ TEST_F(SyncEngineAgreementTest,
         SyncEngine run{engineServices(), kQueryRunFlags, listener};
         listener = test::RecordingListener();
         const auto asked = tls.requests().size();
-        run.Start(group);
+        run.start(group);
         scheduler.runPending();
         failDates();
         EXPECT_EQ(listener.lines[4],

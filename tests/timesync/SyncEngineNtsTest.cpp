@@ -20,7 +20,7 @@ protected:
 
     void start() {
         listener = test::RecordingListener();
-        engine->Start();
+        engine->start();
         scheduler.runPending();
     }
 
@@ -48,7 +48,7 @@ TEST_F(SyncEngineNtsTest, TheKeyExchangeAuthenticatesAndItsKeysProtectTheExchang
     EXPECT_EQ(asked.addresses, std::vector<std::string>{"192.0.2.10"});
     EXPECT_EQ(asked.port, 4460);
     EXPECT_EQ(asked.alpn, "ntske/1");
-    EXPECT_EQ(asked.message, BuildKeRequest());
+    EXPECT_EQ(asked.message, buildKeRequest());
     EXPECT_EQ(asked.exporterLabel, "EXPORTER-network-time-security");
     EXPECT_EQ(asked.exporterContexts, (std::vector<Bytes>{{0, 0, 0, 15, 0}, {0, 0, 0, 15, 1}}));
     EXPECT_EQ(asked.exportedBytes, 32u);
@@ -297,7 +297,7 @@ TEST_F(SyncEngineNtsTest, TheWholeRunEndsFifteenSecondsAfterItsStartNamingTheSte
 TEST_F(SyncEngineNtsTest, WithoutTlsOrCipherAnNtsServerIsRefused) {
     test::RecordingListener alone;
     SyncEngine plain(engineServices(false), kSyncRunFlags, alone);
-    plain.Start();
+    plain.start();
     scheduler.runPending();
     EXPECT_EQ(alone.lines.back(), "NTS error (TLS): not available in this program");
     EXPECT_EQ(alone.ends(), std::vector<std::string>{"ended"});

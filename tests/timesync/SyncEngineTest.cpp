@@ -20,7 +20,7 @@ protected:
 
 TEST_F(SyncEngineTest, AnAnsweredQueryReportsTheMeasurementAndKeepsNothing) {
     const int roundTrip = directory.Servers()[test::kChosenPosition]->RoundTrip();
-    engine.Start();
+    engine.start();
     scheduler.runPending();
     deliver(sntpReply(1.0));
     ASSERT_EQ(listener.lines.size(), 5u);
@@ -46,7 +46,7 @@ TEST_F(SyncEngineTest, EachTimeOutTellsALongerRetryDelayWithoutRetryingByItself)
     for (const char* expected :
          {"failed 10 (UDP port 123)", "failed 20 (UDP port 123)", "failed 40 (UDP port 123)"}) {
         listener = test::RecordingListener();
-        engine.Start();
+        engine.start();
         scheduler.advance(5000);
         EXPECT_EQ(listener.ends(), std::vector<std::string>{expected});
         EXPECT_EQ(listener.lines, std::vector<std::string>{"Connecting to:  time.nist.gov"})
@@ -61,20 +61,20 @@ TEST_F(SyncEngineTest, EachTimeOutTellsALongerRetryDelayWithoutRetryingByItself)
 }
 
 TEST_F(SyncEngineTest, AStoppedAttemptTellsNothingMore) {
-    engine.Start();
+    engine.start();
     scheduler.runPending();
-    engine.Stop();
+    engine.stop();
     deliver(sntpReply());
     scheduler.advance(60'000);
     EXPECT_EQ(listener.lines, std::vector<std::string>{"Connecting to:  time.nist.gov"});
     EXPECT_TRUE(listener.outcomes.empty());
-    EXPECT_TRUE(engine.SocketTags().empty());
+    EXPECT_TRUE(engine.socketTags().empty());
 }
 
 TEST_F(SyncEngineTest, ADatagramOfAnotherSizeIsReportedAndTheWaitForTheReplyGoesOn) {
     for (const std::size_t size : {std::size_t{47}, std::size_t{232}, std::size_t{0}}) {
         listener = test::RecordingListener();
-        engine.Start();
+        engine.start();
         scheduler.runPending();
         network.deliver(std::vector<std::uint8_t>(size, 0x24));
         network.deliver(std::vector<std::uint8_t>(size, 0x24)); // a flood reports one
@@ -87,7 +87,7 @@ TEST_F(SyncEngineTest, ADatagramOfAnotherSizeIsReportedAndTheWaitForTheReplyGoes
         EXPECT_EQ(listener.ends(), std::vector<std::string>{"finished"}) << size;
     }
     // Alone, it leaves the time-out to end the attempt.
-    engine.Start();
+    engine.start();
     scheduler.runPending();
     network.deliver(std::vector<std::uint8_t>(47, 0));
     scheduler.advance(4999);
@@ -109,7 +109,7 @@ TEST_F(SyncEngineTest, TheWholeRunEndsFifteenSecondsAfterItsStartNameLookupInclu
         resolver.delay("time.nist.gov", c.lookupMs);
         listener = test::RecordingListener();
         const auto sent = network.connections().size();
-        engine.Start();
+        engine.start();
         scheduler.advance(14'999);
         EXPECT_EQ(listener.lines.size(), 1u) << c.line;
         scheduler.advance(1);
@@ -117,7 +117,7 @@ TEST_F(SyncEngineTest, TheWholeRunEndsFifteenSecondsAfterItsStartNameLookupInclu
         EXPECT_EQ(listener.lines[1], c.line);
         EXPECT_EQ(std::get<TimedOut>(listener.outcomes[0]).limit, TimeLimit::Run);
         EXPECT_EQ(listener.ends(), std::vector<std::string>{"failed 10 (UDP port 123)"});
-        engine.ResetRetryDelay();
+        engine.resetRetryDelay();
         scheduler.advance(60'000); // a lookup that ends later sends nothing
         EXPECT_EQ(listener.lines.size(), 2u) << c.line;
         EXPECT_EQ(network.connections().size(), sent + (c.lookupMs < 15'000 ? 1 : 0));

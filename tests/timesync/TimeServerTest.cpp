@@ -43,7 +43,7 @@ TEST(TimeServer, TextFormReadsBackEveryMemberButCityIndexDeletedAndRoundTrip) {
     for (const int format : {1, 0, 2}) {
         const TimeServer original = fullRecord();
         TimeServer copy;
-        ASSERT_TRUE(copy.Deserialize(format, original.Serialize(format))) << format;
+        ASSERT_TRUE(copy.deserialize(format, original.Serialize(format))) << format;
         TimeServer withoutCity = original;
         withoutCity.SetCity("");
         EXPECT_EQ(copy.Serialize(format), withoutCity.Serialize(format)) << format;
@@ -83,7 +83,7 @@ TEST(TimeServer, ReadsLayoutZeroFromItsOwnFieldPositions) {
         text += ";" + fields[i];
     TimeServer server;
     server.SetSyncHardware("kept");
-    ASSERT_TRUE(server.Deserialize(1, text));
+    ASSERT_TRUE(server.deserialize(1, text));
     EXPECT_EQ(server.Country(), "Chile");
     EXPECT_EQ(server.HostName(), "ntp.shoa.cl");
     EXPECT_EQ(server.Location(), "SHOA");
@@ -102,7 +102,7 @@ TEST(TimeServer, LeavesTheRecordAloneForEmptyTextsAndUnknownLayouts) {
          {std::string(), "2" + valid.substr(1), "one" + valid.substr(1), "0.5" + valid.substr(1),
           "1.4" + valid.substr(1), "-0.4" + valid.substr(1)}) {
         TimeServer server;
-        EXPECT_TRUE(server.Deserialize(1, text));
+        EXPECT_TRUE(server.deserialize(1, text));
         EXPECT_EQ(server.Serialize(1), TimeServer().Serialize(1)) << text;
     }
 }
@@ -111,13 +111,13 @@ TEST(TimeServer, LettersInTheStratumFieldReadAsMinusOne) {
     std::string text = fullRecord().Serialize(1);
     text.replace(text.find(";1;PTB"), 3, ";x;");
     TimeServer server;
-    ASSERT_TRUE(server.Deserialize(1, text));
+    ASSERT_TRUE(server.deserialize(1, text));
     EXPECT_EQ(server.Stratum(), -1);
 }
 
 TEST(TimeServer, AShortOrUnreadableTextFailsKeepingTheFieldsReadBeforeIt) {
     TimeServer server;
-    EXPECT_FALSE(server.Deserialize(1, "1;-1;France;;;ntp.laas.fr;1;LAAS;;Europe"));
+    EXPECT_FALSE(server.deserialize(1, "1;-1;France;;;ntp.laas.fr;1;LAAS;;Europe"));
     EXPECT_EQ(server.HostName(), "ntp.laas.fr");
     EXPECT_EQ(server.ServiceArea(), "Europe");
     EXPECT_EQ(server.Policy(), "");
@@ -125,7 +125,7 @@ TEST(TimeServer, AShortOrUnreadableTextFailsKeepingTheFieldsReadBeforeIt) {
     std::string text = fullRecord().Serialize(1);
     text.replace(0, 3, "1;maybe");
     TimeServer unreadable;
-    EXPECT_FALSE(unreadable.Deserialize(1, text));
+    EXPECT_FALSE(unreadable.deserialize(1, text));
     EXPECT_EQ(unreadable.Country(), "");
 }
 

@@ -61,7 +61,7 @@ protected:
 
     void open(RequestFlags flags = kSyncRunFlags) {
         exec = std::make_unique<TimeSyncExec>(view, host, windowServices(), flags);
-        exec->Activate();
+        exec->activate();
         scheduler.runPending();
     }
 
@@ -91,7 +91,7 @@ TEST_F(TimeSyncRun, AnsweredRunSetsTheClockRecordsTheServerAndClosesTenSecondsLa
     ASSERT_EQ(network.connections().size(), 1u);
     EXPECT_EQ(network.connections()[0]->peer, kServer);
     EXPECT_EQ(network.connections()[0]->sent[0].size(), 48u);
-    EXPECT_EQ(exec->SocketTags(), std::vector<std::string>{"5\t66049\t1"});
+    EXPECT_EQ(exec->socketTags(), std::vector<std::string>{"5\t66049\t1"});
     EXPECT_TRUE(view.busy);
 
     answer(200);
@@ -135,7 +135,7 @@ TEST_F(TimeSyncRun, AKnownRoundTripStaysAndAServerBehindShowsANegativeDifference
 TEST_F(TimeSyncRun, NoReplyGivesTheAdviceAfterFiveSecondsAndRetriesTenSecondsLater) {
     open();
     scheduler.advance(2000);
-    EXPECT_EQ(exec->SocketTags(), std::vector<std::string>{"3\t66049\t1"});
+    EXPECT_EQ(exec->socketTags(), std::vector<std::string>{"3\t66049\t1"});
     scheduler.advance(2999);
     EXPECT_EQ(view.log.size(), 1u);
     scheduler.advance(1);
@@ -173,7 +173,7 @@ TEST_F(TimeSyncRun, EachFurtherFailureDoublesTheWaitUpToTenMinutesAndAnAnswerRes
     }
     answer();
     EXPECT_EQ(view.results.back(), SyncAttemptResult::Finished);
-    exec->RetryClicked();
+    exec->retryClicked();
     scheduler.runPending();
     scheduler.advance(5000);
     EXPECT_EQ(view.status, "Synchronization auto-retry in 10 seconds");
@@ -182,7 +182,7 @@ TEST_F(TimeSyncRun, EachFurtherFailureDoublesTheWaitUpToTenMinutesAndAnAnswerRes
 TEST_F(TimeSyncRun, RetryByHandStartsAtOnceAndStopsTheCountdown) {
     open();
     scheduler.advance(5000 + 3000);
-    exec->RetryClicked();
+    exec->retryClicked();
     scheduler.runPending();
     EXPECT_EQ(view.log, std::vector<std::string>{"Connecting to:  time.nist.gov"});
     EXPECT_EQ(view.status, "");
@@ -196,7 +196,7 @@ TEST_F(TimeSyncRun, RetryByHandStartsTheGrowingWaitsAgainFromTenSeconds) {
     open();
     scheduler.advance(5000 + 10'000 + 5000 + 20'000 + 5000);
     EXPECT_EQ(view.status, "Synchronization auto-retry in 40 seconds");
-    exec->RetryClicked();
+    exec->retryClicked();
     scheduler.advance(5000);
     EXPECT_EQ(view.status, "Synchronization auto-retry in 10 seconds");
     scheduler.advance(10'000 + 5000);
@@ -205,7 +205,7 @@ TEST_F(TimeSyncRun, RetryByHandStartsTheGrowingWaitsAgainFromTenSeconds) {
 
 TEST_F(TimeSyncRun, OnlyTheFirstActivationStartsARun) {
     open();
-    exec->Activate();
+    exec->activate();
     scheduler.runPending();
     EXPECT_EQ(resolver.lookups().size(), 1u);
 }
@@ -356,7 +356,7 @@ TEST_F(TimeSyncRun, AServerOutsideTheDirectoryOnAnotherPortIsAskedThereAndNamedI
     resolver.addHost("::1", {"::1"});
     open();
     EXPECT_EQ(network.connections()[0]->peer, (UdpEndpoint{"::1", 11123}));
-    EXPECT_EQ(exec->SocketTags(), std::vector<std::string>{"5\t66049\t-1"});
+    EXPECT_EQ(exec->socketTags(), std::vector<std::string>{"5\t66049\t-1"});
     scheduler.advance(5000);
     EXPECT_EQ(lastLines(1)[0], "   the program can access UDP port 11123.");
 }
@@ -400,7 +400,7 @@ TEST_F(TimeSyncRun, APublicNtsServerBringsTheOthersWhileTheSettingIsOn) {
         for (std::size_t i = before; i < tls.requests().size(); ++i)
             asked.push_back(tls.requests()[i].host);
         EXPECT_EQ(asked, c.asked) << c.chosen;
-        exec->CancelClicked();
+        exec->cancelClicked();
         while (tls.waiting())
             failKeyExchange(TlsExchangeResult::Failure::Connection, "refused");
     }
@@ -435,7 +435,7 @@ TEST_F(TimeSyncRun, ServersThatDoNotAgreeEndTheRunLikeATimeOutWithoutRetryingByT
     EXPECT_EQ(settings.text(keys::PreviousAutoSync), "");
     scheduler.advance(700'000);
     EXPECT_EQ(tls.requests().size(), 4u) << "no automatic retry";
-    exec->RetryClicked();
+    exec->retryClicked();
     EXPECT_EQ(view.log.size(), 4u) << "Retry asks all four again";
 }
 
@@ -447,8 +447,8 @@ TEST_F(TimeSyncRun, EscapeCancelAndSettingsCloseTheWindowAndNothingRunsAfterward
     };
     const Case cases[] = {
         {"escape", [](TimeSyncExec& e) { e.KeyUp(KeyCode::Escape); }, 0},
-        {"cancel", [](TimeSyncExec& e) { e.CancelClicked(); }, 0},
-        {"settings", [](TimeSyncExec& e) { e.SettingsClicked(); }, 1},
+        {"cancel", [](TimeSyncExec& e) { e.cancelClicked(); }, 0},
+        {"settings", [](TimeSyncExec& e) { e.settingsClicked(); }, 1},
     };
     for (const auto& c : cases) {
         // Working, failed, finishing.
@@ -477,7 +477,7 @@ TEST_F(TimeSyncRun, OpensCentredOrWhereItWasAndSavesItsPlaceOnlyWithoutTheOption
     open();
     EXPECT_EQ(view.position, (WindowPosition{(15360 - 5535) / 2.0, (11520 - 3180) / 2.0}));
     EXPECT_FALSE(host.syncMenuEnabled);
-    exec->Unload(1200, 900);
+    exec->unload(1200, 900);
     EXPECT_TRUE(host.syncMenuEnabled);
     EXPECT_EQ(settings.text(keys::SyncLeft), "1200");
 
@@ -485,7 +485,7 @@ TEST_F(TimeSyncRun, OpensCentredOrWhereItWasAndSavesItsPlaceOnlyWithoutTheOption
     open();
     EXPECT_EQ(view.position, (WindowPosition{1200, 900}));
     EXPECT_FALSE(host.syncNowEnabled);
-    exec->Unload(50, 60);
+    exec->unload(50, 60);
     EXPECT_TRUE(host.syncNowEnabled);
     EXPECT_EQ(settings.text(keys::SyncLeft), "1200");
 }
@@ -493,10 +493,10 @@ TEST_F(TimeSyncRun, OpensCentredOrWhereItWasAndSavesItsPlaceOnlyWithoutTheOption
 TEST(TimeSyncPlacement, BelowTheSynchronizeNowButtonAndKeptAboveTheWorkAreaBottom) {
     OptionsDialogLayout dialog{2000, 1000, 7000, 6000, 5500, 100, 300, 1200, 2400, 375};
     // caption 400: top = 300 + 1000 + 1200 + 2400 + 375 + 400
-    EXPECT_EQ(DefaultTimeSyncPosition({15360, 11520}, dialog),
+    EXPECT_EQ(defaultTimeSyncPosition({15360, 11520}, dialog),
               (WindowPosition{2000 - (5535 - 7000) / 2.0, 5675}));
-    EXPECT_EQ(DefaultTimeSyncPosition({15360, 8000}, dialog).top, 8000 - 3180 - 30);
-    EXPECT_EQ(DefaultTimeSyncPosition({15360, 8000}, std::nullopt),
+    EXPECT_EQ(defaultTimeSyncPosition({15360, 8000}, dialog).top, 8000 - 3180 - 30);
+    EXPECT_EQ(defaultTimeSyncPosition({15360, 8000}, std::nullopt),
               (WindowPosition{(15360 - 5535) / 2.0, (8000 - 3180) / 2.0}));
 }
 

@@ -244,7 +244,7 @@ TEST_F(TimeZoneTest, EqualityAndActive) {
     other.SetName("Eastern");
     EXPECT_FALSE(zone.Equals(other));
     TimeZone renamed(environment);
-    renamed.Deserialize(1,
+    renamed.deserialize(1,
                         "0,Central,,False,False,False,True,-240,0;0;0;3;2;2;0;2;0;0;;;;;,,,,,-300,"
                         "0;0;0;11;1;1;0;2;0;0;;;;;,,,,,,-1,False,False, Time,x,,,,");
     EXPECT_TRUE(renamed.Equals(zone)) << "the previous name matches";
@@ -268,7 +268,7 @@ TEST_F(TimeZoneTest, SerializeRestoresEveryMember) {
 
     source.info.reset();
     TimeZone copy(environment);
-    copy.Deserialize(1, text);
+    copy.deserialize(1, text);
     EXPECT_EQ(copy.Serialize(1), text);
     EXPECT_EQ(copy.RawName(), "Eastern");
     EXPECT_EQ(copy.StdBiasGMT(), -300);
@@ -283,7 +283,7 @@ TEST_F(TimeZoneTest, SerializeRestoresEveryMember) {
                                                       {1, ""}};
     for (const auto& [format, unreadableText] : unreadable) {
         TimeZone untouched(environment);
-        untouched.Deserialize(format, unreadableText);
+        untouched.deserialize(format, unreadableText);
         EXPECT_EQ(untouched.RawName(), "") << unreadableText;
     }
     EXPECT_EQ(std::count(text.begin(), text.end(), ','), 28);
@@ -295,7 +295,7 @@ TEST_F(TimeZoneTest, BadFieldThrowsAfterAssigningTheEarlierOnes) {
     std::string text = zone.Serialize(1);
     text.replace(text.find(",-240,"), 6, ",many,");
     text.replace(0, 2, "0,Broken");
-    EXPECT_THROW(zone.Deserialize(1, text), ZoneError);
+    EXPECT_THROW(zone.deserialize(1, text), ZoneError);
     EXPECT_EQ(zone.RawName(), "Broken");
 }
 

@@ -39,7 +39,7 @@ TEST_F(ZoneRuleTest, FloatingInstants) {
     for (const auto& c : cases) {
         ZoneRule rule = floating(c.month, c.week, c.dayOfWeek, c.hour);
         EXPECT_EQ(rule.EffectiveDate(c.year), c.expected) << generalDateText(c.expected);
-        EXPECT_EQ(rule.StoredEffectiveDate(), 0) << "a floating instant is not stored";
+        EXPECT_EQ(rule.storedEffectiveDate(), 0) << "a floating instant is not stored";
     }
 }
 
@@ -50,7 +50,7 @@ TEST_F(ZoneRuleTest, AbsoluteRuleUsesItsYearOnlyWhenAYearIsGiven) {
     rule.Day = 11;
     rule.Hour = 2;
     EXPECT_EQ(rule.EffectiveDate(0), makeDate(2026, 3, 11, 2, 0, 0));
-    EXPECT_EQ(rule.StoredEffectiveDate(), makeDate(2026, 3, 11, 2, 0, 0));
+    EXPECT_EQ(rule.storedEffectiveDate(), makeDate(2026, 3, 11, 2, 0, 0));
     EXPECT_EQ(rule.EffectiveDate(2030), makeDate(2007, 3, 11, 2, 0, 0));
 }
 
@@ -120,21 +120,21 @@ TEST_F(ZoneRuleTest, SerializeRoundTripsInEveryReadableFormat) {
     rule.SetEffectiveDate(makeDate(2026, 10, 25, 3, 30, 0));
     for (const int format : {0, 1, 2, 7}) {
         ZoneRule copy(clock);
-        copy.Deserialize(format, rule.Serialize(format));
+        copy.deserialize(format, rule.Serialize(format));
         EXPECT_EQ(copy.Serialize(2), rule.Serialize(2)) << format;
     }
     ZoneRule unreadable(clock);
-    unreadable.Deserialize(3, rule.Serialize(3));
+    unreadable.deserialize(3, rule.Serialize(3));
     EXPECT_EQ(unreadable.Month, 0);
 }
 
 TEST_F(ZoneRuleTest, ShortOrUnmarkedTextIsIgnoredAndBadNumbersThrow) {
     ZoneRule rule = floating(3, 2, 0, 2);
-    rule.Deserialize(2, "0;0;0;4;1;1;0;2;0;0;;;;");  // 14 fields
-    rule.Deserialize(2, "1;0;0;4;1;1;0;2;0;0;;;;;"); // wrong marker
-    rule.Deserialize(2, "");
+    rule.deserialize(2, "0;0;0;4;1;1;0;2;0;0;;;;");  // 14 fields
+    rule.deserialize(2, "1;0;0;4;1;1;0;2;0;0;;;;;"); // wrong marker
+    rule.deserialize(2, "");
     EXPECT_EQ(rule.Month, 3);
-    EXPECT_THROW(rule.Deserialize(2, "0;0;0;4;x;1;0;2;0;0;;;;;"), ZoneError);
+    EXPECT_THROW(rule.deserialize(2, "0;0;0;4;x;1;0;2;0;0;;;;;"), ZoneError);
     EXPECT_EQ(rule.Month, 4) << "fields before the bad one keep their new values";
 }
 

@@ -32,7 +32,7 @@ class FakeLocator : public IconLocator {
 public:
     bool locatable = true;
     Rect icon{490, 0, 512, 22};
-    Rect LocateIcon() override { return locatable ? icon : Rect{}; }
+    Rect locateIcon() override { return locatable ? icon : Rect{}; }
     bool iconLocatable() override { return locatable; }
 };
 

@@ -114,7 +114,7 @@ TEST_F(MenuTest, FirstRunOpensTheOptionsDialogAndMonitorsNothing) {
         transparentForTheDialog = menu.shared().transparent;
         levelForTheDialog = menu.shared().transparentLevel;
     };
-    menu.Load(false);
+    menu.load(false);
     EXPECT_TRUE(transparentForTheDialog) << "the stored default reaches the first dialog";
     EXPECT_EQ(levelForTheDialog, 75);
     EXPECT_EQ(windows.count("options"), 1);
@@ -143,7 +143,7 @@ TEST_F(MenuTest, ShownItemWithoutLevelsEnablesOnlyTheMonitorWindow) {
     defined();
     settings.writeFlag(keys::ShowCPU, true);
     settings.writeBoolean(keys::MonitorLevels, true);
-    menu.Load(false);
+    menu.load(false);
     EXPECT_TRUE(enabled(MenuEntry::mnuDisplay));
     EXPECT_FALSE(enabled(MenuEntry::mnuMonitor));
     EXPECT_FALSE(checked(MenuEntry::mnuMonitor));
@@ -169,7 +169,7 @@ TEST_F(MenuTest, WithoutATrayTheMonitorWindowOrTheOptionsDialogStandsIn) {
         RecordingWindows freshWindows;
         Menu freshMenu(fresh, scheduler, clock, tray, locator, freshWindows.handles(), desktop,
                        system, directory);
-        freshMenu.Load(false);
+        freshMenu.load(false);
         freshWindows.monitorIsOpen = c.monitorOpen;
         if (c.monitorOpen)
             freshMenu.entries().setEnabled(MenuEntry::mnuDisplay, false);
@@ -186,7 +186,7 @@ TEST_F(MenuTest, BatteryLevelAloneTurnsMonitoringOn) {
     defined();
     settings.writeInteger(keys::LevelBattery, 20);
     settings.writeBoolean(keys::MonitorLevels, true);
-    menu.Load(false);
+    menu.load(false);
     EXPECT_TRUE(enabled(MenuEntry::mnuMonitor));
     EXPECT_TRUE(checked(MenuEntry::mnuMonitor));
     EXPECT_EQ(menu.shared().levels[6], 20);
@@ -202,7 +202,7 @@ TEST_F(MenuTest, FurtherDriveSettingsAreReadByLetter) {
     settings.writeFlag(driveShowKey('E'), true); // not the data drive's letter
     settings.writeFlag(driveShowKey('D'), true);
     settings.writeInteger(driveLevelKey('D'), 90);
-    menu.Load(false);
+    menu.load(false);
     EXPECT_TRUE(menu.shared().driveShowFlags[0]);
     EXPECT_EQ(menu.shared().driveLevels[0], 90);
     EXPECT_FALSE(menu.shared().driveShowFlags[1]);
@@ -214,7 +214,7 @@ TEST_F(MenuTest, NetworkAndTemperatureSettingsAreRead) {
     defined();
     settings.writeFlag(keys::ShowNetOut, true);
     settings.writeInteger(keys::LevelCPUTemp, 85);
-    menu.Load(false);
+    menu.load(false);
     EXPECT_EQ(menu.shared().extraShowFlags, (std::array<bool, 3>{false, true, false}));
     EXPECT_EQ(menu.shared().extraLevels, (std::array<std::int16_t, 3>{0, 0, 85}));
     EXPECT_TRUE(enabled(MenuEntry::mnuDisplay));
@@ -234,7 +234,7 @@ TEST_F(MenuTest, SplashFlagIsTestedAsANumberButCheckedAsABoolean) {
         RecordingWindows freshWindows;
         Menu freshMenu(fresh, scheduler, clock, tray, locator, freshWindows.handles(), desktop,
                        system, directory);
-        freshMenu.Load(false);
+        freshMenu.load(false);
         EXPECT_EQ(freshWindows.count("splash"), c.splash ? 1 : 0) << c.stored;
         EXPECT_EQ(freshMenu.entries().checked(MenuEntry::mnuSplash), c.checked) << c.stored;
     }
@@ -242,7 +242,7 @@ TEST_F(MenuTest, SplashFlagIsTestedAsANumberButCheckedAsABoolean) {
 
 TEST_F(MenuTest, TransparencyEntryOnlyOnTheNtFamily) {
     system.version->platformId = kPlatformWin9x;
-    menu.Load(false);
+    menu.load(false);
     EXPECT_FALSE(menu.entries()[MenuEntry::mnuTransparent].visible);
     EXPECT_FALSE(checked(MenuEntry::mnuTransparent));
 }
@@ -250,14 +250,14 @@ TEST_F(MenuTest, TransparencyEntryOnlyOnTheNtFamily) {
 TEST_F(MenuTest, SyncAtStartFollowsItsOptionAndTheCommandLine) {
     settings.writeBoolean(keys::TimeSyncOnStart, false);
     settings.writeDate(keys::PreviousAutoSync, clock.localNow());
-    menu.Load(true);
+    menu.load(true);
     EXPECT_EQ(windows.count("sync"), 0);
 
     settings.writeBoolean(keys::TimeSyncOnStart, true);
     RecordingWindows again;
     Menu second(settings, scheduler, clock, tray, locator, again.handles(), desktop, system,
                 directory);
-    second.Load(true);
+    second.load(true);
     EXPECT_EQ(again.count("sync"), 1);
 }
 
@@ -280,7 +280,7 @@ TEST_F(MenuTest, OptionEntriesToggleAndWriteTheirSetting) {
         {MenuEntry::mnuExitPrompt, "ShowExitPrompt", "False", 5},
     };
     settings.writeBoolean(keys::UseHotkey, true); // the one option off for a new user
-    menu.Load(false);
+    menu.load(false);
     menu.entries().setEnabled(MenuEntry::mnuOptions, false); // the options dialog is open
     for (const auto& c : cases) {
         ASSERT_TRUE(checked(c.entry)) << c.key;
@@ -308,7 +308,7 @@ TEST_F(MenuTest, OptionEntriesToggleAndWriteTheirSetting) {
 
 TEST_F(MenuTest, TheStartupMarkShowsWhetherTheEntryTrulyChanged) {
     defined();
-    menu.Load(false);
+    menu.load(false);
     for (const bool writable : {true, false}) {
         desktop.startupFolderWritable = writable;
         desktop.startupEntry = true;
@@ -325,7 +325,7 @@ TEST_F(MenuTest, TheStartupMarkShowsWhetherTheEntryTrulyChanged) {
 TEST_F(MenuTest, HoveringOpensThePopupAfterTheDelay) {
     defined();
     settings.writeFlag(keys::ShowCPU, true);
-    menu.Load(false);
+    menu.load(false);
     tray.pointer = {500, 10};
     menu.trayMessage(TrayMouse::Move);
     EXPECT_TRUE(menu.Timer3().enabled());
@@ -342,7 +342,7 @@ TEST_F(MenuTest, HoveringOpensThePopupAfterTheDelay) {
 TEST_F(MenuTest, LeavingTheIconStopsTheHoverAndClosesThePopup) {
     defined();
     settings.writeFlag(keys::ShowCPU, true);
-    menu.Load(false);
+    menu.load(false);
     menu.trayMessage(TrayMouse::Move);
     scheduler.advance(200);
     tray.pointer = {100, 100};
@@ -356,7 +356,7 @@ TEST_F(MenuTest, LeavingTheIconStopsTheHoverAndClosesThePopup) {
 TEST_F(MenuTest, MayPopupRule) {
     defined();
     settings.writeFlag(keys::ShowCPU, true);
-    menu.Load(false);
+    menu.load(false);
     EXPECT_TRUE(menu.mayPopup());
     menu.entries().setEnabled(MenuEntry::mnuDisplay, false); // monitor window open
     EXPECT_FALSE(menu.mayPopup());
@@ -373,7 +373,7 @@ TEST_F(MenuTest, WithoutIconGeometryMovesRestartTheDelayAndAClickOpensThePopup) 
     locator.locatable = false;
     defined();
     settings.writeFlag(keys::ShowCPU, true);
-    menu.Load(false);
+    menu.load(false);
     menu.trayMessage(TrayMouse::Move);
     EXPECT_TRUE(menu.shared().lateSystem);
     EXPECT_FALSE(menu.Timer3().enabled()) << "no pointer tracking without the icon's place";
@@ -383,7 +383,7 @@ TEST_F(MenuTest, WithoutIconGeometryMovesRestartTheDelayAndAClickOpensThePopup) 
 }
 
 TEST_F(MenuTest, ClicksOnTheIcon) {
-    menu.Load(false);
+    menu.load(false);
     menu.trayMessage(TrayMouse::LeftDoubleClick);
     EXPECT_EQ(windows.count("monitor"), 1);
     menu.trayMessage(TrayMouse::RightButtonUp);
@@ -391,7 +391,7 @@ TEST_F(MenuTest, ClicksOnTheIcon) {
 }
 
 TEST_F(MenuTest, ShowMenuOpensItAtTheIconAndClosesThePopup) {
-    menu.Load(false);
+    menu.load(false);
     windows.popupShown = true;
     menu.showMenu();
     EXPECT_EQ(tray.menusOpenedAtIcon, 1);
@@ -399,7 +399,7 @@ TEST_F(MenuTest, ShowMenuOpensItAtTheIconAndClosesThePopup) {
 }
 
 TEST_F(MenuTest, ExitAsksFirstAndUnloadsOnYes) {
-    menu.Load(false);
+    menu.load(false);
     windows.answer = MessageAnswer::No;
     EXPECT_FALSE(menu.exitCommand());
     EXPECT_FALSE(ended);
@@ -415,15 +415,15 @@ TEST_F(MenuTest, ExitAsksFirstAndUnloadsOnYes) {
 
 TEST_F(MenuTest, AShutDownDuringTheStartUpEndsIt) {
     // The first-run options dialog lets events run; a signal's shut-down is among them.
-    windows.onShowOptions = [this] { scheduler.post([this] { menu.Unload(); }); };
-    menu.Load(false);
+    windows.onShowOptions = [this] { scheduler.post([this] { menu.unload(); }); };
+    menu.load(false);
     EXPECT_TRUE(ended);
     EXPECT_FALSE(tray.iconShown) << "the start-up did not go on to install the icon";
 }
 
 TEST_F(MenuTest, ExitWithoutThePromptEndsAtOnce) {
     settings.writeBoolean(keys::ShowExitPrompt, false);
-    menu.Load(false);
+    menu.load(false);
     EXPECT_TRUE(menu.exitCommand());
     EXPECT_TRUE(ended);
     EXPECT_EQ(windows.calls.end(),
@@ -455,7 +455,7 @@ TEST_F(MenuTest, HotkeyTogglesTheMonitorWhileItsOptionIsOn) {
 TEST_F(MenuTest, HotkeyPressAfterTheShutDownIsDropped) {
     menu.entries().setChecked(MenuEntry::mnuHotkey, true);
     menu.entries().setEnabled(MenuEntry::mnuDisplay, true);
-    menu.Unload();
+    menu.unload();
     windows.calls.clear();
     menu.HotkeyPressed();
     EXPECT_TRUE(windows.calls.empty());
@@ -464,7 +464,7 @@ TEST_F(MenuTest, HotkeyPressAfterTheShutDownIsDropped) {
 TEST_F(MenuTest, HotkeyOptionSwitchesTheKeyAtStartUpAndFromTheMenu) {
     defined();
     settings.writeBoolean(keys::UseHotkey, true);
-    menu.Load(false);
+    menu.load(false);
     EXPECT_TRUE(desktop.hotkey);
     menu.menuCommand(MenuEntry::mnuHotkey);
     EXPECT_FALSE(desktop.hotkey);

@@ -108,8 +108,8 @@ ClockSetResult setThroughTimedated(const ClockTarget& target) {
                                  "org.freedesktop.timedate1", "SetTime", &error, &reply, "xbb",
                                  static_cast<std::int64_t>(currentTarget(target)), 0, 1);
     ClockSetResult result =
-        r >= 0 ? TimedatedOutcome({}, {})
-               : TimedatedOutcome(error.name ? error.name : "org.freedesktop.DBus.Error.Failed",
+        r >= 0 ? timedatedOutcome({}, {})
+               : timedatedOutcome(error.name ? error.name : "org.freedesktop.DBus.Error.Failed",
                                   error.message ? error.message : std::strerror(-r));
     sd.error_free(&error);
     sd.message_unref(reply);
@@ -119,7 +119,7 @@ ClockSetResult setThroughTimedated(const ClockTarget& target) {
 
 } // namespace
 
-ClockSetResult TimedatedOutcome(std::string_view errorName, std::string_view errorMessage) {
+ClockSetResult timedatedOutcome(std::string_view errorName, std::string_view errorMessage) {
     if (errorName.empty())
         return {ClockSetResult::Outcome::Set, {}};
     if (errorName == "org.freedesktop.timedate1.AutomaticTimeSyncEnabled")

@@ -25,6 +25,6 @@ private:
 };
 
 // How timedated's answer to SetTime reads: an empty error name is success.
-ClockSetResult TimedatedOutcome(std::string_view errorName, std::string_view errorMessage);
+ClockSetResult timedatedOutcome(std::string_view errorName, std::string_view errorMessage);
 
 } // namespace korvane

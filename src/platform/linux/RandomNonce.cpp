@@ -5,7 +5,7 @@
 
 namespace korvane {
 
-std::uint64_t RandomNonce() {
+std::uint64_t randomNonce() {
     std::uint64_t value = 0;
     if (getrandom(&value, sizeof value, 0) == static_cast<ssize_t>(sizeof value))
         return value;

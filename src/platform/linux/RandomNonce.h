@@ -5,6 +5,6 @@
 
 namespace korvane {
 
-std::uint64_t RandomNonce();
+std::uint64_t randomNonce();
 
 } // namespace korvane

@@ -22,7 +22,7 @@ TEST(LinuxClockSetter, ReadsTimedatedsAnswers) {
         {"org.freedesktop.DBus.Error.AccessDenied", "Access denied", Outcome::Failed},
     };
     for (const auto& c : cases) {
-        const auto result = TimedatedOutcome(c.name, c.message);
+        const auto result = timedatedOutcome(c.name, c.message);
         EXPECT_EQ(result.outcome, c.outcome) << c.name;
         EXPECT_EQ(result.reason, c.message);
     }

@@ -118,7 +118,7 @@ TEST_F(PortalHotkeysTest, HotkeyOptionBindsAndReleases) {
     VBHotKey hotkey(*hotkeys, atoms, kMonitorHotkey);
     int toggles = 0;
     hotkey.HotkeyPressed = [&] { ++toggles; };
-    hotkey.Load();
+    hotkey.load();
     hotkey.setEnabled(true);
     ASSERT_TRUE(ask("wait-bound").starts_with("bound CTRL+SHIFT+c"));
     ask("activate");
