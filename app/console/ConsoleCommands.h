@@ -1,7 +1,7 @@
 #pragma once
 // Commands that print to the console and exit, without the tray.
 
-#include "tray/CommandLine.h"
+#include "console/CommandLine.h"
 
 #include <optional>
 #include <ostream>

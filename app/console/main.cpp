@@ -3,7 +3,7 @@
 // korvane-tray executable beside it, which takes over this process.
 
 #include "ConsoleCommands.h"
-#include "tray/CommandLine.h"
+#include "console/CommandLine.h"
 
 #include <iostream>
 

@@ -4,6 +4,7 @@
 // `run` starts the program and runs the Qt event loop until the program ends.
 
 #include "ProgramDesktopServices.h"
+#include "console/CommandLine.h"
 #include "desktop/GlobalAtoms.h"
 #include "desktop/StartupShortcut.h"
 #include "desktop/VBHotKey.h"
@@ -37,7 +38,6 @@
 #include "timesync/TimeSync.h"
 #include "timesync/TimeSyncExec.h"
 #include "timezone/TimeZone.h"
-#include "tray/CommandLine.h"
 #include "tray/Menu.h"
 
 #include <QPointer>

@@ -4,9 +4,9 @@
 
 #include "DisplayCheck.h"
 #include "TrayProgram.h"
+#include "console/CommandLine.h"
 #include "gui/Accessibility.h"
 #include "platform/portal/WaylandSession.h"
-#include "tray/CommandLine.h"
 
 #include <QApplication>
 #include <iostream>

@@ -1,5 +1,5 @@
 #include "tray/InstanceRequest.h"
-#include "tray/CommandLine.h"
+#include "console/CommandLine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
+#include "console/CommandLine.h"
 #include "desktop/ProgramVersion.h"
-#include "tray/CommandLine.h"
 #include "update/TrustedComment.h"
 #include "update/UpdateLocation.h"
 #include "update/UpdateMessages.h"

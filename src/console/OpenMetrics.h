@@ -4,7 +4,7 @@
 // labelled with their letter and mount point, the last clock measurement when one is
 // recorded, and "# EOF" at the end.
 
-#include "monitor/StatusReport.h"
+#include "console/StatusReport.h"
 #include "settings/Settings.h"
 
 #include <optional>

@@ -1,4 +1,4 @@
-#include "tray/CommandLine.h"
+#include "console/CommandLine.h"
 
 #include <gtest/gtest.h>
 

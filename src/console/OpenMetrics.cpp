@@ -1,4 +1,4 @@
-#include "monitor/OpenMetrics.h"
+#include "console/OpenMetrics.h"
 
 #include "core/Conversions.h"
 #include "core/SettingKeys.h"

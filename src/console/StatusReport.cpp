@@ -1,4 +1,4 @@
-#include "monitor/StatusReport.h"
+#include "console/StatusReport.h"
 
 #include "core/Conversions.h"
 #include "core/Utf8.h"

@@ -1,4 +1,4 @@
-#include "monitor/StatusReport.h"
+#include "console/StatusReport.h"
 #include "platform/fake/FakeSystemReadings.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "monitor/OpenMetrics.h"
+#include "console/OpenMetrics.h"
 #include "platform/fake/MemorySettingsStore.h"
 
 #include <gtest/gtest.h>
