@@ -78,4 +78,17 @@ wait_for 5 bash -c "xprop -id $prompt _NET_FRAME_EXTENTS | grep -q =" || fail "n
 shot windows-exit-prompt
 no_min_max "$prompt" "the exit prompt"
 xdotool windowfocus --sync "$prompt" key alt+n
+
+# The options dialog's pages at scale 2: nothing cut (screenshots to look at).
+"$korvane" --show-options || fail "--show-options failed"
+wait_for 10 window_named "^ Korvane Options$" || fail "no options dialog"
+options=$(window_named "^ Korvane Options$")
+sleep 1
+xdotool windowactivate --sync "$options" key ctrl+Tab
+sleep 0.5
+shot windows-options-statistics
+xdotool windowactivate --sync "$options" key ctrl+Tab ctrl+Tab
+sleep 0.5
+shot windows-options-time-sync
+xdotool windowactivate --sync "$options" key Escape
 echo "windows: ok (screenshots in $artifacts)"
