@@ -2,6 +2,7 @@
 
 #include "gui/Fonts.h"
 #include "gui/StatBar.h"
+#include "gui/TrayNeighbours.h"
 #include "gui/Twips.h"
 
 #include <QGuiApplication>
@@ -223,6 +224,13 @@ void BalloonWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && hasCloseButton_ &&
         closeButtonRect().contains(event->position().toPoint()) && closeClicked)
         closeClicked();
+}
+
+// An alert shown while the quick popup is open stands beside it.
+void BalloonWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (alert_)
+        standBesideTrayNeighbour(*this);
 }
 
 } // namespace korvane

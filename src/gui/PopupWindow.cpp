@@ -2,6 +2,7 @@
 
 #include "gui/Fonts.h"
 #include "gui/StatBar.h"
+#include "gui/TrayNeighbours.h"
 #include "gui/Twips.h"
 
 #include <QFontMetrics>
@@ -53,6 +54,8 @@ void PopupWindow::fitLayout(const PopupLayout& layout) {
 
 void PopupWindow::moveTo(Point topLeft) {
     move(topLeft.x, topLeft.y);
+    if (isVisible())
+        standBesideTrayNeighbour(*this);
 }
 
 void PopupWindow::showWithoutActivating() {
@@ -83,8 +86,10 @@ void PopupWindow::paintEvent(QPaintEvent*) {
     painter.drawText(pixelRect(layout_.text), 0, text_);
 }
 
+// The popup opened while an alert balloon is shown stands beside it.
 void PopupWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    standBesideTrayNeighbour(*this);
     emit shownChanged(true);
 }
 

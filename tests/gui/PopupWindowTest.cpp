@@ -1,6 +1,9 @@
 #include "gui/PopupWindow.h"
+#include "gui/BalloonWindow.h"
 #include "gui/Fonts.h"
+#include "gui/QtBalloonView.h"
 #include "gui/TrayIconView.h"
+#include "gui/Twips.h"
 #include "monitor/TrayWindowsFixture.h"
 
 #include <QAccessible>
@@ -62,6 +65,32 @@ TEST_F(PopupWindowTest, TheIconsToolTipWaitsWhileThePopupShows) {
     EXPECT_EQ(tray.icon().toolTip(), "");
     delete window;
     EXPECT_EQ(tray.icon().toolTip(), " Korvane");
+}
+
+// An alert balloon that opens while the popup shows stands beside it, whichever the tip.
+TEST_F(PopupWindowTest, AnAlertBalloonStandsBesideThePopup) {
+    settings.writeFlag(keys::ShowCPU, true);
+    menu.load(false);
+    auto* window = new PopupWindow(context());
+    window->popup().show();
+    const QRect available = window->screen()->availableGeometry();
+    window->move(available.right() - window->width(), available.bottom() - window->height());
+    const QRect popup = window->frameGeometry();
+    QtBalloonView alerts({{"Tahoma", 8.25, true}, {"Tahoma", 8.25, false}});
+    const QPoint tip = popup.center();
+    const QScreen& screen = *window->screen();
+    alerts.showBalloon(1, {"Computer Threshold Violations",
+                           "CPU activity ........ 99%",
+                           1,
+                           true,
+                           {tip.x() * twipsPerPixelX(screen), tip.y() * twipsPerPixelY(screen)},
+                           std::nullopt,
+                           true});
+    const BalloonWindow* alert = alerts.window(1);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_FALSE(alert->frameGeometry().intersects(popup));
+    EXPECT_TRUE(available.contains(alert->frameGeometry()));
+    delete window;
 }
 
 } // namespace
