@@ -115,8 +115,12 @@ Lines words(const ReplyMeasured& measured) {
 // The difference set, or measured only, and what became of the clock.
 Lines clockLines(double offsetSeconds, const std::optional<ClockSetResult>& clock) {
     const std::string difference = differenceText(offsetSeconds);
-    if (!clock || clock->outcome == ClockSetResult::Outcome::Set)
-        return {"Difference/adjustment to computer's clock: " + difference};
+    const std::string adjustment = "Difference/adjustment to computer's clock: " + difference;
+    // A run that only measures says so, or the adjustment reads as done.
+    if (!clock)
+        return {adjustment, "The clock was not changed (measuring only)."};
+    if (clock->outcome == ClockSetResult::Outcome::Set)
+        return {adjustment};
     const std::string result =
         clock->outcome == ClockSetResult::Outcome::KeptBySystem
             ? "The computer's own time service keeps the clock, so it was left unchanged."

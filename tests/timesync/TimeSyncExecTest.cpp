@@ -291,7 +291,10 @@ TEST_F(TimeSyncRun, ASendErrorGivesTheAdviceAndTheRetryCountdown) {
 TEST_F(TimeSyncRun, AQueryMeasuresWithoutSettingTheClockOrCountingAsASynchronisation) {
     open(kQueryRunFlags);
     answer();
-    EXPECT_EQ(lastLines(1)[0], "Difference/adjustment to computer's clock: +3.000 secs");
+    EXPECT_EQ(lastLines(2), (std::vector<std::string>{
+                                "Difference/adjustment to computer's clock: +3.000 secs",
+                                "The clock was not changed (measuring only).",
+                            }));
     EXPECT_TRUE(setter.targets().empty());
     EXPECT_TRUE(remembered.empty());
     EXPECT_FALSE(store.read("Korvane", "Settings", "PreviousAutoSync"));
