@@ -283,6 +283,30 @@ std::string portText(const RetryAdvice& advice) {
            std::to_string(advice.port);
 }
 
+std::vector<std::string> retryCauseLines(const RetryAdvice& advice, DateValue today) {
+    const std::string where = advice.host + " (" + portText(advice) + ")";
+    switch (advice.cause) {
+    case RetryCause::Unreachable:
+        break;
+    case RetryCause::NoConnection:
+        return {"ERROR:  " + where + " did not take the connection.",
+                "First, make sure you're connected to the Internet, that no firewall blocks " +
+                    portText(advice) + " and that the server's name and port are right."};
+    case RetryCause::NameLookup:
+        return {"ERROR:  No address was found for " + where + ".",
+                "First, make sure you're connected to the Internet and that the server's name "
+                "is spelt right."};
+    case RetryCause::Certificate:
+        return {"ERROR:  The certificate of " + where + " was not accepted.",
+                "Make sure the computer's date is right (it reads " +
+                    generalDateText(datePart(today)) +
+                    "), and that the certificate is signed by an authority",
+                "   in the system's trust store (/etc/ssl/certs, or the file SSL_CERT_FILE "
+                "names)."};
+    }
+    return {};
+}
+
 std::string FormatSystemTime(const SYSTEMTIME& time) {
     SYSTEMTIME wholeSeconds = time;
     wholeSeconds.wMilliseconds = 0;
