@@ -2,6 +2,8 @@
 
 #include "gui/Accessibility.h"
 #include "gui/Fonts.h"
+#include "gui/NtsServerDialog.h"
+#include "gui/ScreenPlacement.h"
 #include "gui/StatBar.h"
 #include "gui/Twips.h"
 #include "gui/WindowFrame.h"
@@ -185,6 +187,12 @@ void OptionsDialog::buildTimeSyncPage() {
     };
     connect(serverTree_, &QTreeWidget::itemClicked, this, nodeClicked);
     connect(serverTree_, &QTreeWidget::currentItemChanged, this, nodeClicked);
+    // "Add…" asks when clicked, or on Enter or Space (keyPressEvent); reaching it with the
+    // arrows only selects it.
+    connect(serverTree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (isAddNtsServer(item))
+            options_->timeSync().addNtsServerClick();
+    });
     notes_ = new QTableWidget(0, 2, serverFrame_);
     notes_->setAccessibleName(QStringLiteral("Server details"));
     notes_->setTabKeyNavigation(false); // Tab leaves the list rather than walking its cells
@@ -499,6 +507,9 @@ QTreeWidgetItem* OptionsDialog::addNode(const ServerTreeNode& node, QTreeWidgetI
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(serverTree_);
     item->setText(0, qt(node.text));
     item->setData(0, Qt::UserRole, qt(node.key));
+    if (node.key == kAddNtsServerKey)
+        item->setData(0, Qt::AccessibleDescriptionRole,
+                      QStringLiteral("Press Enter to add an NTS server of your own"));
     for (const ServerTreeNode& child : node.children)
         addNode(child, item);
     return item;
@@ -525,6 +536,17 @@ void OptionsDialog::setServerNotes(const std::vector<ServerNote>& notes) {
         notes_->setItem(row, 0, new QTableWidgetItem(qt(notes[row].item)));
         notes_->setItem(row, 1, new QTableWidgetItem(qt(notes[row].description)));
     }
+}
+
+std::optional<std::string> OptionsDialog::askNtsServer() {
+    NtsServerDialog ask(this);
+    if (ask.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return ask.server();
+}
+
+bool OptionsDialog::isAddNtsServer(const QTreeWidgetItem* item) {
+    return item && item->data(0, Qt::UserRole).toString() == qt(std::string(kAddNtsServerKey));
 }
 
 void OptionsDialog::setSyncAtStart(bool checked) {
@@ -575,7 +597,8 @@ void OptionsDialog::closeEvent(QCloseEvent* event) {
 }
 
 // Ctrl+Tab turns the pages from anywhere in the dialog, the buttons below the tabs too;
-// Enter in a field ends its editing, as leaving it does, before the default button acts.
+// Enter in a field ends its editing, as leaving it does, before the default button acts;
+// on the tree's "Add…" it asks for a server instead.
 void OptionsDialog::keyPressEvent(QKeyEvent* event) {
     const bool control = event->modifiers() & Qt::ControlModifier;
     const int key = event->key();
@@ -585,8 +608,13 @@ void OptionsDialog::keyPressEvent(QKeyEvent* event) {
                                tabs_->count());
         return;
     }
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-        qobject_cast<NumberBoxWidget*>(focusWidget()))
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if ((enter || key == Qt::Key_Space) && focusWidget() == serverTree_ &&
+        isAddNtsServer(serverTree_->currentItem())) {
+        options_->timeSync().addNtsServerClick();
+        return;
+    }
+    if (enter && qobject_cast<NumberBoxWidget*>(focusWidget()))
         ok_->setFocus(Qt::OtherFocusReason);
     QDialog::keyPressEvent(event);
 }
