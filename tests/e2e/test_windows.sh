@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The program's windows under a window manager (openbox), at scale factor 2: outer sizes
 # include the frame, a stored position off the screen is brought back, and the fixed
-# dialogs carry no minimise or maximise buttons.
+# dialogs (the About box too) carry no minimise or maximise buttons.
 set -uo pipefail
 korvane=$1
 source "$(dirname "$0")/desktop.sh"
@@ -78,4 +78,15 @@ wait_for 5 bash -c "xprop -id $prompt _NET_FRAME_EXTENTS | grep -q =" || fail "n
 shot windows-exit-prompt
 no_min_max "$prompt" "the exit prompt"
 xdotool windowfocus --sync "$prompt" key alt+n
+wait_for 10 bash -c "! xdotool search --onlyvisible --name '^ Exit $'" || fail "the prompt stayed"
+
+# The About box, third from the menu's bottom, with a close button only.
+open_menu
+xdotool key Up Up Return
+wait_for 5 window_named "^Korvane About $" || fail "no About box"
+about=$(window_named "^Korvane About $")
+wait_for 5 bash -c "xprop -id $about _NET_FRAME_EXTENTS | grep -q =" || fail "no frame"
+shot windows-about
+no_min_max "$about" "the About box"
+xdotool windowfocus --sync "$about" key Escape
 echo "windows: ok (screenshots in $artifacts)"
