@@ -356,7 +356,10 @@ TwipsRect OptionsDialog::screenArea() const {
 
 Point OptionsDialog::screenPixels() const {
     const QScreen* shown = QWidget::screen();
-    return shown ? Point{shown->geometry().width(), shown->geometry().height()} : Point{};
+    if (!shown)
+        return {};
+    const QSize pixels = devicePixelSize(shown->geometry().size(), shown->devicePixelRatio());
+    return {pixels.width(), pixels.height()};
 }
 
 void OptionsDialog::moveTo(double left, double top) {
