@@ -290,19 +290,20 @@ std::vector<std::string> retryCauseLines(const RetryAdvice& advice, DateValue to
         break;
     case RetryCause::NoConnection:
         return {"ERROR:  " + where + " did not take the connection.",
-                "First, make sure you're connected to the Internet, that no firewall blocks " +
-                    portText(advice) + " and that the server's name and port are right."};
+                "First, make sure you're connected to the Internet, and that the",
+                "   server's name and port are right.",
+                "If you're using a firewall, make sure it lets the program reach",
+                "   " + portText(advice) + "."};
     case RetryCause::NameLookup:
         return {"ERROR:  No address was found for " + where + ".",
-                "First, make sure you're connected to the Internet and that the server's name "
-                "is spelt right."};
+                "First, make sure you're connected to the Internet, and that the",
+                "   server's name is spelt right."};
     case RetryCause::Certificate:
         return {"ERROR:  The certificate of " + where + " was not accepted.",
                 "Make sure the computer's date is right (it reads " +
-                    generalDateText(datePart(today)) +
-                    "), and that the certificate is signed by an authority",
-                "   in the system's trust store (/etc/ssl/certs, or the file SSL_CERT_FILE "
-                "names)."};
+                    generalDateText(datePart(today)) + "), and that",
+                "   the certificate is signed by an authority in the system's trust",
+                "   store (/etc/ssl/certs, or the file SSL_CERT_FILE names)."};
     }
     return {};
 }

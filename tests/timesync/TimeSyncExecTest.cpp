@@ -391,23 +391,24 @@ TEST_F(TimeSyncRun, AKeyExchangeThatMayHealRetriesByItselfAndACertificateWaitsFo
          "nts://time.example.org",
          [this] { failKeyExchange(Failure::Connection, "192.0.2.10 port 4460 refused it"); },
          {"ERROR:  time.example.org (TCP port 4460) did not take the connection.",
-          "First, make sure you're connected to the Internet, that no firewall blocks TCP port "
-          "4460 and that the server's name and port are right."},
+          "First, make sure you're connected to the Internet, and that the",
+          "   server's name and port are right.",
+          "If you're using a firewall, make sure it lets the program reach", "   TCP port 4460."},
          "Synchronization auto-retry in 10 seconds"},
         {"name lookup failed",
          "nts://nowhere.example.org:4461",
          [] {},
          {"ERROR:  No address was found for nowhere.example.org (TCP port 4461).",
-          "First, make sure you're connected to the Internet and that the server's name is "
-          "spelt right."},
+          "First, make sure you're connected to the Internet, and that the",
+          "   server's name is spelt right."},
          "Synchronization auto-retry in 10 seconds"},
         {"certificate refused",
          "nts://time.example.org",
          [this] { failKeyExchange(Failure::Certificate, "certificate has expired"); },
          {"ERROR:  The certificate of time.example.org (TCP port 4460) was not accepted.",
-          "Make sure the computer's date is right (it reads 2026-12-13), and that the "
-          "certificate is signed by an authority",
-          "   in the system's trust store (/etc/ssl/certs, or the file SSL_CERT_FILE names)."},
+          "Make sure the computer's date is right (it reads 2026-12-13), and that",
+          "   the certificate is signed by an authority in the system's trust",
+          "   store (/etc/ssl/certs, or the file SSL_CERT_FILE names)."},
          ""},
     };
     for (const Case& c : cases) {
