@@ -187,7 +187,7 @@ void OptionsDialog::buildTimeSyncPage() {
     };
     connect(serverTree_, &QTreeWidget::itemClicked, this, nodeClicked);
     connect(serverTree_, &QTreeWidget::currentItemChanged, this, nodeClicked);
-    // "Add…" asks when clicked, or on Enter or Space (keyPressEvent); reaching it with the
+    // "Add…" asks when clicked, or on Enter (keyPressEvent); reaching it with the
     // arrows only selects it.
     connect(serverTree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         if (isAddNtsServer(item))
@@ -612,8 +612,7 @@ void OptionsDialog::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if ((enter || key == Qt::Key_Space) && focusWidget() == serverTree_ &&
-        isAddNtsServer(serverTree_->currentItem())) {
+    if (enter && focusWidget() == serverTree_ && isAddNtsServer(serverTree_->currentItem())) {
         options_->timeSync().addNtsServerClick();
         return;
     }
