@@ -21,6 +21,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
@@ -188,10 +189,11 @@ void OptionsDialog::buildTimeSyncPage() {
     connect(serverTree_, &QTreeWidget::itemClicked, this, nodeClicked);
     connect(serverTree_, &QTreeWidget::currentItemChanged, this, nodeClicked);
     // "Add…" asks when clicked, or on Enter (keyPressEvent); reaching it with the
-    // arrows only selects it.
+    // arrows only selects it. The click's question waits until the tree has done with
+    // the click, since the answer rebuilds the tree.
     connect(serverTree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         if (isAddNtsServer(item))
-            options_->timeSync().addNtsServerClick();
+            QTimer::singleShot(0, this, [this] { options_->timeSync().addNtsServerClick(); });
     });
     notes_ = new QTableWidget(0, 2, serverFrame_);
     notes_->setAccessibleName(QStringLiteral("Server details"));
