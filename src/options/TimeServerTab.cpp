@@ -1,6 +1,7 @@
 #include "options/TimeServerTab.h"
 
 #include "core/Conversions.h"
+#include "timesync/ServerAddress.h"
 
 #include <algorithm>
 
@@ -8,6 +9,11 @@ namespace korvane {
 
 void TimeServerTab::load(std::vector<std::string> ownNtsServers) {
     ownNtsServers_ = std::move(ownNtsServers);
+    // An NTS server chosen outside the dialog (the settings file) is one of the user's own.
+    const std::string& chosen = directory_.ChosenHost();
+    if (const auto address = parseServerAddress(chosen);
+        address && address->nts && operatorOf(chosen).empty())
+        ownNtsServers_ = withOwnNtsServer(std::move(ownNtsServers_), chosen);
     remembered_ = directory_.ChosenHost();
     directory_.SelectServer(directory_.ChosenHost());
     buildTree();

@@ -207,6 +207,22 @@ TEST_F(TimeServerTabTest, YourOwnNtsServerIsChosenAsAddedOrClickedWithItsOperato
     EXPECT_EQ(tab.notes(), (std::vector<ServerNote>{{"Operator:", "(your own)"}}));
 }
 
+TEST_F(TimeServerTabTest, AnNtsServerChosenInTheSettingsFileIsOneOfYourOwn) {
+    directory.SetChosenHost("NTS://ntp.example.org:4461");
+    tab.load({"nts://mine.example"});
+    EXPECT_EQ(tab.tree().selectedKey, "XHNTS://ntp.example.org:4461");
+    EXPECT_EQ(findNode(tab.tree().root, "XNOWN")->children.size(), 3u);
+    EXPECT_EQ(tab.notes(), (std::vector<ServerNote>{{"Operator:", "(your own)"}}));
+    EXPECT_EQ(tab.ownNtsServers(),
+              (std::vector<std::string>{"NTS://ntp.example.org:4461", "nts://mine.example"}));
+    // A public one stays in its group; a plain server outside the directory stays alone.
+    for (const char* host : {"nts://nts.netnod.se", "127.0.0.1:10123"}) {
+        directory.SetChosenHost(host);
+        tab.load({});
+        EXPECT_TRUE(tab.ownNtsServers().empty()) << host;
+    }
+}
+
 TEST_F(TimeServerTabTest, ClosingWithoutApplyPutsTheRememberedHostBack) {
     directory.SetChosenHost("ptbtime1.ptb.de");
     tab.load();
