@@ -113,9 +113,9 @@ ServerTree buildServerTree(const TimeSync& directory, std::string_view hostToSel
     ServerTreeNode root = nest(rootKey, nodes, childrenOf);
     // The user's own group stands right after the public one, "Add…" first in it.
     auto& groups = root.children;
-    const auto own = std::ranges::find(groups, ownGroupKey, &ServerTreeNode::key);
-    const auto pub = std::ranges::find(groups, std::string(kNtsGroupKey), &ServerTreeNode::key);
-    if (own != groups.end() && pub != groups.end()) {
+    // (It is there only beside the public one.)
+    if (const auto own = std::ranges::find(groups, ownGroupKey, &ServerTreeNode::key);
+        own != groups.end()) {
         auto& entries = own->children;
         std::stable_partition(entries.begin(), entries.end(), [](const ServerTreeNode& node) {
             return node.key == kAddNtsServerKey;
