@@ -101,7 +101,11 @@ void TrayProgram::connectWindows() {
                                                 menu_.shared(), machine_.readings()});
     };
     windows_.alerts = &alerts_;
-    windows_.loadPopup = [this] { return new PopupWindow(trayContext_); };
+    windows_.loadPopup = [this] {
+        auto* popup = new PopupWindow(trayContext_);
+        tray_.withholdTooltipWhileShown(*popup);
+        return popup;
+    };
     windows_.loadOptions = [this] {
         return new OptionsDialog(
             OptionsContext{settings_, scheduler_, menu_.entries(), menu_.shared(),

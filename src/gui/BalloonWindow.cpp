@@ -161,8 +161,8 @@ void BalloonWindow::paintEvent(QPaintEvent*) {
     }
 }
 
-// The figures as one line across the chart, newest at the right, coloured from the
-// bar's start colour at 0 to its end colour at 100.
+// The figures as one line across the chart, newest at the right, each stretch coloured
+// as the bar at its share: from the bar's start colour at 0 to its end colour at 100.
 void BalloonWindow::paintChart(QPainter& painter) const {
     const QRect area = chartRect();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -172,6 +172,17 @@ void BalloonWindow::paintChart(QPainter& painter) const {
     const QRectF plot = QRectF(area).adjusted(1.5, 1.5, -1.5, -1.5);
     const std::size_t places = std::max<std::size_t>(chart_->places, 2);
     const std::size_t count = std::min(chart_->percents.size(), places);
+    const QColor start = classicColour(chart_->colours.start);
+    const QColor end = classicColour(chart_->colours.end);
+    const auto colourAt = [&](std::size_t point) {
+        const std::size_t index = chart_->percents.size() - count + point;
+        const double share =
+            std::clamp<int>(index < chart_->shares.size() ? chart_->shares[index] : 0, 0, 100) /
+            100.0;
+        return QColor::fromRgbF(start.redF() + (end.redF() - start.redF()) * share,
+                                start.greenF() + (end.greenF() - start.greenF()) * share,
+                                start.blueF() + (end.blueF() - start.blueF()) * share);
+    };
     QPolygonF line;
     for (std::size_t i = 0; i < count; ++i) {
         const double percent =
@@ -180,15 +191,16 @@ void BalloonWindow::paintChart(QPainter& painter) const {
                                             static_cast<double>(places - 1);
         line << QPointF(x, plot.bottom() - plot.height() * percent / 100.0);
     }
-    QLinearGradient run(0, plot.bottom(), 0, plot.top());
-    run.setColorAt(0, classicColour(chart_->colours.start));
-    run.setColorAt(1, classicColour(chart_->colours.end));
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QBrush(run), 1.5));
-    if (line.size() == 1)
+    if (line.size() == 1) {
+        painter.setPen(QPen(colourAt(0), 1.5));
         painter.drawPoint(line.front());
-    else
-        painter.drawPolyline(line);
+    }
+    for (qsizetype i = 1; i < line.size(); ++i) {
+        painter.setPen(
+            QPen(colourAt(static_cast<std::size_t>(i)), 1.5, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(line[i - 1], line[i]);
+    }
     painter.setPen(Qt::black);
     painter.setFont(messageFont_);
     painter.drawText(QRect(area.left(), area.bottom() + kPadding / 2, width(), height()),

@@ -105,7 +105,23 @@ WindowFrame DisplayWindow::frame() const {
 void DisplayWindow::setOuterSize(double width, double height) {
     outerWidth_ = width;
     outerHeight_ = height;
-    setFixedSize(clientSizeForOuter(*this, width, height));
+    setFixedSize(clientSize());
+}
+
+// The outer size less the frame, but never less than the rows take with half the margin
+// the first row has above and left of it: a compositor may report a frame with wide
+// shadows (weston's for X windows), which would clip the rows otherwise.
+QSize DisplayWindow::clientSize() const {
+    QSize rows(0, 0);
+    for (const Row& row : rows_) {
+        const QRect both = row.label->geometry().united(row.bar->geometry());
+        rows = rows.expandedTo(QSize(both.right() + 1, both.bottom() + 1));
+    }
+    if (!rows_.empty()) {
+        const QRect first = rows_.front().label->geometry().united(rows_.front().bar->geometry());
+        rows += QSize(first.left() / 2, first.top() / 2);
+    }
+    return clientSizeForOuter(*this, outerWidth_, outerHeight_).expandedTo(rows);
 }
 
 void DisplayWindow::moveTo(double left, double top) {
@@ -266,7 +282,7 @@ void DisplayWindow::followFrame() {
     if (!isVisible())
         return;
     frameEnter_.follow(*this);
-    if (clientSizeForOuter(*this, outerWidth_, outerHeight_) != size())
+    if (clientSize() != size())
         display_->frameChanged();
     if (framePlace_ && frameGeometry() != geometry()) {
         if (frameGeometry().topLeft() != *framePlace_)

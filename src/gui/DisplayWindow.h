@@ -73,6 +73,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QSize clientSize() const;
     struct Row {
         QLabel* label;
         StatBar* bar;

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -80,6 +81,7 @@ OptionsDialog::OptionsDialog(OptionsContext context, Clipboard& clipboard)
     tabStrip_ = tabs_->findChild<QTabBar*>();
     generalPage_ = new QWidget;
     itemsPage_ = new QWidget;
+    itemsPage_->installEventFilter(this);
     systemPage_ = new QWidget;
     timeSyncPage_ = new QWidget;
     tabs_->addTab(generalPage_, QStringLiteral("Options"));
@@ -180,6 +182,9 @@ void OptionsDialog::buildTimeSyncPage() {
     serverFrame_ = new QGroupBox(QStringLiteral("Server Selection"), timeSyncPage_);
     serverTree_ = new QTreeWidget(serverFrame_);
     serverTree_->setHeaderHidden(true);
+    // Long names widen the column and scroll sideways instead of being cut.
+    serverTree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    serverTree_->header()->setStretchLastSection(false);
     serverTree_->setAccessibleName(serverFrame_->title());
     // A node is clicked with the mouse, or reached with the keys.
     const auto nodeClicked = [this](QTreeWidgetItem* item) {
@@ -304,8 +309,33 @@ void OptionsDialog::setApplyEnabled(bool enabled) {
     apply_->setEnabled(enabled);
 }
 
+// Twips the "Statistics" page lacks for its rows where the tab bar is taller than the
+// classic one (a larger font or scale): the page, and the dialog, grow with the rows.
+// The tab bar and frames are measured once the tab control has laid its pages out, and
+// estimated before.
+double OptionsDialog::itemsPageShortfall(double tabHeight) const {
+    const int frame = tabs_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs_);
+    const int around = itemsPage_->testAttribute(Qt::WA_Resized) && tabs_->isVisible()
+                           ? tabs_->height() - itemsPage_->height()
+                           : tabs_->tabBar()->sizeHint().height() + 2 * frame;
+    const int page = twipsToPixelsY(tabHeight, *this) - around;
+    int rows = 0;
+    for (const auto& [row, parts] : rows_)
+        for (const QWidget* part : parts.parts())
+            rows = std::max(rows, part->geometry().bottom() + 1);
+    rows += twipsToPixelsY(kMargin / 2, *this);
+    return std::max(0, rows - page) * twipsPerPixelY(*this);
+}
+
 // The tab control, the buttons and the time-server frames follow the dialog's height.
-void OptionsDialog::setLayout(const OptionsLayout& layout) {
+void OptionsDialog::setLayout(const OptionsLayout& asked) {
+    askedLayout_ = asked;
+    OptionsLayout layout = asked;
+    const double shortfall = itemsPageShortfall(layout.tabHeight);
+    layout.height += shortfall;
+    layout.buttonTop += shortfall;
+    layout.tabHeight += shortfall;
+    appliedTabHeight_ = layout.tabHeight;
     keepOuterSize(*this, Options::kWidth, layout.height);
     const double clientWidth =
         clientSizeForOuter(*this, Options::kWidth, layout.height).width() * twipsPerPixelX(*this);
@@ -414,6 +444,9 @@ void OptionsDialog::createItemRow(int row, double top, BarColours colours) {
     for (QWidget* part : created.parts())
         part->show();
     orderFocusChain();
+    // A row added below the others may need more of the page.
+    if (askedLayout_ && itemsPageShortfall(appliedTabHeight_) > 0)
+        setLayout(*askedLayout_);
 }
 
 void OptionsDialog::removeItemRow(int row) {
@@ -541,6 +574,10 @@ void OptionsDialog::setServerNotes(const std::vector<ServerNote>& notes) {
         notes_->setItem(row, 0, new QTableWidgetItem(qt(notes[row].item)));
         notes_->setItem(row, 1, new QTableWidgetItem(qt(notes[row].description)));
     }
+    // Each column at least as wide as its texts, so none is cut.
+    notes_->resizeColumnsToContents();
+    notes_->setColumnWidth(0, std::max(twipsToPixelsX(750, *this), notes_->columnWidth(0)));
+    notes_->setColumnWidth(1, std::max(twipsToPixelsX(5100, *this), notes_->columnWidth(1)));
 }
 
 std::optional<std::string> OptionsDialog::askNtsServer() {
@@ -577,6 +614,14 @@ void OptionsDialog::setNtsAgreement(bool checked) {
 
 void OptionsDialog::reject() {
     options_->escapeKey();
+}
+
+// The page's real size is known once it is shown: it grows again if its rows need it.
+bool OptionsDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == itemsPage_ && event->type() == QEvent::Resize && askedLayout_ &&
+        itemsPageShortfall(appliedTabHeight_) > 0)
+        setLayout(*askedLayout_);
+    return QDialog::eventFilter(watched, event);
 }
 
 void OptionsDialog::showEvent(QShowEvent* event) {

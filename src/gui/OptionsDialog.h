@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <array>
 #include <map>
+#include <optional>
 
 class QCheckBox;
 class QGroupBox;
@@ -94,10 +95,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    double itemsPageShortfall(double tabHeight) const;
+    std::optional<OptionsLayout> askedLayout_;
+    double appliedTabHeight_ = 0;
     struct ItemRow {
         QCheckBox* check = nullptr;
         StatBar* bar = nullptr;

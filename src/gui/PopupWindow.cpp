@@ -83,4 +83,14 @@ void PopupWindow::paintEvent(QPaintEvent*) {
     painter.drawText(pixelRect(layout_.text), 0, text_);
 }
 
+void PopupWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    emit shownChanged(true);
+}
+
+void PopupWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    emit shownChanged(false);
+}
+
 } // namespace korvane

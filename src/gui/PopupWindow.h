@@ -28,8 +28,14 @@ public:
     void hidePanel() override;
     void closeWindow() override;
 
+signals:
+    // Shown (true) or hidden (false), closing included.
+    void shownChanged(bool shown);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     int px(double twips) const;

@@ -1,5 +1,6 @@
 #include "gui/TrayIconView.h"
 
+#include "gui/PopupWindow.h"
 #include "gui/ProgramIcon.h"
 #include "gui/QtTrayScreen.h"
 #include "monitor/TrayPlacement.h"
@@ -10,6 +11,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QTimer>
+#include <QToolTip>
 #include <QWidget>
 
 namespace korvane {
@@ -81,13 +83,26 @@ void TrayIconView::send(TrayMouse event) {
 }
 
 void TrayIconView::addTrayIcon(const std::string& tooltip) {
-    icon_.setToolTip(QString::fromStdString(tooltip));
+    tooltip_ = QString::fromStdString(tooltip);
+    icon_.setToolTip(tooltip_);
     icon_.show();
     findIconWindow();
     // A tray host answers Qt's questions asynchronously: it counts as there until the
     // first check a moment later says otherwise.
     trayWasAvailable_ = true;
     QTimer::singleShot(1500, this, &TrayIconView::checkTray);
+}
+
+void TrayIconView::withholdTooltipWhileShown(PopupWindow& popup) {
+    connect(&popup, &PopupWindow::shownChanged, this,
+            [this](bool popupShown) { setTooltipShown(!popupShown); });
+    connect(&popup, &QObject::destroyed, this, [this] { setTooltipShown(true); });
+}
+
+void TrayIconView::setTooltipShown(bool shown) {
+    icon_.setToolTip(shown ? tooltip_ : QString());
+    if (!shown)
+        QToolTip::hideText();
 }
 
 void TrayIconView::watchTray() {

@@ -16,6 +16,8 @@
 
 namespace korvane {
 
+class PopupWindow;
+
 class TrayIconView : public QObject, public TrayView, public IconLocator {
     Q_OBJECT
 public:
@@ -28,6 +30,9 @@ public:
     std::function<void(bool available)> trayAvailabilityChanged;
 
     void addTrayIcon(const std::string& tooltip) override;
+    // The icon's tool tip is withheld while the quick popup shows: it would cover the
+    // popup's corner at the icon.
+    void withholdTooltipWhileShown(PopupWindow& popup);
     void removeTrayIcon() override;
     void openMenuAtPointer() override;
     void openMenuAtIcon() override;
@@ -48,11 +53,13 @@ private:
     void watchTray();
     void checkTray();
     void send(TrayMouse event);
+    void setTooltipShown(bool shown);
 
     QSystemTrayIcon icon_;
     QMenu menu_;
     std::array<QAction*, kMenuEntryCount> actions_{};
     QPointer<QWidget> iconWindow_;
+    QString tooltip_;
     bool trayWasAvailable_ = true;
 };
 

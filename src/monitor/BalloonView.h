@@ -26,11 +26,12 @@ struct BalloonLook {
     FontSpec message;
 };
 
-// A line chart under a balloon's message: figures from 0 to 100, the oldest first, over
-// a span of `places` refreshes whose newest is at the right end; drawn in the colours
-// of the item's bar, with a line of text below it.
+// A line chart under a balloon's message: heights from 0 to 100, the oldest first, over
+// a span of `places` refreshes whose newest is at the right end; each point coloured as
+// the item's bar at its share (0 to 100), with a line of text below it.
 struct BalloonChart {
     std::vector<std::int16_t> percents;
+    std::vector<std::int16_t> shares;
     std::size_t places = 0;
     BarColours colours;
     std::string caption;

@@ -207,6 +207,18 @@ void Display::Refresh() {
             const ExtraFigure figure = extras_.figure(extra);
             setFigure(row, kFirstExtraItem + extra, figure.percent, figure.value, figure.text);
         }
+    refreshOpenBalloon();
+}
+
+// An open item balloon follows the new figures, its text as its chart.
+void Display::refreshOpenBalloon() {
+    OpenBalloon* open = balloonId_ == -1 ? nullptr : balloon_.OpenBalloons(balloonId_);
+    const std::optional<int> index = open ? itemAtRow(balloonRow_) : std::nullopt;
+    if (!index)
+        return;
+    if (const std::optional<BalloonText> text = balloonFor(*index, balloonRow_))
+        open->setBalloonMessage(text->message);
+    open->setBalloonChart(chartFor(*index));
 }
 
 // A figure that cannot be read leaves the bar as it was and is not kept.
@@ -242,7 +254,10 @@ std::optional<BalloonChart> Display::chartFor(int index) const {
             return rateText(value);
         return valueText(static_cast<std::int16_t>(value));
     };
-    return historyChart(history(index, kChartPoints), kChartPoints, coloursOf(index), text);
+    const bool rate =
+        index == kFirstExtraItem + kNetworkReceived || index == kFirstExtraItem + kNetworkSent;
+    return historyChart(history(index, kChartPoints), kChartPoints, coloursOf(index), text,
+                        rate ? ChartScale::Peak : ChartScale::Percent);
 }
 
 void Display::driveChange() {

@@ -111,6 +111,7 @@ private:
                    const std::string& barText = {});
     int historyKey(int index) const;
     std::optional<BalloonChart> chartFor(int index) const;
+    void refreshOpenBalloon();
     void balloonDelayElapsed();
     std::optional<BalloonText> balloonFor(int index, int row);
     void closeBalloon();

@@ -5,6 +5,7 @@
 #include "state/MonitoredItems.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace korvane {
 
@@ -89,18 +90,24 @@ std::optional<BalloonText> temperatureBalloon(const std::optional<TemperatureRea
 
 std::optional<BalloonChart> historyChart(const std::vector<HistoryPoint>& points,
                                          std::size_t places, BarColours colours,
-                                         const std::function<std::string(double)>& valueText) {
+                                         const std::function<std::string(double)>& valueText,
+                                         ChartScale scale) {
     if (points.empty())
         return std::nullopt;
-    BalloonChart chart{{}, places, colours, {}};
-    float lowest = points.front().value;
-    float highest = lowest;
+    BalloonChart chart{{}, {}, places, colours, {}};
+    const auto [lowest, highest] = std::minmax_element(
+        points.begin(), points.end(),
+        [](const HistoryPoint& a, const HistoryPoint& b) { return a.value < b.value; });
+    const float peak = highest->value;
     for (const HistoryPoint& point : points) {
-        chart.percents.push_back(point.percent);
-        lowest = std::min(lowest, point.value);
-        highest = std::max(highest, point.value);
+        chart.shares.push_back(point.percent);
+        chart.percents.push_back(
+            scale == ChartScale::Percent ? point.percent
+            : peak > 0 ? static_cast<std::int16_t>(std::lround(point.value / peak * 100))
+                       : std::int16_t{0});
     }
-    chart.caption = "Last 2 minutes: min " + valueText(lowest) + ", max " + valueText(highest);
+    chart.caption = "Last 2 minutes: min " + valueText(lowest->value) +
+                    (scale == ChartScale::Peak ? ", peak " : ", max ") + valueText(peak);
     return chart;
 }
 

@@ -38,10 +38,16 @@ std::optional<BalloonText> networkBalloon(std::string title,
                                           const std::optional<NetworkRates>& rates, bool received);
 // The sensor with its high and critical marks; empty when it cannot be read.
 std::optional<BalloonText> temperatureBalloon(const std::optional<TemperatureReading>& reading);
+// How a chart's heights are found: from the bar's per cent, or (for rates, whose bar
+// share may stay near 0) from the value against the span's largest.
+enum class ChartScale { Percent, Peak };
+
 // The chart of the last points, the span's lowest and highest values written by
-// `valueText`; empty without a point.
+// `valueText` (the highest as the "peak" the chart is scaled to); its colours follow the
+// bar's share whatever the scale. Empty without a point.
 std::optional<BalloonChart> historyChart(const std::vector<HistoryPoint>& points,
                                          std::size_t places, BarColours colours,
-                                         const std::function<std::string(double)>& valueText);
+                                         const std::function<std::string(double)>& valueText,
+                                         ChartScale scale = ChartScale::Percent);
 
 } // namespace korvane

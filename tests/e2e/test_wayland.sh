@@ -55,6 +55,7 @@ ask() { # FD_IN FD_OUT command -> the peer's one-line answer
     echo "$reply"
 }
 start_peer panel sni_host.py 5 6
+panel_pid=${pids[-1]}
 start_peer portal portal_host.py 7 8
 panel() { ask 5 6 "$@"; }
 portal() { ask 7 8 "$@"; }
@@ -116,9 +117,31 @@ write_settings "Defined=Yes" "ShowSplash=0" "VersionCheck=False" "ShowStatsAtSta
     "ShowCPU=1" "UseHotkey=False"
 "$korvane" >>"$work/korvane.log" 2>&1 &
 pids+=($!)
+second=$!
 wait_for 15 "$korvane" --toggle-monitor || fail "--toggle-monitor did not reach the program"
 wait_for 5 monitor_window || fail "--toggle-monitor did not show the monitor window"
 events=$(portal events)
 [ "$events" = "CreateSession Bind:CTRL+SHIFT+c Close" ] ||
     fail "the portal was asked for more with the option off: $events"
+
+# Without a panel the monitor window stands in for the tray as an ordinary window, which
+# weston frames with wide shadows: its client area still holds all its rows.
+kill -TERM "$panel_pid"
+wait_for 10 bash -c "! dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+    org.freedesktop.DBus.GetNameOwner string:org.kde.StatusNotifierWatcher >/dev/null 2>&1" ||
+    fail "the panel did not go"
+kill -TERM $second
+wait_for 10 bash -c "! kill -0 $second" || fail "SIGTERM did not end the second run"
+write_settings "Defined=Yes" "ShowSplash=0" "VersionCheck=False" "ShowStatsAtStartup=0" \
+    "UseHotkey=False" "ShowCPU=1" "ShowPhysMem=1" "ShowVirtMem=1" "ShowCDrive=1" \
+    "ShowNetIn=1"
+"$korvane" >>"$work/korvane.log" 2>&1 &
+pids+=($!)
+wait_for 15 monitor_window || fail "no stand-in monitor window: $(cat "$work/korvane.log")"
+sleep 1
+shot wayland-stand-in
+eval "$(xwininfo -id "$(monitor_window)" | awk '/^  Width:/ {print "W=" $2} /^  Height:/ {print "H=" $2}')"
+# The fifth row's bar ends at 3885 x 1455 twips, 259 x 97 pixels at 96 DPI.
+[ "$W" -ge 263 ] && [ "$H" -ge 101 ] ||
+    fail "the stand-in monitor window is ${W}x${H} pixels, too small for its five rows"
 echo "Wayland session: ok"

@@ -90,12 +90,20 @@ shot windows-about
 no_min_max "$about" "the About box"
 xdotool windowfocus --sync "$about" key Escape
 
-# The system tab gives the screen's real pixels at scale 2, not Qt's logical ones.
+# The options dialog's pages at scale 2: nothing cut (screenshots to look at), and the
+# system tab gives the screen's real pixels, not Qt's logical ones.
 "$korvane" --show-options || fail "--show-options failed"
 wait_for 10 window_named "^ Korvane Options$" || fail "no options dialog"
 options=$(window_named "^ Korvane Options$")
-xdotool windowactivate --sync "$options" key --delay 150 ctrl+Tab ctrl+Tab
+sleep 1
+xdotool windowactivate --sync "$options" key ctrl+Tab
+sleep 0.5
+shot windows-options-statistics
+xdotool windowactivate --sync "$options" key ctrl+Tab
 sleep 0.5
 shot windows-system-tab
+xdotool windowactivate --sync "$options" key ctrl+Tab
+sleep 0.5
+shot windows-options-time-sync
 xdotool windowactivate --sync "$options" key Escape
 echo "windows: ok (screenshots in $artifacts)"

@@ -49,36 +49,46 @@ TEST(QtBalloonView, ShowsWithoutFocusAndReportsTheCloseButton) {
     EXPECT_EQ(view.window(7), nullptr);
 }
 
-// The chart sits under the message; its line runs in the bar's colours, the start
-// colour at 0 and the end colour at 100, and its caption below it.
-TEST(QtBalloonView, DrawsTheChartUnderTheMessageInTheBarsColours) {
-    QtBalloonView view({{"Tahoma", 8.25, true}, {"Tahoma", 8.25, false}});
-    const BalloonChart chart{{0, 0, 100, 100}, 4, {0x00C000, 0x0000FF}, "min 0%, max 100%"};
-    view.showBalloon(3, {"Physical Memory", "410 of\r\n1,024 MB", 1, true, {7500, 6000}, chart});
-    BalloonWindow* window = view.window(3);
-    ASSERT_NE(window, nullptr);
-    const QRect area = window->chartRect();
-    ASSERT_FALSE(area.isEmpty());
-    EXPECT_GT(area.top(), 40) << "below the title and the message";
-    EXPECT_LT(area.bottom() + 12, window->height()) << "room for the caption";
-
-    const QImage image = window->grab().toImage();
-    // How far one colour channel stands above another anywhere in the column at x.
-    const auto strongest = [&](int x, int (QColor::*over)() const, int (QColor::*under)() const) {
-        int best = 0;
-        for (int y = area.top() + 1; y < area.bottom(); ++y) {
-            const QColor colour(image.pixel(x, y));
-            best = std::max(best, (colour.*over)() - (colour.*under)());
-        }
-        return best;
+// The chart sits under the message with its caption below it; its line runs in the bar's
+// colours by the figures' share, the start colour at 0 and the end colour at 100,
+// whatever its height (a rate chart is scaled to its peak).
+TEST(QtBalloonView, DrawsTheChartUnderTheMessageInTheBarsColoursByShare) {
+    struct Case {
+        std::vector<std::int16_t> heights, shares;
+        bool startRed, endRed;
     };
-    EXPECT_GT(strongest(area.left() + area.width() / 6, &QColor::green, &QColor::red), 80)
-        << "the low start is green";
-    EXPECT_GT(strongest(area.right() - area.width() / 6, &QColor::red, &QColor::green), 80)
-        << "the high end is red";
+    for (const Case& c : {Case{{0, 0, 100, 100}, {0, 0, 100, 100}, false, true},
+                          Case{{100, 100, 100, 100}, {0, 0, 1, 1}, false, false},
+                          Case{{10, 10, 10, 10}, {100, 100, 100, 100}, true, true}}) {
+        QtBalloonView view({{"Tahoma", 8.25, true}, {"Tahoma", 8.25, false}});
+        const BalloonChart chart{c.heights, c.shares, 4, {0x00C000, 0x0000FF}, "min 0%, max 100%"};
+        view.showBalloon(3,
+                         {"Physical Memory", "410 of\r\n1,024 MB", 1, true, {7500, 6000}, chart});
+        BalloonWindow* window = view.window(3);
+        ASSERT_NE(window, nullptr);
+        const QRect area = window->chartRect();
+        ASSERT_FALSE(area.isEmpty());
+        EXPECT_GT(area.top(), 40) << "below the title and the message";
+        EXPECT_LT(area.bottom() + 12, window->height()) << "room for the caption";
 
-    view.setBalloonChart(3, std::nullopt);
-    EXPECT_TRUE(window->chartRect().isEmpty());
+        const QImage image = window->grab().toImage();
+        // Whether red stands out over green anywhere in the column at x, else green over red.
+        const auto redAt = [&](int x) {
+            int red = 0, green = 0;
+            for (int y = area.top() + 1; y < area.bottom(); ++y) {
+                const QColor colour(image.pixel(x, y));
+                red = std::max(red, colour.red() - colour.green());
+                green = std::max(green, colour.green() - colour.red());
+            }
+            EXPECT_GT(std::max(red, green), 80) << "a line in the column at " << x;
+            return red > green;
+        };
+        EXPECT_EQ(redAt(area.left() + area.width() / 6), c.startRed);
+        EXPECT_EQ(redAt(area.right() - area.width() / 6), c.endRed);
+
+        view.setBalloonChart(3, std::nullopt);
+        EXPECT_TRUE(window->chartRect().isEmpty());
+    }
 }
 
 } // namespace

@@ -56,6 +56,26 @@ TEST_F(OptionsDialogTest, TheAgreementBoxFitsBelowTheScheduleAndItsClickEnablesA
     EXPECT_TRUE(dialog->applyButton().isEnabled());
 }
 
+// Nothing the user needs is cut: the last row of "Statistics" lies inside its page, and
+// the server details' columns are as wide as their texts.
+TEST_F(OptionsDialogTest, TheStatisticsRowsAndTheServerDetailsAreWhole) {
+    dialog->options().selectTab(1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    const QWidget& page = *dialog->tabs().currentWidget();
+    for (const QWidget* child : page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible()) {
+            EXPECT_LE(child->geometry().bottom(), page.height() - 1)
+                << child->metaObject()->className() << " " << child->accessibleName().toStdString();
+        }
+    }
+
+    const QTableWidget& notes = dialog->serverNotes();
+    for (int column = 0; column < 2; ++column)
+        EXPECT_GE(notes.columnWidth(column),
+                  static_cast<const QAbstractItemView&>(notes).sizeHintForColumn(column))
+            << column;
+}
+
 TEST_F(OptionsDialogTest, TheThresholdHeadingStandsAboveLevelAboveTheFirstField) {
     dialog->options().selectTab(1);
     QWidget* page = dialog->itemCheck(0).parentWidget();

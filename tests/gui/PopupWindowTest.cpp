@@ -1,5 +1,6 @@
 #include "gui/PopupWindow.h"
 #include "gui/Fonts.h"
+#include "gui/TrayIconView.h"
 #include "monitor/TrayWindowsFixture.h"
 
 #include <QAccessible>
@@ -43,6 +44,24 @@ TEST_F(PopupWindowTest, ShowsWithoutFocusAboveOthersInItsColours) {
     window->popup().unload();
     EXPECT_FALSE(window->isVisible());
     delete window;
+}
+
+// The icon's tool tip would cover the popup's corner at the icon.
+TEST_F(PopupWindowTest, TheIconsToolTipWaitsWhileThePopupShows) {
+    settings.writeFlag(keys::ShowCPU, true);
+    menu.load(false);
+    TrayIconView tray;
+    tray.addTrayIcon(" Korvane");
+    auto* window = new PopupWindow(context());
+    tray.withholdTooltipWhileShown(*window);
+    window->popup().show();
+    EXPECT_EQ(tray.icon().toolTip(), "");
+    window->popup().unload();
+    EXPECT_EQ(tray.icon().toolTip(), " Korvane");
+    window->popup().show();
+    EXPECT_EQ(tray.icon().toolTip(), "");
+    delete window;
+    EXPECT_EQ(tray.icon().toolTip(), " Korvane");
 }
 
 } // namespace

@@ -783,6 +783,33 @@ TEST_F(DisplayExtraItemsTest, HistoryKeepsTenMinutesAndTheBalloonChartsTwo) {
     EXPECT_EQ(openBalloon()->chart->percents.back(), 72);
 }
 
+// A rate's chart is scaled to its peak and coloured by its share of the link: a small
+// burst on a 1 Gb/s link stands full height, in the bar's low colour. The open balloon's
+// text and caption follow each refresh, as its chart does.
+TEST_F(DisplayExtraItemsTest, ARateChartsToItsPeakAndTheOpenBalloonFollowsTheFigures) {
+    showExtra(kNetworkReceived);
+    load();
+    receive(47);
+    scheduler.advance(900);
+    receive(9400);
+    restOnBar(0);
+    ASSERT_NE(openBalloon(), nullptr);
+    const BalloonChart* chart = &*openBalloon()->chart;
+    EXPECT_EQ(chart->caption, "Last 2 minutes: min 52 B/s, peak 10.2 KB/s");
+    EXPECT_EQ(chart->percents, (std::vector<std::int16_t>{1, 100}));
+    EXPECT_EQ(chart->shares, (std::vector<std::int16_t>{0, 0}));
+    EXPECT_EQ(openBalloon()->message, "eth0: 9.2 KB received");
+
+    receive(2 * 1048576);
+    scheduler.advance(900);
+    ASSERT_NE(openBalloon(), nullptr) << "the pointer still rests on the bar";
+    chart = &*openBalloon()->chart;
+    EXPECT_EQ(chart->caption, "Last 2 minutes: min 52 B/s, peak 2.2 MB/s");
+    EXPECT_EQ(chart->percents.back(), 100);
+    EXPECT_EQ(chart->shares.back(), 2);
+    EXPECT_EQ(openBalloon()->message, "eth0: 2.0 MB received");
+}
+
 TEST_F(DisplayExtraItemsTest, TheOpenBalloonsChartGrowsInPlace) {
     show(kPhysicalMemory);
     load();

@@ -86,7 +86,13 @@ private:
 class FakeProcessTable : public ProcessTable {
 public:
     std::optional<ProcessCounts> counts;
+    std::optional<ProcessUsages> table;
+    int tableReads = 0;
     std::optional<ProcessCounts> count() override { return counts; }
+    std::optional<ProcessUsages> usages() override {
+        ++tableReads;
+        return table;
+    }
 };
 
 class FakeResourceMeter : public ResourceMeter {

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+
+#include <unistd.h>
 
 namespace korvane {
 namespace {
@@ -17,6 +20,26 @@ TEST(LinuxProcessTable, CountsProcessesAndTheirThreads) {
     ASSERT_TRUE(counts);
     EXPECT_EQ(counts->processes, 2);
     EXPECT_EQ(counts->threads, 13);
+}
+
+// Each process's name (parentheses and spaces kept), user and system time and resident
+// bytes, with the CPUs' total time from /proc/stat.
+TEST(LinuxProcessTable, ReadsEachProcesssNameTimeAndMemory) {
+    LinuxProcessTable table(test::metricsFixture("processes"));
+    auto usages = table.usages();
+    ASSERT_TRUE(usages);
+    EXPECT_EQ(usages->totalTicks, 9380u);
+    std::sort(usages->processes.begin(), usages->processes.end(),
+              [](const ProcessUsage& a, const ProcessUsage& b) { return a.pid < b.pid; });
+    const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    ASSERT_EQ(usages->processes.size(), 2u);
+    EXPECT_EQ(usages->processes[0].name, "systemd");
+    EXPECT_EQ(usages->processes[0].cpuTicks, 285u);
+    EXPECT_EQ(usages->processes[0].residentBytes, 3229 * page);
+    EXPECT_EQ(usages->processes[1].pid, 42);
+    EXPECT_EQ(usages->processes[1].name, "tmux: server (1) x");
+    EXPECT_EQ(usages->processes[1].cpuTicks, 44u);
+    EXPECT_EQ(usages->processes[1].residentBytes, 1024 * page);
 }
 
 // A stat line longer than a kilobyte: the thread count lies across byte 1024, and a
