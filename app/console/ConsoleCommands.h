@@ -12,7 +12,7 @@ namespace korvane {
 
 // Describes the computer's time zone and returns 0; for a zone that cannot be read,
 // says why on `err` and returns 1.
-int runTimeZoneCommand(std::ostream& out, std::ostream& err);
+int runTimeZoneCommand(std::ostream& out);
 // Measures the CPU (half a second unless the command line says otherwise) and prints
 // the popup line of every monitored item on this machine, or one JSON object; needs no
 // display.
@@ -24,7 +24,7 @@ int runStatusCommand(const CommandLine& command, std::ostream& out);
 int runSyncCommand(const std::vector<std::string>& servers, bool setClock, std::ostream& out);
 // Asks the running tray program to carry out `request`; 0 when it did, else says why
 // on `err` and returns 1.
-int runRequestCommand(InstanceRequest request, std::ostream& err);
+int runRequestCommand(InstanceRequest request);
 // Replaces this process by the tray program with the same arguments; returns 1 only
 // when it cannot be started.
 int startTrayProgram(char* argv[]);

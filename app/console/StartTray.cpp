@@ -1,10 +1,10 @@
 #include "ConsoleCommands.h"
 
+#include "core/Log.h"
 #include "platform/linux/ProgramFiles.h"
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 #include <unistd.h>
 
 namespace korvane {
@@ -12,8 +12,7 @@ namespace korvane {
 int startTrayProgram(char* argv[]) {
     const auto path = programFile("korvane-tray");
     ::execv(path.c_str(), argv);
-    std::cerr << "korvane: cannot start the tray program " << path << ": " << std::strerror(errno)
-              << '\n';
+    logError("cannot start the tray program " + path.string() + ": " + std::strerror(errno));
     return 1;
 }
 

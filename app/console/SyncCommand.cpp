@@ -22,7 +22,14 @@ namespace {
 
 // After an attempt that could not reach its server, for someone at a terminal, who has
 // no button to press and no countdown to wait for.
-std::vector<std::string> adviceLines(const SyncOutcome& outcome, const RetryAdvice& advice) {
+std::vector<std::string> adviceLines(const SyncOutcome& outcome, const RetryAdvice& advice,
+                                     DateValue today) {
+    if (advice.cause != RetryCause::Unreachable) {
+        std::vector<std::string> lines = retryCauseLines(advice, today);
+        lines.push_back("Then run the command again, or choose another time server with "
+                        "--server HOST[:PORT].");
+        return lines;
+    }
     return {
         std::holds_alternative<NotSent>(outcome) ? "ERROR:  The request could not be sent."
                                                  : "ERROR:  The connection has timed out.",
@@ -36,8 +43,9 @@ std::vector<std::string> adviceLines(const SyncOutcome& outcome, const RetryAdvi
 // loop with the attempt.
 class ConsoleSyncListener : public SyncListener {
 public:
-    ConsoleSyncListener(std::ostream& out, PollScheduler& loop, SyncRecord& record)
-        : out_(out), loop_(loop), record_(record) {}
+    ConsoleSyncListener(std::ostream& out, PollScheduler& loop, SyncRecord& record,
+                        const Clock& clock)
+        : out_(out), loop_(loop), record_(record), clock_(clock) {}
 
     void syncProgress(const SyncProgress& progress) override {
         print(syncLogLines(progress));
@@ -48,7 +56,7 @@ public:
     void syncEnded(const SyncOutcome& outcome) override {
         print(syncLogLines(outcome));
         if (const auto advice = retryAdvice(outcome))
-            print(adviceLines(outcome, *advice));
+            print(adviceLines(outcome, *advice, clock_.localNow()));
         record_.ended(outcome);
         loop_.quit(answered(outcome) ? 0 : 1);
     }
@@ -63,6 +71,7 @@ private:
     std::ostream& out_;
     PollScheduler& loop_;
     SyncRecord& record_;
+    const Clock& clock_;
 };
 
 } // namespace
@@ -87,7 +96,7 @@ int runSyncCommand(const std::vector<std::string>& servers, bool setClock, std::
     LoadedTlsExchange tls(scheduler);
     LoadedSivCipher siv;
     SyncRecord record(settings, directory, clock);
-    ConsoleSyncListener listener(out, scheduler, record);
+    ConsoleSyncListener listener(out, scheduler, record, clock);
     SyncEngine engine({scheduler, clock, directory, resolver, network, clockSetter, randomNonce,
                        &tls, &siv, nullptr, buildTimeUnixSeconds() * 1'000'000},
                       setClock ? kSyncRunFlags : kQueryRunFlags, listener);

@@ -1,6 +1,7 @@
 #include "ConsoleCommands.h"
 
 #include "core/Conversions.h"
+#include "core/Log.h"
 #include "platform/linux/LinuxClock.h"
 #include "platform/linux/LinuxPlatformValues.h"
 #include "platform/linux/PosixTimeZone.h"
@@ -27,14 +28,14 @@ std::optional<std::locale> userLocale() {
 }
 } // namespace
 
-int runTimeZoneCommand(std::ostream& out, std::ostream& err) {
+int runTimeZoneCommand(std::ostream& out) {
     LinuxClock clock;
     LinuxPlatformValues values;
     LinuxTimeZoneSource source = LinuxTimeZoneSource::fromEnvironment();
     const ZoneEnvironment environment{clock, values, source};
     TimeZone zone(environment);
     if (zone.Deleted()) {
-        err << "korvane: cannot read the time zone: " << source.problem() << '\n';
+        logError("cannot read the time zone: " + source.problem());
         return 1;
     }
     zone.SetName(source.zoneName());

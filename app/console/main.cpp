@@ -4,6 +4,7 @@
 
 #include "ConsoleCommands.h"
 #include "console/CommandLine.h"
+#include "core/Log.h"
 
 #include <iostream>
 
@@ -12,7 +13,7 @@ int main(int argc, char* argv[]) {
     korvane::CommandLineError error;
     const auto command = korvane::parseCommandLine(arguments, error);
     if (!command) {
-        std::cerr << error.message << '\n';
+        korvane::logError(error.message);
         return 2;
     }
     switch (command->action) {
@@ -23,13 +24,13 @@ int main(int argc, char* argv[]) {
         std::cout << korvane::helpText();
         return 0;
     case korvane::CommandLine::Action::ShowTimeZone:
-        return korvane::runTimeZoneCommand(std::cout, std::cerr);
+        return korvane::runTimeZoneCommand(std::cout);
     case korvane::CommandLine::Action::ShowStatus:
         return korvane::runStatusCommand(*command, std::cout);
     case korvane::CommandLine::Action::Synchronize:
         return korvane::runSyncCommand(command->syncServers, command->setClock, std::cout);
     case korvane::CommandLine::Action::SendRequest:
-        return korvane::runRequestCommand(command->request, std::cerr);
+        return korvane::runRequestCommand(command->request);
     case korvane::CommandLine::Action::RunTray:
         break;
     }

@@ -5,29 +5,28 @@
 #include "DisplayCheck.h"
 #include "TrayProgram.h"
 #include "console/CommandLine.h"
+#include "core/Log.h"
 #include "gui/Accessibility.h"
 #include "platform/portal/WaylandSession.h"
 
 #include <QApplication>
-#include <iostream>
 
 int main(int argc, char* argv[]) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     korvane::CommandLineError error;
     const auto command = korvane::parseCommandLine(arguments, error);
     if (!command) {
-        std::cerr << error.message << '\n';
+        korvane::logError(error.message);
         return 2;
     }
     if (command->action != korvane::CommandLine::Action::RunTray) {
-        std::cerr << "korvane-tray: only the tray program runs here; the korvane command runs "
-                     "the others\n";
+        korvane::logError("only the tray program runs here; the korvane command runs the others");
         return 2;
     }
     if (const auto problem = korvane::displayProblem()) {
-        std::cerr << "korvane: " << *problem
-                  << ". The tray program needs a graphical session; korvane --status, "
-                     "--timezone and --sync work without one.\n";
+        korvane::logError(*problem +
+                          ". The tray program needs a graphical session; korvane --status, "
+                          "--timezone and --sync work without one.");
         return 1;
     }
     // In a Wayland session the windows go through XWayland, where they can place

@@ -14,7 +14,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
         const auto& argument = arguments[i];
         if ((argument == "--server" || argument == "--interval" || argument == "--write-metrics") &&
             i + 1 == arguments.size()) {
-            error.message = "korvane: " + argument + " needs a value (try --help)";
+            error.message = argument + " needs a value (try --help)";
             return std::nullopt;
         }
         if (argument == "--version" || argument == "-v") {
@@ -52,7 +52,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
             // Idle time is counted in steps of 10 ms: a shorter sample tells nothing.
             if (!milliseconds || (*milliseconds != 0 && *milliseconds < 100) ||
                 *milliseconds > 60'000) {
-                error.message = "korvane: --interval " + visibleText(arguments[i]) +
+                error.message = "--interval " + visibleText(arguments[i]) +
                                 ": not 0 or a number of milliseconds from 100 to 60000";
                 return std::nullopt;
             }
@@ -63,12 +63,12 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
             consoleSyncOption = true;
             const auto reading = readServerAddress(server);
             if (!reading.address) {
-                error.message = "korvane: --server " + visibleText(server) + ": " + reading.problem;
+                error.message = "--server " + visibleText(server) + ": " + reading.problem;
                 return std::nullopt;
             }
             command.syncServers.push_back(server);
         } else if (argument.starts_with("--")) {
-            error.message = "korvane: unknown option '" + visibleText(argument) + "' (try --help)";
+            error.message = "unknown option '" + visibleText(argument) + "' (try --help)";
             return std::nullopt;
         } else {
             // Anything else is the classic command line, only ever compared with "/sync".
@@ -80,16 +80,15 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
     // The start-up synchronisation is asked for by a command line of exactly "/sync".
     command.syncRequested = toLowerAscii(command.commandText) == "/sync";
     if (consoleSyncOption && command.action != CommandLine::Action::Synchronize) {
-        error.message = "korvane: --server and --query go with --sync (try --help)";
+        error.message = "--server and --query go with --sync (try --help)";
         return std::nullopt;
     }
     if (statusOption && command.action != CommandLine::Action::ShowStatus) {
-        error.message =
-            "korvane: --json, --openmetrics and --interval go with --status (try --help)";
+        error.message = "--json, --openmetrics and --interval go with --status (try --help)";
         return std::nullopt;
     }
     if (command.statusJson && command.statusOpenMetrics) {
-        error.message = "korvane: choose one of --json and --openmetrics (try --help)";
+        error.message = "choose one of --json and --openmetrics (try --help)";
         return std::nullopt;
     }
     return command;

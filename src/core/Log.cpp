@@ -14,29 +14,22 @@ LogSink& sink() {
     return current;
 }
 
-const char* levelWord(LogLevel level) {
-    switch (level) {
-    case LogLevel::Info:
-        return "";
-    case LogLevel::Warning:
-        return "warning: ";
-    case LogLevel::Error:
-        return "error: ";
-    }
-    return "";
-}
 } // namespace
+
+std::string logText(LogLevel level, std::string_view message) {
+    // Messages carry outside text (server replies, file names): the terminal shows its
+    // control characters instead of obeying them.
+    return std::string(kProgramName) + ": " + (level == LogLevel::Warning ? "warning: " : "") +
+           visibleText(message) + '\n';
+}
 
 void logLine(LogLevel level, std::string_view message) {
     if (sink()) {
         sink()(level, message);
         return;
     }
-    // One write per line, so lines of concurrent writers do not interleave. Messages
-    // carry outside text (server replies, file names): the terminal shows its control
-    // characters instead of obeying them.
-    const std::string line =
-        std::string("Korvane: ") + levelWord(level) + visibleText(message) + '\n';
+    // One write per line, so lines of concurrent writers do not interleave.
+    const std::string line = logText(level, message);
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 

@@ -1,14 +1,24 @@
 #pragma once
-// The program's one log: a line on standard error, prefixed with the program's name
-// and the level, so a user starting Korvane from a terminal sees why a step failed.
+// The program's one log: a line on standard error, prefixed with the program's name in
+// one way, as other Linux tools write theirs ("korvane: cannot ...", "korvane: warning:
+// ..."), so a user starting Korvane from a terminal sees which program says why a step
+// failed. Both programs, the console commands included, write their errors here.
 // Tests may route the lines elsewhere.
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace korvane {
 
+// The name the user starts, which both programs give their messages.
+inline constexpr std::string_view kProgramName = "korvane";
+
 enum class LogLevel { Info, Warning, Error };
+
+// "korvane: warning: MESSAGE\n", control characters made visible; an error and a note
+// carry no level word.
+std::string logText(LogLevel level, std::string_view message);
 
 void logLine(LogLevel level, std::string_view message);
 

@@ -63,6 +63,7 @@ constexpr std::array kKeys{
     keys::LastSyncSources,
     keys::LastSyncAgreeing,
     keys::NtsAgreement,
+    keys::OwnNtsServers,
 };
 
 constexpr char kFirstDriveLetter = 'D';

@@ -98,6 +98,9 @@ inline constexpr SettingKey LastSyncAgreeing{"LastSyncAgreeing", ""};
 // Whether choosing a public NTS server asks all of them and sets the clock only when
 // most agree.
 inline constexpr SettingKey NtsAgreement{"NtsAgreement", "True"};
+// The user's own NTS servers, the latest first, at most five: "nts://host[:port]" each,
+// separated by commas.
+inline constexpr SettingKey OwnNtsServers{"OwnNtsServers", ""};
 } // namespace keys
 
 // The fixed keys, each once. Keys of further fixed drives come from driveShowKey and

@@ -1,5 +1,6 @@
 #include "gui/AboutWindow.h"
 #include "platform/x11/OnTop.h"
+#include "platform/x11/WindowDecorations.h"
 
 #include "desktop/ProgramVersion.h"
 #include "gui/Fonts.h"
@@ -80,6 +81,7 @@ AboutWindow::AboutWindow(UrlOpener& opener, About::Host host)
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("frmAbout"));
     keepAboveOnTopWindows(*this);
+    requestDecorations(*this, FixedBorder::MovableClose);
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(mappedFont(QStringLiteral("MS Sans Serif"), 8));
     host.close = [this] { done(QDialog::Accepted); };

@@ -2,6 +2,8 @@
 
 #include "gui/Accessibility.h"
 #include "gui/Fonts.h"
+#include "gui/NtsServerDialog.h"
+#include "gui/ScreenPlacement.h"
 #include "gui/StatBar.h"
 #include "gui/Twips.h"
 #include "gui/WindowFrame.h"
@@ -20,6 +22,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
@@ -190,6 +193,13 @@ void OptionsDialog::buildTimeSyncPage() {
     };
     connect(serverTree_, &QTreeWidget::itemClicked, this, nodeClicked);
     connect(serverTree_, &QTreeWidget::currentItemChanged, this, nodeClicked);
+    // "Add…" asks when clicked, or on Enter (keyPressEvent); reaching it with the
+    // arrows only selects it. The click's question waits until the tree has done with
+    // the click, since the answer rebuilds the tree.
+    connect(serverTree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (isAddNtsServer(item))
+            QTimer::singleShot(0, this, [this] { options_->timeSync().addNtsServerClick(); });
+    });
     notes_ = new QTableWidget(0, 2, serverFrame_);
     notes_->setAccessibleName(QStringLiteral("Server details"));
     notes_->setTabKeyNavigation(false); // Tab leaves the list rather than walking its cells
@@ -378,7 +388,10 @@ TwipsRect OptionsDialog::screenArea() const {
 
 Point OptionsDialog::screenPixels() const {
     const QScreen* shown = QWidget::screen();
-    return shown ? Point{shown->geometry().width(), shown->geometry().height()} : Point{};
+    if (!shown)
+        return {};
+    const QSize pixels = devicePixelSize(shown->geometry().size(), shown->devicePixelRatio());
+    return {pixels.width(), pixels.height()};
 }
 
 void OptionsDialog::moveTo(double left, double top) {
@@ -532,6 +545,9 @@ QTreeWidgetItem* OptionsDialog::addNode(const ServerTreeNode& node, QTreeWidgetI
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(serverTree_);
     item->setText(0, qt(node.text));
     item->setData(0, Qt::UserRole, qt(node.key));
+    if (node.key == kAddNtsServerKey)
+        item->setData(0, Qt::AccessibleDescriptionRole,
+                      QStringLiteral("Press Enter to add an NTS server of your own"));
     for (const ServerTreeNode& child : node.children)
         addNode(child, item);
     return item;
@@ -562,6 +578,17 @@ void OptionsDialog::setServerNotes(const std::vector<ServerNote>& notes) {
     notes_->resizeColumnsToContents();
     notes_->setColumnWidth(0, std::max(twipsToPixelsX(750, *this), notes_->columnWidth(0)));
     notes_->setColumnWidth(1, std::max(twipsToPixelsX(5100, *this), notes_->columnWidth(1)));
+}
+
+std::optional<std::string> OptionsDialog::askNtsServer() {
+    NtsServerDialog ask(this);
+    if (ask.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return ask.server();
+}
+
+bool OptionsDialog::isAddNtsServer(const QTreeWidgetItem* item) {
+    return item && item->data(0, Qt::UserRole).toString() == qt(std::string(kAddNtsServerKey));
 }
 
 void OptionsDialog::setSyncAtStart(bool checked) {
@@ -620,7 +647,8 @@ void OptionsDialog::closeEvent(QCloseEvent* event) {
 }
 
 // Ctrl+Tab turns the pages from anywhere in the dialog, the buttons below the tabs too;
-// Enter in a field ends its editing, as leaving it does, before the default button acts.
+// Enter in a field ends its editing, as leaving it does, before the default button acts;
+// on the tree's "Add…" it asks for a server instead.
 void OptionsDialog::keyPressEvent(QKeyEvent* event) {
     const bool control = event->modifiers() & Qt::ControlModifier;
     const int key = event->key();
@@ -630,8 +658,12 @@ void OptionsDialog::keyPressEvent(QKeyEvent* event) {
                                tabs_->count());
         return;
     }
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-        qobject_cast<NumberBoxWidget*>(focusWidget()))
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (enter && focusWidget() == serverTree_ && isAddNtsServer(serverTree_->currentItem())) {
+        options_->timeSync().addNtsServerClick();
+        return;
+    }
+    if (enter && qobject_cast<NumberBoxWidget*>(focusWidget()))
         ok_->setFocus(Qt::OtherFocusReason);
     QDialog::keyPressEvent(event);
 }

@@ -84,6 +84,7 @@ public:
 
     void showServerTree(const ServerTree& tree) override;
     void setServerNotes(const std::vector<ServerNote>& notes) override;
+    std::optional<std::string> askNtsServer() override;
     void setSyncAtStart(bool checked) override;
     void setScheduleEnabled(bool enabled) override;
     NumberBox& syncDays() override;
@@ -119,6 +120,7 @@ private:
     void buildTimeSyncPage();
     void buildButtons();
     QTreeWidgetItem* addNode(const ServerTreeNode& node, QTreeWidgetItem* parent);
+    static bool isAddNtsServer(const QTreeWidgetItem* item);
     std::pair<QToolButton*, QToolButton*> arrows(QWidget& parent, double left, double top,
                                                  NumberBoxWidget& field);
     void orderFocusChain();

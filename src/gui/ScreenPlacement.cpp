@@ -4,6 +4,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace korvane {
@@ -43,6 +44,11 @@ bool liesOnConnectedScreen(const QRect& outer) {
     return std::any_of(screens.begin(), screens.end(), [&](const QScreen* screen) {
         return screen->availableGeometry().intersects(outer);
     });
+}
+
+QSize devicePixelSize(const QSize& logical, double devicePixelRatio) {
+    return {static_cast<int>(std::lround(logical.width() * devicePixelRatio)),
+            static_cast<int>(std::lround(logical.height() * devicePixelRatio))};
 }
 
 } // namespace korvane

@@ -5,6 +5,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 
 namespace korvane {
 
@@ -14,5 +15,8 @@ namespace korvane {
 QPoint keepOnScreen(const QRect& outer);
 // Whether any part of a window covering `outer` lies in a connected screen's available area.
 bool liesOnConnectedScreen(const QRect& outer);
+// A screen's real pixels from Qt's logical size and its device pixel ratio: 960 x 540 at
+// scale 2 is a 1920 x 1080 screen.
+QSize devicePixelSize(const QSize& logical, double devicePixelRatio);
 
 } // namespace korvane

@@ -10,6 +10,7 @@
 #include "options/TimeServerTab.h"
 #include "state/BarColours.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,9 @@ public:
     // The time-server tab.
     virtual void showServerTree(const ServerTree& tree) = 0;
     virtual void setServerNotes(const std::vector<ServerNote>& notes) = 0;
+    // Asks for one of the user's own NTS servers (HOST[:PORT], read as it is typed by
+    // readNtsServerEntry); nothing when the user cancels.
+    virtual std::optional<std::string> askNtsServer() = 0;
     virtual void setSyncAtStart(bool checked) = 0;
     // "Synchronize every", the days field, its arrows and "days".
     virtual void setScheduleEnabled(bool enabled) = 0;

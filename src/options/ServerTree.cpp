@@ -55,7 +55,8 @@ ServerTreeNode nest(const std::string& key, std::map<std::string, FlatNode>& nod
 } // namespace
 
 ServerTree buildServerTree(const TimeSync& directory, std::string_view hostToSelect,
-                           ServerProtocols protocols, std::span<const NtsGroupServer> ntsServers) {
+                           ServerProtocols protocols, std::span<const NtsGroupServer> ntsServers,
+                           std::span<const std::string> ownNtsServers) {
     const std::string rootKey(kRootNodeKey);
     std::map<std::string, FlatNode> nodes;
     std::multimap<std::string, std::string> childrenOf;
@@ -93,11 +94,39 @@ ServerTree buildServerTree(const TimeSync& directory, std::string_view hostToSel
         if (selectedKey.empty() && equalNoCase(server.host, hostToSelect))
             selectedKey = serverKey;
     }
+    const std::string ownGroupKey(kOwnNtsGroupKey);
+    if (!ntsServers.empty()) {
+        add(ownGroupKey, std::string(kOwnNtsGroupText), -1, rootKey);
+        add(std::string(kAddNtsServerKey), std::string(kAddNtsServerText), -1, ownGroupKey);
+    }
+    for (const std::string& server :
+         ntsServers.empty() ? std::span<const std::string>() : ownNtsServers) {
+        const std::string serverKey = "XH" + server;
+        add(serverKey, server, -1, ownGroupKey);
+        if (selectedKey.empty() && equalNoCase(server, hostToSelect))
+            selectedKey = serverKey;
+    }
     if (selectedKey.empty() && !hostToSelect.empty()) {
         selectedKey = "XH" + std::string(hostToSelect);
         add(selectedKey, std::string(hostToSelect), -1, rootKey);
     }
-    return {nest(rootKey, nodes, childrenOf), selectedKey.empty() ? rootKey : selectedKey};
+    ServerTreeNode root = nest(rootKey, nodes, childrenOf);
+    // The user's own group stands right after the public one, "Add…" first in it.
+    auto& groups = root.children;
+    // (It is there only beside the public one.)
+    if (const auto own = std::ranges::find(groups, ownGroupKey, &ServerTreeNode::key);
+        own != groups.end()) {
+        auto& entries = own->children;
+        std::stable_partition(entries.begin(), entries.end(), [](const ServerTreeNode& node) {
+            return node.key == kAddNtsServerKey;
+        });
+        ServerTreeNode moved = std::move(*own);
+        groups.erase(own);
+        const auto after =
+            std::ranges::find(groups, std::string(kNtsGroupKey), &ServerTreeNode::key) + 1;
+        groups.insert(after, std::move(moved));
+    }
+    return {std::move(root), selectedKey.empty() ? rootKey : selectedKey};
 }
 
 const ServerTreeNode* findNode(const ServerTreeNode& node, std::string_view key) {

@@ -3,9 +3,11 @@
 // servers of the directory, each level in alphabetical order. A chosen host that the
 // directory does not hold (a "host:port" of the user's, or one kept from an older
 // setting) gets a node of its own under the root, so it stays selectable. NTS servers,
-// when given, form one more group under the root.
+// when given, form one more group under the root, and the user's own NTS servers a group
+// right after it, whose first entry adds one ("Add…").
 
 #include "options/NtsServers.h"
+#include "options/OwnNtsServers.h"
 #include "timesync/TimeSync.h"
 
 #include <span>
@@ -40,7 +42,8 @@ struct ServerProtocols {
 
 ServerTree buildServerTree(const TimeSync& directory, std::string_view hostToSelect,
                            ServerProtocols protocols = {},
-                           std::span<const NtsGroupServer> ntsServers = {});
+                           std::span<const NtsGroupServer> ntsServers = {},
+                           std::span<const std::string> ownNtsServers = {});
 const ServerTreeNode* findNode(const ServerTreeNode& node, std::string_view key);
 
 } // namespace korvane

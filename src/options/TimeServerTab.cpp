@@ -1,15 +1,47 @@
 #include "options/TimeServerTab.h"
 
+#include "core/Conversions.h"
+#include "timesync/ServerAddress.h"
+
+#include <algorithm>
+
 namespace korvane {
 
-void TimeServerTab::load() {
+void TimeServerTab::load(std::vector<std::string> ownNtsServers) {
+    ownNtsServers_ = std::move(ownNtsServers);
+    // An NTS server chosen outside the dialog (the settings file) is one of the user's own.
+    const std::string& chosen = directory_.ChosenHost();
+    if (const auto address = parseServerAddress(chosen);
+        address && address->nts && operatorOf(chosen).empty())
+        ownNtsServers_ = withOwnNtsServer(std::move(ownNtsServers_), chosen);
     remembered_ = directory_.ChosenHost();
     directory_.SelectServer(directory_.ChosenHost());
-    tree_ = buildServerTree(directory_, directory_.ChosenHost(), {}, kNtsGroup);
+    buildTree();
+}
+
+void TimeServerTab::buildTree() {
+    tree_ = buildServerTree(directory_, directory_.ChosenHost(), {}, kNtsGroup, ownNtsServers_);
     const ServerTreeNode* selected = findNode(tree_.root, tree_.selectedKey);
     if (!selected || selected->position < 0)
         directory_.SetCurrentServer(nullptr);
-    ntsOperator_ = selected ? ntsGroupOperator(selected->text) : "";
+    ntsOperator_ = selected && IsServerNode(selected->key) ? operatorOf(selected->text) : "";
+}
+
+std::string TimeServerTab::operatorOf(const std::string& host) const {
+    if (const std::string_view name = ntsGroupOperator(host); !name.empty())
+        return std::string(name);
+    const bool own = std::ranges::any_of(
+        ownNtsServers_, [&](const std::string& server) { return equalsIgnoreCase(server, host); });
+    return own ? std::string(kOwnNtsOperator) : "";
+}
+
+void TimeServerTab::addOwnNtsServer(const std::string& server) {
+    ownNtsServers_ = withOwnNtsServer(std::move(ownNtsServers_), server);
+    if (kisses_)
+        kisses_->chosenAnew(server);
+    directory_.SelectServer(server);
+    directory_.SetChosenHost(server);
+    buildTree();
 }
 
 std::vector<ServerNote> TimeServerTab::notes() const {
@@ -27,7 +59,7 @@ std::vector<ServerNote> TimeServerTab::notes() const {
 
 bool TimeServerTab::nodeClick(const std::string& key) {
     const ServerTreeNode* node = findNode(tree_.root, key);
-    ntsOperator_ = node && IsServerNode(key) ? ntsGroupOperator(node->text) : "";
+    ntsOperator_ = node && IsServerNode(key) ? operatorOf(node->text) : "";
     if (!node || !IsServerNode(key)) {
         directory_.SetCurrentServer(nullptr);
         return false;

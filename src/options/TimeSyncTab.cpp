@@ -2,6 +2,7 @@
 
 #include "core/Conversions.h"
 #include "core/SettingKeys.h"
+#include "options/OwnNtsServers.h"
 #include "options/TabSupport.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@
 namespace korvane {
 
 void TimeSyncTab::load() {
-    servers_.load();
+    servers_.load(readOwnNtsServers(context_.settings.text(keys::OwnNtsServers)));
     view_.showServerTree(servers_.tree());
     view_.setServerNotes(servers_.notes());
     setUpField(view_.syncDays(), "#0", 1, 99);
@@ -26,6 +27,16 @@ void TimeSyncTab::nodeClick(const std::string& key) {
     if (servers_.nodeClick(key))
         apply_.set(true);
     view_.setServerNotes(servers_.notes());
+}
+
+void TimeSyncTab::addNtsServerClick() {
+    const std::optional<std::string> server = view_.askNtsServer();
+    if (!server)
+        return;
+    servers_.addOwnNtsServer(*server);
+    view_.showServerTree(servers_.tree());
+    view_.setServerNotes(servers_.notes());
+    apply_.set(true);
 }
 
 void TimeSyncTab::syncAtStartClick(bool checked) {
@@ -77,6 +88,11 @@ void TimeSyncTab::save() {
     });
     quietly("agreement of NTS servers",
             [&] { settings.writeBoolean(keys::NtsAgreement, ntsAgreement_); });
+    // Nothing to keep until the user adds a server: the list is never emptied again.
+    if (!servers_.ownNtsServers().empty())
+        quietly("own NTS servers", [&] {
+            settings.writeText(keys::OwnNtsServers, ownNtsServersText(servers_.ownNtsServers()));
+        });
 }
 
 } // namespace korvane

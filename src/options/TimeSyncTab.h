@@ -2,7 +2,7 @@
 // The options dialog's "Time Sync" tab: the time server (chosen through
 // `TimeServerTab`), synchronisation at start, the days between synchronisations,
 // "Synchronize Now", and whether a public NTS server brings the others of its group to
-// agree (NtsAgreement).
+// agree (NtsAgreement); the user's own NTS servers are kept in OwnNtsServers.
 
 #include "options/ApplyButton.h"
 #include "options/OptionsContext.h"
@@ -23,6 +23,8 @@ public:
 
     // The user's events.
     void nodeClick(const std::string& key);
+    // "Add…" of the user's own NTS servers: asks for one and chooses it.
+    void addNtsServerClick();
     void syncAtStartClick(bool checked);
     void syncDaysStep(bool up);
     void syncNowClick();

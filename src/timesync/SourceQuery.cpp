@@ -206,7 +206,7 @@ void SourceQuery::keyExchange() {
 
 void SourceQuery::exchangeKeys(std::vector<std::string> addresses) {
     if (addresses.empty()) {
-        end(NameNotFound{address_->host, true});
+        end(NameNotFound{address_->host, true, address_->port, Transport::Tcp});
         return;
     }
     wait_ = {SyncStep::KeyExchange, address_->host, {}, address_->port, Transport::Tcp};
@@ -221,7 +221,9 @@ void SourceQuery::exchangeKeys(std::vector<std::string> addresses) {
 
 void SourceQuery::onKeyExchange(const TlsExchangeResult& result) {
     auto reading = readKeyExchange(result);
-    if (const auto* failed = std::get_if<KeyExchangeFailed>(&reading)) {
+    if (auto* failed = std::get_if<KeyExchangeFailed>(&reading)) {
+        failed->host = address_->host;
+        failed->port = address_->port;
         end(*failed);
         return;
     }
@@ -242,7 +244,7 @@ void SourceQuery::sendNts() {
         .HostAddress(fullyQualified(host),
                      Guarded<std::string>([port, host](SourceQuery& self, std::string address) {
                          if (address.empty()) {
-                             self.end(NameNotFound{host, true});
+                             self.end(NameNotFound{host, true, port, Transport::Udp});
                              return;
                          }
                          self.ntsKeys_->ntpAddress = address;

@@ -154,6 +154,12 @@ void SyncEngine::onAloneEnded(const SyncOutcome& outcome) {
         timedOut->retryDelaySeconds = nextRetryDelay();
     if (auto* notSent = std::get_if<NotSent>(&ended))
         notSent->retryDelaySeconds = nextRetryDelay();
+    // Over NTS, a name lookup or a connection that failed may work a little later.
+    if (auto* notFound = std::get_if<NameNotFound>(&ended); notFound && notFound->nts)
+        notFound->retryDelaySeconds = nextRetryDelay();
+    if (auto* failed = std::get_if<KeyExchangeFailed>(&ended);
+        failed && failed->step == SyncStep::Connection)
+        failed->retryDelaySeconds = nextRetryDelay();
     end(ended);
 }
 

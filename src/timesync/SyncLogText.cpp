@@ -115,8 +115,12 @@ Lines words(const ReplyMeasured& measured) {
 // The difference set, or measured only, and what became of the clock.
 Lines clockLines(double offsetSeconds, const std::optional<ClockSetResult>& clock) {
     const std::string difference = differenceText(offsetSeconds);
-    if (!clock || clock->outcome == ClockSetResult::Outcome::Set)
-        return {"Difference/adjustment to computer's clock: " + difference};
+    const std::string adjustment = "Difference/adjustment to computer's clock: " + difference;
+    // A run that only measures says so, or the adjustment reads as done.
+    if (!clock)
+        return {adjustment, "The clock was not changed (measuring only)."};
+    if (clock->outcome == ClockSetResult::Outcome::Set)
+        return {adjustment};
     const std::string result =
         clock->outcome == ClockSetResult::Outcome::KeptBySystem
             ? "The computer's own time service keeps the clock, so it was left unchanged."
@@ -277,6 +281,31 @@ std::vector<std::string> syncLogLines(const SyncOutcome& outcome) {
 std::string portText(const RetryAdvice& advice) {
     return std::string(advice.transport == Transport::Tcp ? "TCP" : "UDP") + " port " +
            std::to_string(advice.port);
+}
+
+std::vector<std::string> retryCauseLines(const RetryAdvice& advice, DateValue today) {
+    const std::string where = advice.host + " (" + portText(advice) + ")";
+    switch (advice.cause) {
+    case RetryCause::Unreachable:
+        break;
+    case RetryCause::NoConnection:
+        return {"ERROR:  " + where + " did not take the connection.",
+                "First, make sure you're connected to the Internet, and that the",
+                "   server's name and port are right.",
+                "If you're using a firewall, make sure it lets the program reach",
+                "   " + portText(advice) + "."};
+    case RetryCause::NameLookup:
+        return {"ERROR:  No address was found for " + where + ".",
+                "First, make sure you're connected to the Internet, and that the",
+                "   server's name is spelt right."};
+    case RetryCause::Certificate:
+        return {"ERROR:  The certificate of " + where + " was not accepted.",
+                "Make sure the computer's date is right (it reads " +
+                    generalDateText(datePart(today)) + "), and that",
+                "   the certificate is signed by an authority in the system's trust",
+                "   store (/etc/ssl/certs, or the file SSL_CERT_FILE names)."};
+    }
+    return {};
 }
 
 std::string FormatSystemTime(const SYSTEMTIME& time) {

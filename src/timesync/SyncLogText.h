@@ -16,6 +16,9 @@ std::vector<std::string> syncLogLines(const SyncOutcome& outcome);
 
 // "UDP port 123": what an attempt that could not reach its server needed, for the advice.
 std::string portText(const RetryAdvice& advice);
+// What failed and what to check, for every cause but Unreachable (whose advice is each
+// user's own): the server, its port and, for a certificate, `today` and the trust store.
+std::vector<std::string> retryCauseLines(const RetryAdvice& advice, DateValue today);
 
 // "2022-01-01 00:00:00.600": the general date text with the milliseconds.
 std::string FormatSystemTime(const SYSTEMTIME& time);

@@ -8,6 +8,17 @@ std::optional<RetryAdvice> retryAdvice(const SyncOutcome& outcome) {
                            timedOut->retryDelaySeconds};
     if (const auto* notSent = std::get_if<NotSent>(&outcome))
         return RetryAdvice{notSent->server.port, Transport::Udp, notSent->retryDelaySeconds};
+    if (const auto* notFound = std::get_if<NameNotFound>(&outcome); notFound && notFound->nts)
+        return RetryAdvice{notFound->port, notFound->transport, notFound->retryDelaySeconds,
+                           RetryCause::NameLookup, notFound->name};
+    if (const auto* failed = std::get_if<KeyExchangeFailed>(&outcome)) {
+        if (failed->step == SyncStep::Connection)
+            return RetryAdvice{failed->port, Transport::Tcp, failed->retryDelaySeconds,
+                               RetryCause::NoConnection, failed->host};
+        if (failed->step == SyncStep::Certificate)
+            return RetryAdvice{failed->port, Transport::Tcp, 0, RetryCause::Certificate,
+                               failed->host};
+    }
     return std::nullopt;
 }
 

@@ -97,12 +97,19 @@ struct ReceiveFailed {
 struct NameNotFound {
     std::string name; // the server as written, or over NTS the host looked up
     bool nts = false;
+    // Over NTS: the port the host was looked up for, and when to try again.
+    std::uint16_t port = 0;
+    Transport transport = Transport::Tcp;
+    int retryDelaySeconds = 0;
 };
 struct KeyExchangeFailed {
     SyncStep step = SyncStep::KeyExchange; // Connection, Tls, Certificate or KeyExchange
     std::string problem;                   // one phrase
     // The certificate failed on its dates: not yet, or no longer, valid.
     bool certificateDates = false;
+    std::string host{}; // the key-exchange server and its port
+    std::uint16_t port = 0;
+    int retryDelaySeconds = 0; // Connection: when to try again
 };
 // An "nts://" server where the program has no TLS or cipher.
 struct NtsUnavailable {};
@@ -190,12 +197,22 @@ using SyncProgress =
     std::variant<Connecting, KeysExchanged, NewKeysAsked, Asking, DatagramIgnored,
                  ReplyAuthenticated, ReplyMeasured, SourceEnded, CertificateDatesSetAside>;
 
-// After an attempt that could not reach its server (no answer in time, no way to send):
-// the port it needed and when to try again. Nothing after any other end.
+// Why an attempt could not reach its server.
+enum class RetryCause {
+    Unreachable,  // no answer in time, or no way to send
+    NoConnection, // the NTS key-exchange server refused the connection or never took it
+    NameLookup,   // over NTS, no address was found for the host
+    Certificate,  // the NTS server's certificate was refused: waiting will not mend it
+};
+
+// After an attempt that could not reach its server: the cause, the server and the port
+// it needed, and when to try again (0: not by itself). Nothing after any other end.
 struct RetryAdvice {
     std::uint16_t port = 0;
     Transport transport = Transport::Udp;
     int retryDelaySeconds = 0;
+    RetryCause cause = RetryCause::Unreachable;
+    std::string host{}; // named in the advice of every cause but Unreachable
 };
 std::optional<RetryAdvice> retryAdvice(const SyncOutcome& outcome);
 

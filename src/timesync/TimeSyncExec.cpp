@@ -14,23 +14,28 @@ namespace {
 constexpr int kTickMs = 1000;
 
 // After an attempt that could not reach its server, for someone at the window.
-std::vector<std::string> adviceLines(const RetryAdvice& advice) {
-    return {
-        "ERROR:  The connection has timed out.",
-        "First, make sure you're connected to the Internet.",
-        "If you are, click on the \"Retry\" button to make another attempt, or",
-        "   click on the \"Settings\" button to switch to a different time server.",
-        "If you're using a firewall or other type of Internet filter, make sure",
-        "   the program can access " + portText(advice) + ".",
-    };
+std::vector<std::string> adviceLines(const RetryAdvice& advice, DateValue today) {
+    if (advice.cause == RetryCause::Unreachable)
+        return {
+            "ERROR:  The connection has timed out.",
+            "First, make sure you're connected to the Internet.",
+            "If you are, click on the \"Retry\" button to make another attempt, or",
+            "   click on the \"Settings\" button to switch to a different time server.",
+            "If you're using a firewall or other type of Internet filter, make sure",
+            "   the program can access " + portText(advice) + ".",
+        };
+    std::vector<std::string> lines = retryCauseLines(advice, today);
+    lines.push_back("Then click on the \"Retry\" button to make another attempt, or");
+    lines.push_back("   click on the \"Settings\" button to switch to a different time server.");
+    return lines;
 }
 
 } // namespace
 
 TimeSyncExec::TimeSyncExec(TimeSyncExecView& view, TimeSyncHost& host, TimeSyncServices services,
                            RequestFlags runFlags)
-    : view_(view), host_(host), settings_(services.settings), directory_(services.directory),
-      rememberSntpServer_(std::move(services.rememberSntpServer)),
+    : view_(view), host_(host), clock_(services.clock), settings_(services.settings),
+      directory_(services.directory), rememberSntpServer_(std::move(services.rememberSntpServer)),
       setsClock_((runFlags & kSetClockFlag) != 0),
       record_(services.settings, services.directory, services.clock),
       retryTimer_(services.scheduler.createTimer()), closeTimer_(services.scheduler.createTimer()),
@@ -84,7 +89,7 @@ void TimeSyncExec::syncProgress(const SyncProgress& progress) {
 void TimeSyncExec::syncEnded(const SyncOutcome& outcome) {
     addLogLines(syncLogLines(outcome));
     if (const auto advice = retryAdvice(outcome)) {
-        addLogLines(adviceLines(*advice));
+        addLogLines(adviceLines(*advice, clock_.localNow()));
         ShowFailure(advice->retryDelaySeconds);
         return;
     }

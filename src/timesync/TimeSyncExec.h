@@ -5,8 +5,9 @@
 // others with it while the setting NtsAgreement is on. A failed attempt shows advice and
 // retries after the engine's delay (10 seconds after the first failure and twice as long
 // after each further one, up to 10 minutes); Retry by hand starts at once, and the
-// waits after it grow again from 10 seconds. Servers that do not agree end the run as a
-// failure does, without retrying by themselves.
+// waits after it grow again from 10 seconds. An NTS key exchange whose connection or name
+// lookup failed is such a failure; a refused certificate and servers that do not agree
+// end the run as a failure does, without retrying by themselves.
 
 #include "core/KeyCode.h"
 #include "settings/Settings.h"
@@ -97,6 +98,7 @@ private:
 
     TimeSyncExecView& view_;
     TimeSyncHost& host_;
+    const Clock& clock_;
     Settings& settings_;
     TimeSync& directory_;
     std::function<void(const std::string& host)> rememberSntpServer_;

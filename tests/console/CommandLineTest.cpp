@@ -33,10 +33,10 @@ TEST(CommandLine, RejectsAnUnknownOptionByNameInVisibleCharacters) {
 
 TEST(CommandLine, ABadServerIsNamedWithWhatIsWrong) {
     const std::pair<const char*, const char*> cases[] = {
-        {"host:99999", "korvane: --server host:99999: port 99999 is outside 1 to 65535"},
-        {"host:0", "korvane: --server host:0: port 0 is outside 1 to 65535"},
-        {"[::1", "korvane: --server [::1: the \"[\" before the IPv6 address is never closed"},
-        {"a\tb:1x", "korvane: --server a\\x09b:1x: port \"1x\" is not a number"},
+        {"host:99999", "--server host:99999: port 99999 is outside 1 to 65535"},
+        {"host:0", "--server host:0: port 0 is outside 1 to 65535"},
+        {"[::1", "--server [::1: the \"[\" before the IPv6 address is never closed"},
+        {"a\tb:1x", "--server a\\x09b:1x: port \"1x\" is not a number"},
     };
     for (const auto& [server, message] : cases) {
         CommandLineError error;
@@ -56,7 +56,7 @@ TEST(CommandLine, TheStatusSampleIsZeroOrFromATenthOfASecondToAMinute) {
         if (command)
             EXPECT_EQ(command->statusIntervalMs, milliseconds);
         else
-            EXPECT_EQ(error.message, std::string("korvane: --interval ") + text +
+            EXPECT_EQ(error.message, std::string("--interval ") + text +
                                          ": not 0 or a number of milliseconds from 100 to 60000");
     }
 }
@@ -74,11 +74,10 @@ TEST(CommandLine, MetricsArePrintedWithStatusOrWrittenToAFile) {
     EXPECT_EQ(written->metricsFile, "/var/lib/m.prom");
 
     const std::pair<std::vector<std::string>, const char*> refused[] = {
-        {{"--openmetrics"},
-         "korvane: --json, --openmetrics and --interval go with --status (try --help)"},
+        {{"--openmetrics"}, "--json, --openmetrics and --interval go with --status (try --help)"},
         {{"--status", "--json", "--openmetrics"},
-         "korvane: choose one of --json and --openmetrics (try --help)"},
-        {{"--write-metrics"}, "korvane: --write-metrics needs a value (try --help)"},
+         "choose one of --json and --openmetrics (try --help)"},
+        {{"--write-metrics"}, "--write-metrics needs a value (try --help)"},
     };
     for (const auto& [arguments, message] : refused) {
         EXPECT_FALSE(parseCommandLine(arguments, error)) << message;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Without a display the tray program says so in one line and exits 1, also when X11 was
-# chosen explicitly (QT_QPA_PLATFORM=xcb), where Qt itself would abort.
+# Without a display the tray program says so in one line ("korvane: ...") and exits 1,
+# also when X11 was chosen explicitly (QT_QPA_PLATFORM=xcb), where Qt itself would abort.
 set -uo pipefail
 korvane=$1
 source "$(dirname "$0")/common.sh"
@@ -17,6 +17,7 @@ expect_refusal() { # environment assignments...
     local status=$?
     [ $status -eq 1 ] || fail "exit status $status with $*: $(cat "$work/err")"
     [ "$(wc -l <"$work/err")" -eq 1 ] || fail "not one line with $*: $(cat "$work/err")"
+    grep -q '^korvane: ' "$work/err" || fail "not named as korvane with $*: $(cat "$work/err")"
 }
 expect_refusal
 expect_refusal DISPLAY=$display

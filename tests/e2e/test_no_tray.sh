@@ -21,7 +21,7 @@ monitor=$(monitor_window)
 window_type() { xprop -id "$monitor" _NET_WM_WINDOW_TYPE; }
 grep -q _NET_WM_WINDOW_TYPE_NORMAL <<<"$(window_type)" ||
     fail "the stand-in window is no ordinary window: $(window_type)"
-[ "$(grep -c 'shows no system tray' "$work/korvane.log")" = 1 ] ||
+[ "$(grep -c '^korvane: warning: the desktop shows no system tray' "$work/korvane.log")" = 1 ] ||
     fail "the missing tray was not said once: $(cat "$work/korvane.log")"
 shot no-tray-window
 

@@ -119,7 +119,8 @@ mkfifo "$config/pipe.prom"
 XDG_CONFIG_HOME="$config" "$korvane" --write-metrics "$config/pipe.prom" --interval 0 \
     2>"$config/pipe.err" && fail "a FIFO was replaced"
 [[ -p $config/pipe.prom ]] || fail "the FIFO is gone"
-grep -q 'not a regular file' "$config/pipe.err" || fail "no reason given: $(cat "$config/pipe.err")"
+grep -q '^korvane: .*not a regular file' "$config/pipe.err" ||
+    fail "no reason given as korvane: $(cat "$config/pipe.err")"
 if command -v promtool >/dev/null; then
     promtool check metrics <"$config/korvane.prom" || fail "promtool refused the metrics"
 else

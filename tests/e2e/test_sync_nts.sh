@@ -6,7 +6,8 @@
 # counts. Then what must fail safely, each with its cause named and exit status 1: a
 # key-exchange server that closes at once (which once ended the program with SIGPIPE),
 # one without the ALPN protocol or refusing it with an alert, a certificate for another
-# name and one not trusted. Queries only: the clock is never set.
+# name and one not trusted, and a port where nothing listens, each with its advice.
+# Queries only: the clock is never set.
 set -uo pipefail
 source "$(dirname "$0")/sync_common.sh"
 source "$(dirname "$0")/ntp_server.sh"
@@ -88,4 +89,10 @@ expect_run 1 "NTS error (key exchange): the server did not agree to ntske/1"
 unset SSL_CERT_FILE
 run_sync --server "nts://localhost:$nts_port" --query
 expect_run 1 "NTS error (certificate): self-signed certificate"
+expect_run 1 "ERROR:  The certificate of localhost (TCP port $nts_port) was not accepted."
+
+# Nothing listens: the advice names the server and its port, not a time-out.
+closed_port=$(free_tcp_port)
+run_sync --server "nts://127.0.0.1:$closed_port" --query
+expect_run 1 "ERROR:  127.0.0.1 (TCP port $closed_port) did not take the connection."
 echo "sync over NTS against chronyd: ok"

@@ -35,6 +35,11 @@ serve short-first
 run_sync --server "127.0.0.1:$port" --query
 expect_run 0 "Invalid reply - expected 48 bytes, Received 47 bytes"
 within "$(reported_difference)" 2.0 0.05 || fail "difference $(reported_difference), expected +2"
+# A query says right after the difference that it left the clock alone.
+after=$(grep -A1 "^Difference/adjustment to computer's clock: " <<<"$output" | tail -n 1)
+[ "$after" = "The clock was not changed (measuring only)." ] ||
+    fail "no measuring-only line after the difference:"$'
+'"$output"
 
 serve wrong-originate
 run_sync --server "127.0.0.1:$port" --query

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The program's windows under a window manager (openbox), at scale factor 2: outer sizes
 # include the frame, a stored position off the screen is brought back, and the fixed
-# dialogs carry no minimise or maximise buttons.
+# dialogs (the About box too) carry no minimise or maximise buttons.
 set -uo pipefail
 korvane=$1
 source "$(dirname "$0")/desktop.sh"
@@ -78,8 +78,20 @@ wait_for 5 bash -c "xprop -id $prompt _NET_FRAME_EXTENTS | grep -q =" || fail "n
 shot windows-exit-prompt
 no_min_max "$prompt" "the exit prompt"
 xdotool windowfocus --sync "$prompt" key alt+n
+wait_for 10 bash -c "! xdotool search --onlyvisible --name '^ Exit $'" || fail "the prompt stayed"
 
-# The options dialog's pages at scale 2: nothing cut (screenshots to look at).
+# The About box, third from the menu's bottom, with a close button only.
+open_menu
+xdotool key Up Up Return
+wait_for 5 window_named "^Korvane About $" || fail "no About box"
+about=$(window_named "^Korvane About $")
+wait_for 5 bash -c "xprop -id $about _NET_FRAME_EXTENTS | grep -q =" || fail "no frame"
+shot windows-about
+no_min_max "$about" "the About box"
+xdotool windowfocus --sync "$about" key Escape
+
+# The options dialog's pages at scale 2: nothing cut (screenshots to look at), and the
+# system tab gives the screen's real pixels, not Qt's logical ones.
 "$korvane" --show-options || fail "--show-options failed"
 wait_for 10 window_named "^ Korvane Options$" || fail "no options dialog"
 options=$(window_named "^ Korvane Options$")
@@ -87,7 +99,10 @@ sleep 1
 xdotool windowactivate --sync "$options" key ctrl+Tab
 sleep 0.5
 shot windows-options-statistics
-xdotool windowactivate --sync "$options" key ctrl+Tab ctrl+Tab
+xdotool windowactivate --sync "$options" key ctrl+Tab
+sleep 0.5
+shot windows-system-tab
+xdotool windowactivate --sync "$options" key ctrl+Tab
 sleep 0.5
 shot windows-options-time-sync
 xdotool windowactivate --sync "$options" key Escape

@@ -5,6 +5,7 @@
 #include "gui/Accessibility.h"
 #include "gui/AboutWindow.h"
 #include "gui/MessageBoxDialog.h"
+#include "gui/NtsServerDialog.h"
 #include "gui/OptionsDialogFixture.h"
 #include "gui/PopupWindow.h"
 #include "gui/QtBalloonView.h"
@@ -84,7 +85,7 @@ TEST_F(OptionsDialogReadTest, FieldsAreNamedByTheirRowOrTheirLabel) {
               QStringLiteral("Synchronize every"));
 }
 
-TEST(AccessibilityTest, TheAboutBoxAndTheMessageBoxNameEveryControl) {
+TEST(AccessibilityTest, TheAboutBoxTheMessageBoxAndTheNtsServerEntryNameEveryControl) {
     FakeUrlOpener opener;
     AboutWindow about(opener, {[](const std::string&, MessageStyle, const std::string&) {
                                    return MessageAnswer::Ok;
@@ -95,6 +96,8 @@ TEST(AccessibilityTest, TheAboutBoxAndTheMessageBoxNameEveryControl) {
     MessageBoxDialog box("Program options have changed.\r\nDo you wish to save the changes?\r\n",
                          35, " Korvane Options");
     EXPECT_EQ(unnamedFocusables(box), QStringList());
+    NtsServerDialog ask(nullptr);
+    EXPECT_EQ(unnamedFocusables(ask), QStringList());
 }
 
 TEST(AccessibilityTest, ABarIsAProgressBarWithItsFigureAndItsText) {

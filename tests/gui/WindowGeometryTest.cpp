@@ -103,6 +103,21 @@ TEST(ScreenPlacement, KeepsAWindowInsideTheAvailableArea) {
             << c.stored.x() << "," << c.stored.y();
 }
 
+TEST(ScreenPlacement, TheScreensRealPixelsAreTheLogicalSizeTimesTheRatio) {
+    const struct {
+        QSize logical;
+        double ratio;
+        QSize real;
+    } cases[] = {
+        {{960, 540}, 2.0, {1920, 1080}},
+        {{1920, 1080}, 1.0, {1920, 1080}},
+        {{1280, 720}, 1.5, {1920, 1080}},
+        {{683, 384}, 2.0, {1366, 768}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(devicePixelSize(c.logical, c.ratio), c.real) << c.ratio;
+}
+
 TEST_F(SyncWindowTest, AStoredPositionOffEveryScreenIsBroughtBack) {
     store.write(kApplicationName, kSettingsSection, "SyncLeft", "200000");
     store.write(kApplicationName, kSettingsSection, "SyncTop", "-90000");

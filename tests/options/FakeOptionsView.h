@@ -63,6 +63,9 @@ public:
     bool scheduleEnabled = true;
     FakeField syncDaysField;
     bool syncNow = false;
+    // What askNtsServer answers, and how often it was asked.
+    std::optional<std::string> ntsServerAnswer;
+    int ntsServerAsked = 0;
 
     int tab() const override { return shownTab; }
     void selectTab(int tab) override {
@@ -107,6 +110,10 @@ public:
 
     void showServerTree(const ServerTree& value) override { tree = value; }
     void setServerNotes(const std::vector<ServerNote>& value) override { notes = value; }
+    std::optional<std::string> askNtsServer() override {
+        ++ntsServerAsked;
+        return ntsServerAnswer;
+    }
     void setSyncAtStart(bool checked) override { syncAtStart = checked; }
     void setScheduleEnabled(bool enabled) override { scheduleEnabled = enabled; }
     NumberBox& syncDays() override { return syncDaysField.box; }

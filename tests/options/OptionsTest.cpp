@@ -4,6 +4,7 @@
 #include "options/SystemPageText.h"
 #include "platform/fake/MemorySettingsStore.h"
 #include "support/FakeReadings.h"
+#include "timesync/NtsGroup.h"
 
 #include <gtest/gtest.h>
 
@@ -545,6 +546,40 @@ TEST_F(OptionsTest, AnNtsServerOfItsGroupIsStoredAsChosen) {
     EXPECT_TRUE(view.apply);
     options->okClick();
     EXPECT_EQ(stored(keys::TimeServer), "nts://nts.netnod.se");
+}
+
+TEST_F(OptionsTest, YourOwnNtsServersAreAddedChosenAndFiveOfThemKept) {
+    open();
+    options->timeSync().addNtsServerClick();
+    EXPECT_EQ(view.ntsServerAsked, 1);
+    EXPECT_FALSE(view.apply) << "cancelled: nothing changes";
+    EXPECT_EQ(view.tree.selectedKey, "XHtime.nist.gov");
+    for (int i = 1; i <= 6; ++i) {
+        view.ntsServerAnswer = "nts://ntp" + std::to_string(i) + ".example:4461";
+        options->timeSync().addNtsServerClick();
+    }
+    EXPECT_TRUE(view.apply);
+    EXPECT_EQ(view.tree.selectedKey, "XHnts://ntp6.example:4461");
+    EXPECT_EQ(view.notes, (std::vector<ServerNote>{{"Operator:", "(your own)"}}));
+    options->okClick();
+    EXPECT_EQ(stored(keys::TimeServer), "nts://ntp6.example:4461");
+    EXPECT_EQ(stored(keys::OwnNtsServers),
+              "nts://ntp6.example:4461,nts://ntp5.example:4461,nts://ntp4.example:4461,"
+              "nts://ntp3.example:4461,nts://ntp2.example:4461");
+
+    // Opened again: listed after "Add…"; one chosen by a click is asked alone.
+    open();
+    const ServerTreeNode* own = findNode(view.tree.root, "XNOWN");
+    ASSERT_NE(own, nullptr);
+    ASSERT_EQ(own->children.size(), 6u);
+    EXPECT_EQ(own->children[0].text, "Add…");
+    EXPECT_EQ(view.tree.selectedKey, "XHnts://ntp6.example:4461");
+    options->timeSync().nodeClick("XHnts://ntp3.example:4461");
+    EXPECT_EQ(view.notes, (std::vector<ServerNote>{{"Operator:", "(your own)"}}));
+    options->okClick();
+    EXPECT_EQ(stored(keys::TimeServer), "nts://ntp3.example:4461");
+    EXPECT_EQ(syncSources(stored(keys::TimeServer), true),
+              std::vector<std::string>{"nts://ntp3.example:4461"});
 }
 
 TEST_F(OptionsTest, TheAgreementBoxShowsItsSettingOnByDefaultAndIsSaved) {

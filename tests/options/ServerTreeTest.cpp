@@ -91,6 +91,25 @@ TEST_F(ServerTreeTest, NtsServersFormAGroupOfTheirOwnBesideTheDirectory) {
     EXPECT_EQ(findNode(buildServerTree(directory, "").root, "XNNTS"), nullptr);
 }
 
+TEST_F(ServerTreeTest, YourOwnNtsServersStandRightAfterThePublicGroupWithAddFirst) {
+    const std::vector<std::string> own = {"nts://b.example", "nts://A.example:4461"};
+    const ServerTree tree = buildServerTree(directory, "NTS://a.example:4461", {}, kNtsGroup, own);
+    std::vector<std::string> groups;
+    for (const ServerTreeNode& node : tree.root.children)
+        groups.push_back(node.text);
+    EXPECT_EQ(groups, (std::vector<std::string>{"Canada", "Germany", "germany",
+                                                "Network Time Security (NTS)", "Your NTS servers",
+                                                "United States"}));
+    std::vector<std::string> lines;
+    outline(*findNode(tree.root, "XNOWN"), 0, lines);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Your NTS servers", "  Add…",
+                                               "  nts://A.example:4461", "  nts://b.example"}));
+    EXPECT_EQ(tree.selectedKey, "XHnts://A.example:4461");
+    EXPECT_EQ(findNode(tree.root, "XNADD")->position, -1);
+    EXPECT_EQ(findNode(buildServerTree(directory, "", {}, {}, own).root, "XNOWN"), nullptr)
+        << "only beside the public group";
+}
+
 class TimeServerTabTest : public ServerTreeTest {
 protected:
     KissMemory kisses;
@@ -167,6 +186,41 @@ TEST_F(TimeServerTabTest, AnNtsServerIsChosenWithItsOperatorAsTheNote) {
     EXPECT_EQ(tab.notes(), (std::vector<ServerNote>{{"Operator:", "PTB"}}));
     EXPECT_TRUE(tab.nodeClick("XHptbtime1.ptb.de"));
     EXPECT_EQ(tab.notes().at(0), (ServerNote{"Country:", "Germany"}));
+}
+
+TEST_F(TimeServerTabTest, YourOwnNtsServerIsChosenAsAddedOrClickedWithItsOperator) {
+    directory.SetChosenHost("ptbtime1.ptb.de");
+    tab.load({"nts://mine.example"});
+    kisses.heard("nts://new.example:4461", "DENY", 0);
+    tab.addOwnNtsServer("nts://new.example:4461");
+    EXPECT_FALSE(kisses.refusal("nts://new.example:4461", 0));
+    EXPECT_EQ(directory.ChosenHost(), "nts://new.example:4461");
+    EXPECT_EQ(directory.CurrentServer(), nullptr);
+    EXPECT_EQ(tab.tree().selectedKey, "XHnts://new.example:4461");
+    EXPECT_EQ(tab.notes(), (std::vector<ServerNote>{{"Operator:", "(your own)"}}));
+    EXPECT_EQ(tab.ownNtsServers(),
+              (std::vector<std::string>{"nts://new.example:4461", "nts://mine.example"}));
+    EXPECT_FALSE(tab.nodeClick("XNADD"));
+    EXPECT_TRUE(tab.notes().empty());
+    EXPECT_TRUE(tab.nodeClick("XHnts://mine.example"));
+    EXPECT_EQ(directory.ChosenHost(), "nts://mine.example");
+    EXPECT_EQ(tab.notes(), (std::vector<ServerNote>{{"Operator:", "(your own)"}}));
+}
+
+TEST_F(TimeServerTabTest, AnNtsServerChosenInTheSettingsFileIsOneOfYourOwn) {
+    directory.SetChosenHost("NTS://ntp.example.org:4461");
+    tab.load({"nts://mine.example"});
+    EXPECT_EQ(tab.tree().selectedKey, "XHNTS://ntp.example.org:4461");
+    EXPECT_EQ(findNode(tab.tree().root, "XNOWN")->children.size(), 3u);
+    EXPECT_EQ(tab.notes(), (std::vector<ServerNote>{{"Operator:", "(your own)"}}));
+    EXPECT_EQ(tab.ownNtsServers(),
+              (std::vector<std::string>{"NTS://ntp.example.org:4461", "nts://mine.example"}));
+    // A public one stays in its group; a plain server outside the directory stays alone.
+    for (const char* host : {"nts://nts.netnod.se", "127.0.0.1:10123"}) {
+        directory.SetChosenHost(host);
+        tab.load({});
+        EXPECT_TRUE(tab.ownNtsServers().empty()) << host;
+    }
 }
 
 TEST_F(TimeServerTabTest, ClosingWithoutApplyPutsTheRememberedHostBack) {

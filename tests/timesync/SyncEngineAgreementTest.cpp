@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvane {
@@ -64,6 +65,11 @@ protected:
         return after;
     }
 
+    std::vector<std::string> lastLines(std::size_t count) const {
+        const auto& lines = listener.lines;
+        return {lines.end() - static_cast<long>(std::min(count, lines.size())), lines.end()};
+    }
+
     test::RecordingListener listener;
     SyncEngine engine{engineServices(), kSyncRunFlags, listener};
 };
@@ -93,9 +99,11 @@ TEST_F(SyncEngineAgreementTest, AllAreAskedAtOnceAndOnlyAMajorityThatAgreesSetsT
          -249'000},
         {"two against two",
          {3.0, 3600.0, 3.001, 3600.002},
-         {"  a.example: +3.0000 s, delay 20 ms", "  b.example: +3600.0000 s, delay 20 ms",
-          "  c.example: +3.0010 s, delay 20 ms", "  d.example: +3600.0020 s, delay 20 ms",
-          "The servers do not agree; the clock was not changed."},
+         {"  a.example: +3.0000 s, delay 20 ms",
+          "  b.example: +3600.0000 s, delay 20 ms",
+          "  c.example: +3.0010 s, delay 20 ms",
+          "  d.example: +3600.0020 s, delay 20 ms",
+          {"The servers do not agree; the clock was not changed."}},
          std::nullopt},
         {"two of four answer and agree",
          {1.0, std::nullopt, 1.002, std::nullopt},
@@ -106,10 +114,12 @@ TEST_F(SyncEngineAgreementTest, AllAreAskedAtOnceAndOnlyAMajorityThatAgreesSetsT
          1'001'000},
         {"one of four answers",
          {1.0, std::nullopt, std::nullopt, std::nullopt},
-         {"  a.example: +1.0000 s, delay 20 ms", "  b.example: no reply within 5 seconds",
-          "  c.example: no reply within 5 seconds", "  d.example: no reply within 5 seconds",
+         {"  a.example: +1.0000 s, delay 20 ms",
+          "  b.example: no reply within 5 seconds",
+          "  c.example: no reply within 5 seconds",
+          "  d.example: no reply within 5 seconds",
           "Only 1 of 4 servers answered; at least 2 must agree.",
-          "The servers do not agree; the clock was not changed."},
+          {"The servers do not agree; the clock was not changed."}},
          std::nullopt},
     };
     for (const Case& c : cases) {
@@ -223,21 +233,22 @@ TEST_F(SyncEngineAgreementTest,
         const char* what;
         double buildDaysAhead; // of the computer's clock
         std::vector<std::optional<double>> ahead;
-        std::string last;
+        std::vector<std::string> last;
     };
     const Case cases[] = {
         {"three agree",
          3,
          {86'400.0, 86'400.001, 86'400.002, std::nullopt},
-         "Difference/adjustment to computer's clock: +86,400.001 secs"},
+         {"Difference/adjustment to computer's clock: +86,400.001 secs",
+          "The clock was not changed (measuring only)."}},
         {"two agree: not enough",
          3,
          {86'400.0, 86'400.001, std::nullopt, 5.0},
-         "The servers do not agree; the clock was not changed."},
+         {"The servers do not agree; the clock was not changed."}},
         {"a clock not behind the build is not doubted",
          -1,
          {},
-         "No server answered; the clock was not changed."},
+         {"No server answered; the clock was not changed."}},
     };
     for (const Case& c : cases) {
         builtAt = clock.utcMicroseconds() + std::llround(c.buildDaysAhead * 86'400e6);
@@ -252,7 +263,7 @@ TEST_F(SyncEngineAgreementTest,
             << c.what;
         if (c.ahead.empty()) {
             EXPECT_EQ(tls.requests().size(), asked + 4) << c.what;
-            EXPECT_EQ(listener.lines.back(), c.last) << c.what;
+            EXPECT_EQ(lastLines(c.last.size()), c.last) << c.what;
             continue;
         }
         EXPECT_EQ(listener.lines[8], "The computer's clock reads earlier than this program was "
@@ -267,9 +278,9 @@ TEST_F(SyncEngineAgreementTest,
         answerEach(c.ahead);
         scheduler.advance(5000);
         ASSERT_EQ(listener.outcomes.size(), 1u) << c.what;
-        EXPECT_EQ(listener.lines.back(), c.last) << c.what;
+        EXPECT_EQ(lastLines(c.last.size()), c.last) << c.what;
         EXPECT_EQ(std::get_if<Agreed>(&listener.outcomes[0]) != nullptr,
-                  c.last.starts_with("Difference"))
+                  c.last.front().starts_with("Difference"))
             << c.what;
     }
 }

@@ -186,11 +186,11 @@ TEST_F(SyncEngineNtsTest, EveryFailingStepIsNamedAndTheClockIsLeftAlone) {
         {"nts://nowhere.example.org",
          [] {},
          {"NTS error (name lookup): no address found for nowhere.example.org"},
-         "ended"},
+         "failed 10 (TCP port 4460)"},
         {"nts://time.example.org",
          [this] { failKeyExchange(Failure::Connection, "192.0.2.10 port 4460 refused it"); },
          {"NTS error (connection): 192.0.2.10 port 4460 refused it"},
-         "ended"},
+         "failed 10 (TCP port 4460)"},
         {"nts://time.example.org",
          [this] { failKeyExchange(Failure::Tls, "it closed"); },
          {"NTS error (TLS): it closed"},
@@ -198,7 +198,7 @@ TEST_F(SyncEngineNtsTest, EveryFailingStepIsNamedAndTheClockIsLeftAlone) {
         {"nts://time.example.org",
          [this] { failKeyExchange(Failure::Certificate, "hostname mismatch"); },
          {"NTS error (certificate): hostname mismatch"},
-         "ended"},
+         "failed 0 (TCP port 4460)"},
         {"nts://time.example.org",
          [this] { failKeyExchange(Failure::Protocol, "the server did not agree to ntske/1"); },
          {"NTS error (key exchange): the server did not agree to ntske/1"},
@@ -212,7 +212,7 @@ TEST_F(SyncEngineNtsTest, EveryFailingStepIsNamedAndTheClockIsLeftAlone) {
              keyExchange(8, keRecord(6, {'g', 'o', 'n', 'e'}));
          },
          {done, "NTS error (name lookup): no address found for gone"},
-         "ended"},
+         "failed 10 (UDP port 123)"},
         {"nts://time.example.org",
          [this] {
              keyExchange(8, keRecord(7, {0xFF, 0xFF}));

@@ -23,9 +23,10 @@ TEST_F(SyncEngineTest, AnAnsweredQueryReportsTheMeasurementAndKeepsNothing) {
     engine.start();
     scheduler.runPending();
     deliver(sntpReply(1.0));
-    ASSERT_EQ(listener.lines.size(), 5u);
+    ASSERT_EQ(listener.lines.size(), 6u);
     EXPECT_EQ(listener.lines[0], "Connecting to:  time.nist.gov");
     EXPECT_EQ(listener.lines[4], "Difference/adjustment to computer's clock: +1.000 secs");
+    EXPECT_EQ(listener.lines[5], "The clock was not changed (measuring only).");
     EXPECT_EQ(listener.ends(), std::vector<std::string>{"finished"});
     const auto& answer = std::get<Answered>(listener.outcomes[0]);
     EXPECT_FALSE(answer.clock) << "a query leaves the clock alone";

@@ -58,7 +58,7 @@ public:
     }
 
     // "finished" for an answer; "failed 10 (UDP port 123)" for a server not reached,
-    // with the retry delay and the port to open; else "ended".
+    // with the retry delay (0: no retry by itself) and the port to open; else "ended".
     std::vector<std::string> ends() const {
         std::vector<std::string> names;
         for (const SyncOutcome& outcome : outcomes)

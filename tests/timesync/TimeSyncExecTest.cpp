@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace korvane {
 namespace {
@@ -291,7 +292,10 @@ TEST_F(TimeSyncRun, ASendErrorGivesTheAdviceAndTheRetryCountdown) {
 TEST_F(TimeSyncRun, AQueryMeasuresWithoutSettingTheClockOrCountingAsASynchronisation) {
     open(kQueryRunFlags);
     answer();
-    EXPECT_EQ(lastLines(1)[0], "Difference/adjustment to computer's clock: +3.000 secs");
+    EXPECT_EQ(lastLines(2), (std::vector<std::string>{
+                                "Difference/adjustment to computer's clock: +3.000 secs",
+                                "The clock was not changed (measuring only).",
+                            }));
     EXPECT_TRUE(setter.targets().empty());
     EXPECT_TRUE(remembered.empty());
     EXPECT_FALSE(store.read("Korvane", "Settings", "PreviousAutoSync"));
@@ -370,6 +374,65 @@ TEST_F(TimeSyncRun, AKeyExchangeThatRunsOutOfTimeNamesItsStepAndItsTcpPort) {
                                "exchanging keys with time.example.org");
     EXPECT_EQ(lastLines(1)[0], "   the program can access TCP port 4460.");
     EXPECT_EQ(view.results, std::vector<SyncAttemptResult>{SyncAttemptResult::Failed});
+}
+
+TEST_F(TimeSyncRun, AKeyExchangeThatMayHealRetriesByItselfAndACertificateWaitsForRetry) {
+    using Failure = TlsExchangeResult::Failure;
+    resolver.addHost("time.example.org", {"192.0.2.10"});
+    struct Case {
+        const char* what;
+        const char* server;
+        std::function<void()> act;
+        std::vector<std::string> advice;
+        std::string status; // empty: no retry by itself
+    };
+    const Case cases[] = {
+        {"connection refused",
+         "nts://time.example.org",
+         [this] { failKeyExchange(Failure::Connection, "192.0.2.10 port 4460 refused it"); },
+         {"ERROR:  time.example.org (TCP port 4460) did not take the connection.",
+          "First, make sure you're connected to the Internet, and that the",
+          "   server's name and port are right.",
+          "If you're using a firewall, make sure it lets the program reach", "   TCP port 4460."},
+         "Synchronization auto-retry in 10 seconds"},
+        {"name lookup failed",
+         "nts://nowhere.example.org:4461",
+         [] {},
+         {"ERROR:  No address was found for nowhere.example.org (TCP port 4461).",
+          "First, make sure you're connected to the Internet, and that the",
+          "   server's name is spelt right."},
+         "Synchronization auto-retry in 10 seconds"},
+        {"certificate refused",
+         "nts://time.example.org",
+         [this] { failKeyExchange(Failure::Certificate, "certificate has expired"); },
+         {"ERROR:  The certificate of time.example.org (TCP port 4460) was not accepted.",
+          "Make sure the computer's date is right (it reads 2026-12-13), and that",
+          "   the certificate is signed by an authority in the system's trust",
+          "   store (/etc/ssl/certs, or the file SSL_CERT_FILE names)."},
+         ""},
+    };
+    for (const Case& c : cases) {
+        directory.SetChosenHost(c.server);
+        view = RecordingView();
+        open();
+        c.act();
+        std::vector<std::string> advice = c.advice;
+        advice.push_back("Then click on the \"Retry\" button to make another attempt, or");
+        advice.push_back(
+            "   click on the \"Settings\" button to switch to a different time server.");
+        EXPECT_EQ(lastLines(advice.size()), advice) << c.what;
+        EXPECT_TRUE(view.retryShown) << c.what;
+        EXPECT_EQ(view.cancelCaption, "Cancel") << c.what;
+        EXPECT_EQ(view.status, c.status) << c.what;
+        EXPECT_EQ(view.results, std::vector<SyncAttemptResult>{SyncAttemptResult::Failed})
+            << c.what;
+        const auto lookups = resolver.lookups().size();
+        scheduler.advance(10'000);
+        EXPECT_EQ(resolver.lookups().size() > lookups, !c.status.empty()) << c.what;
+        exec.reset();
+        while (tls.waiting()) // the retry's exchange, which no window waits for now
+            failKeyExchange(Failure::Tls, "gone");
+    }
 }
 
 TEST_F(TimeSyncRun, APublicNtsServerBringsTheOthersWhileTheSettingIsOn) {
