@@ -2,11 +2,11 @@
 
 #include "core/Conversions.h"
 #include "core/NumberFormat.h"
+#include "items/ItemFigures.h"
+#include "items/MonitoredItems.h"
 #include "metrics/BatteryReading.h"
 #include "metrics/ItemUnits.h"
 #include "metrics/ProcessorDescription.h"
-#include "monitor/ItemFigures.h"
-#include "state/MonitoredItems.h"
 
 #include <algorithm>
 #include <cmath>

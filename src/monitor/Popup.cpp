@@ -1,10 +1,10 @@
 #include "monitor/Popup.h"
 
+#include "items/ItemFigures.h"
+#include "items/MonitoredItems.h"
 #include "metrics/BatteryReading.h"
 #include "metrics/CpuSamplerFactory.h"
-#include "monitor/ItemFigures.h"
 #include "monitor/TrayPlacement.h"
-#include "state/MonitoredItems.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #include "monitor/ThresholdAlerts.h"
 
+#include "items/ItemFigures.h"
+#include "items/MonitoredItems.h"
 #include "metrics/FixedDrives.h"
-#include "monitor/ItemFigures.h"
 #include "monitor/TrayPlacement.h"
-#include "state/MonitoredItems.h"
 
 namespace korvane {
 

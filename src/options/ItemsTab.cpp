@@ -2,11 +2,11 @@
 
 #include "core/Conversions.h"
 #include "core/SettingKeys.h"
+#include "items/MonitoredItems.h"
 #include "metrics/BatteryReading.h"
 #include "metrics/CpuSamplerFactory.h"
 #include "options/TabSupport.h"
 #include "options/ThresholdStep.h"
-#include "state/MonitoredItems.h"
 
 #include <algorithm>
 

@@ -3,11 +3,11 @@
 #include "core/Conversions.h"
 #include "core/Log.h"
 #include "core/SettingKeys.h"
+#include "items/MonitoredItems.h"
 #include "metrics/BatteryReading.h"
 #include "metrics/FixedDrives.h"
 #include "metrics/SystemVersion.h"
 #include "state/GeneralOptions.h"
-#include "state/MonitoredItems.h"
 #include "tray/ScheduledTasks.h"
 
 namespace korvane {

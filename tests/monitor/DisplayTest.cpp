@@ -1,10 +1,10 @@
 #include "monitor/Display.h"
+#include "items/MonitoredItems.h"
 #include "monitor/FakeDisplayView.h"
 #include "monitor/RecordingBalloonView.h"
 #include "platform/ProcessorValueNames.h"
 #include "platform/fake/MemorySettingsStore.h"
 #include "platform/fake/VirtualScheduler.h"
-#include "state/MonitoredItems.h"
 #include "support/FakeReadings.h"
 
 #include <gtest/gtest.h>

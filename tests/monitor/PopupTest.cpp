@@ -1,6 +1,6 @@
 #include "monitor/Popup.h"
+#include "items/MonitoredItems.h"
 #include "monitor/TrayWindowsFixture.h"
-#include "state/MonitoredItems.h"
 
 #include <algorithm>
 

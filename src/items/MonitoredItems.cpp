@@ -1,4 +1,4 @@
-#include "state/MonitoredItems.h"
+#include "items/MonitoredItems.h"
 
 #include "core/NumberFormat.h"
 

@@ -1,7 +1,7 @@
-#include "monitor/ItemFigures.h"
+#include "items/ItemFigures.h"
 
+#include "items/MonitoredItems.h"
 #include "metrics/BatteryReading.h"
-#include "state/MonitoredItems.h"
 
 #include <algorithm>
 
