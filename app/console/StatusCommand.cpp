@@ -38,7 +38,8 @@ int runStatusCommand(const CommandLine& command, std::ostream& out) {
     IniSettingsFile store(IniSettingsFile::defaultFolder());
     // A report writes nothing: drives seen for the first time get the letters the program
     // would give them, unstored.
-    const ItemCatalogue catalogue(system.mounts, store, NewDriveLetters::NotStored);
+    ItemCatalogue catalogue(system.mounts, store, NewDriveLetters::NotStored);
+    catalogue.readDrives();
     ItemSampler sampler(
         {cpu.get(), system.memory, system.power, system.disks, system.resources, extras},
         FirstNetworkRead::Skipped);

@@ -119,9 +119,7 @@ std::vector<CatalogueItem> existingItems(const std::vector<FixedDrive>& drives,
 }
 
 ItemCatalogue::ItemCatalogue(MountTable& mounts, SettingsStore& store, NewDriveLetters newLetters)
-    : mounts_(mounts), store_(store), newLetters_(newLetters) {
-    readDrives();
-}
+    : mounts_(mounts), store_(store), newLetters_(newLetters) {}
 
 bool ItemCatalogue::readDrives() {
     auto drives = listFixedDrives(mounts_, store_, newLetters_);

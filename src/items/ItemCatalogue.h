@@ -63,11 +63,11 @@ std::vector<CatalogueItem> existingItems(const std::vector<FixedDrive>& drives,
 
 class ItemCatalogue {
 public:
-    // Reads the drive list at once.
+    // The drive list is empty until read.
     ItemCatalogue(MountTable& mounts, SettingsStore& store,
                   NewDriveLetters newLetters = NewDriveLetters::Stored);
 
-    // Reads the mount table again; an unreadable one keeps the list and answers false.
+    // Reads the mount table; an unreadable one keeps the list and answers false.
     bool readDrives();
     const std::vector<FixedDrive>& drives() const { return drives_; }
     std::vector<CatalogueItem> items(const ItemPresence& presence) const {

@@ -110,10 +110,10 @@ bool itemShown(int index, bool showFlag, bool batteryPresentNow) {
     return showFlag && (index != kBatteryStatus || batteryPresentNow);
 }
 
-bool violatesLevel(int index, int figure, int level, bool batteryAvailable) {
+bool violatesLevel(ItemId id, int figure, int level, bool batteryAvailable) {
     if (level <= 0)
         return false;
-    if (index == kBatteryStatus)
+    if (id == ItemId::fixed(kBatteryStatus))
         return batteryAvailable && figure < level;
     return figure > level;
 }

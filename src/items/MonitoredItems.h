@@ -4,6 +4,7 @@
 // captions for the monitor window, the popup (19 characters) and an alert (24).
 
 #include "core/SettingKeys.h"
+#include "items/ItemId.h"
 #include "metrics/BatteryReading.h"
 #include "metrics/ExtraReadings.h"
 #include "metrics/MetricFigures.h"
@@ -64,7 +65,7 @@ bool itemExists(int index, int windowsVersionIndex, bool batteryPresent);
 bool itemShown(int index, bool showFlag, bool batteryPresentNow);
 // Levels above 0 are checked: the battery (when present at start-up) violates below its
 // level, every other item above it.
-bool violatesLevel(int index, int figure, int level, bool batteryAvailable);
+bool violatesLevel(ItemId id, int figure, int level, bool batteryAvailable);
 // The CPU temperature only where a sensor is present.
 bool extraItemExists(int extra, bool temperatureSensorPresent);
 // Show rule of the items after the drives: the flag, where the item exists.

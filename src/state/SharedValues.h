@@ -3,6 +3,7 @@
 // the system's family, the monitored items' show flags and levels, the translucency and
 // the synchronisation interval.
 
+#include "items/ItemId.h"
 #include "metrics/CMemState.h"
 
 #include <array>
@@ -25,6 +26,17 @@ struct SharedValues {
     // The items after the drives (ExtraItem order).
     std::array<bool, 3> extraShowFlags{};
     std::array<std::int16_t, 3> extraLevels{};
+
+    bool showFlag(ItemId id) const {
+        return id.kind == ItemKind::Fixed   ? showFlags[static_cast<std::size_t>(id.ordinal)]
+               : id.kind == ItemKind::Drive ? driveShowFlags[static_cast<std::size_t>(id.ordinal)]
+                                            : extraShowFlags[static_cast<std::size_t>(id.ordinal)];
+    }
+    std::int16_t level(ItemId id) const {
+        return id.kind == ItemKind::Fixed   ? levels[static_cast<std::size_t>(id.ordinal)]
+               : id.kind == ItemKind::Drive ? driveLevels[static_cast<std::size_t>(id.ordinal)]
+                                            : extraLevels[static_cast<std::size_t>(id.ordinal)];
+    }
     std::int16_t syncDays = 0;
     bool transparent = false;
     std::int16_t transparentLevel = 0;

@@ -90,6 +90,8 @@ TEST(ItemCatalogue, OwnsTheDriveListAndKeepsItWhenTheMountTableCannotBeRead) {
     FakeMountTable mounts;
     mounts.filesystems = std::vector<LocalFilesystem>{{"UUID=a", "/mnt/a"}, {"UUID=b", "/mnt/b"}};
     ItemCatalogue catalogue(mounts, store);
+    EXPECT_TRUE(catalogue.drives().empty()) << "until read";
+    ASSERT_TRUE(catalogue.readDrives());
     ASSERT_EQ(catalogue.drives(), (std::vector<FixedDrive>{{'D', "/mnt/a"}, {'E', "/mnt/b"}}));
     mounts.filesystems = std::nullopt;
     EXPECT_FALSE(catalogue.readDrives());
@@ -104,10 +106,12 @@ TEST(ItemCatalogue, AReportingCatalogueStoresNoLetter) {
     MemorySettingsStore store;
     FakeMountTable mounts;
     mounts.filesystems = std::vector<LocalFilesystem>{{"UUID=a", "/mnt/a"}};
-    const ItemCatalogue reporting(mounts, store, NewDriveLetters::NotStored);
+    ItemCatalogue reporting(mounts, store, NewDriveLetters::NotStored);
+    reporting.readDrives();
     EXPECT_EQ(reporting.drives(), (std::vector<FixedDrive>{{'D', "/mnt/a"}}));
     EXPECT_FALSE(store.read(kApplicationName, kDriveLetterSection, "D"));
-    const ItemCatalogue program(mounts, store);
+    ItemCatalogue program(mounts, store);
+    program.readDrives();
     EXPECT_EQ(store.read(kApplicationName, kDriveLetterSection, "D"), "UUID=a");
 }
 
