@@ -51,8 +51,12 @@ protected:
         display->load();
     }
     std::vector<std::int16_t> fixedRows() const {
-        const auto& map = display->rowMap();
-        return {map.begin(), map.begin() + 8};
+        std::vector<std::int16_t> map(8, Display::kNoRow);
+        const auto rows = display->rows();
+        for (std::size_t row = 0; row < rows.size(); ++row)
+            if (rows[row].kind == ItemKind::Fixed)
+                map[static_cast<std::size_t>(rows[row].ordinal)] = static_cast<std::int16_t>(row);
+        return map;
     }
     // Rests the pointer on a row's bar until its balloon delay has passed.
     void restOnBar(int row) {
@@ -142,7 +146,8 @@ TEST_F(DisplayTest, FurtherDrivesGetRowsAfterTheFixedItemsWhenShown) {
     addDrive('E', "/srv", 10, 5);
     shared.driveShowFlags['E' - 'D'] = false;
     load();
-    EXPECT_EQ(display->rowMap(), (std::vector<std::int16_t>{0, N, N, N, N, N, N, N, 1, N}));
+    EXPECT_EQ(display->rows(),
+              (std::vector<ItemId>{ItemId::fixed(kCpuActivity), *ItemId::drive('D')}));
     EXPECT_EQ(view.rows[1].caption, "D: drive disk usage:");
     EXPECT_EQ(view.rows[1].value, 75);
 }
@@ -521,13 +526,14 @@ TEST_F(DisplayTest, AMountedDriveAddsARowAtTheBottomAndAnUnmountedOneRemovesIt) 
     EXPECT_EQ(view.rows[1].value, 75);
     EXPECT_EQ(view.rows[1].bar.top, 120 + 270);
     EXPECT_EQ(view.window.height, oneRow + 270);
-    EXPECT_EQ(display->rowMap(), (std::vector<std::int16_t>{0, N, N, N, N, N, N, N, 1}));
+    EXPECT_EQ(display->rows(),
+              (std::vector<ItemId>{ItemId::fixed(kCpuActivity), *ItemId::drive('D')}));
 
     mounts.filesystems->clear();
     mountChanges.announce();
     EXPECT_EQ(view.rows.size(), 1u);
     EXPECT_EQ(view.window.height, oneRow);
-    EXPECT_EQ(display->rowMap().size(), 8u);
+    EXPECT_EQ(display->rows(), (std::vector<ItemId>{ItemId::fixed(kCpuActivity)}));
 }
 
 TEST_F(DisplayTest, TheLastDriveRowStaysUntilTheWindowUnloads) {
@@ -674,7 +680,10 @@ TEST_F(DisplayExtraItemsTest, RowsAfterTheDrivesWithTheirFigureAndUnitOnTheBar) 
     ASSERT_EQ(view.rows.size(), 4u);
     EXPECT_EQ(view.rows[2].caption, "Network received:");
     EXPECT_EQ(view.rows[3].caption, "CPU temperature:");
-    EXPECT_EQ(display->extraRows(), (std::array<std::int16_t, 3>{2, N, 3}));
+    EXPECT_EQ(
+        display->rows(),
+        (std::vector<ItemId>{ItemId::fixed(kCpuActivity), *ItemId::drive('D'),
+                             ItemId::further(kNetworkReceived), ItemId::further(kCpuTemperature)}));
     EXPECT_EQ(view.rows[2].value, -1) << "no rate before a second reading";
     EXPECT_EQ(view.rows[3].value, 54);
     EXPECT_EQ(view.rows[3].text, "54 °C");
@@ -710,14 +719,19 @@ TEST_F(DisplayExtraItemsTest, ADriveChangeMovesTheRowsAfterTheDrives) {
     EXPECT_EQ(view.rows[2].caption, "Network sent:");
     EXPECT_EQ(view.rows[3].caption, "CPU temperature:");
     EXPECT_EQ(view.rows[3].text, "54 °C");
-    EXPECT_EQ(display->extraRows(), (std::array<std::int16_t, 3>{N, 2, 3}));
+    EXPECT_EQ(
+        display->rows(),
+        (std::vector<ItemId>{ItemId::fixed(kCpuActivity), *ItemId::drive('D'),
+                             ItemId::further(kNetworkSent), ItemId::further(kCpuTemperature)}));
 
     mounts.filesystems->clear();
     mountChanges.announce();
     ASSERT_EQ(view.rows.size(), 3u);
     EXPECT_EQ(view.rows[1].caption, "Network sent:");
     EXPECT_EQ(view.rows[2].caption, "CPU temperature:");
-    EXPECT_EQ(display->extraRows(), (std::array<std::int16_t, 3>{N, 1, 2}));
+    EXPECT_EQ(display->rows(),
+              (std::vector<ItemId>{ItemId::fixed(kCpuActivity), ItemId::further(kNetworkSent),
+                                   ItemId::further(kCpuTemperature)}));
 }
 
 TEST_F(DisplayExtraItemsTest, BalloonsNameTheInterfacesAndTheSensor) {
@@ -746,7 +760,8 @@ TEST_F(DisplayExtraItemsTest, HistoryKeepsTenMinutesAndTheBalloonChartsTwo) {
     showExtra(kCpuTemperature);
     load();
     scheduler.advance(900 * 1000);
-    EXPECT_EQ(display->history(kPhysicalMemory, 100000).size(), Display::kHistoryPoints);
+    EXPECT_EQ(display->history(ItemId::fixed(kPhysicalMemory), 100000).size(),
+              Display::kHistoryPoints);
     EXPECT_EQ(Display::kHistoryPoints, 667u);
     EXPECT_EQ(Display::kChartPoints, 134u);
 
@@ -755,7 +770,7 @@ TEST_F(DisplayExtraItemsTest, HistoryKeepsTenMinutesAndTheBalloonChartsTwo) {
     scheduler.advance(900);
     memory.wide->memoryLoad = 40;
     scheduler.advance(900);
-    const std::vector<HistoryPoint> last = display->history(kPhysicalMemory, 3);
+    const std::vector<HistoryPoint> last = display->history(ItemId::fixed(kPhysicalMemory), 3);
     EXPECT_EQ(last, (std::vector<HistoryPoint>{{40, 40}, {55, 55}, {40, 40}}));
 
     restOnBar(0);
@@ -794,7 +809,8 @@ TEST_F(DisplayExtraItemsTest, TheOpenBalloonsChartGrowsInPlace) {
     EXPECT_EQ(display->balloonId(), id);
     const std::size_t after = balloons.shown.at(id).chart->percents.size();
     EXPECT_GT(after, before);
-    EXPECT_EQ(after, display->history(kPhysicalMemory, Display::kChartPoints).size());
+    EXPECT_EQ(after,
+              display->history(ItemId::fixed(kPhysicalMemory), Display::kChartPoints).size());
 }
 
 } // namespace
