@@ -32,6 +32,17 @@ struct SharedValues {
                : id.kind == ItemKind::Drive ? driveShowFlags[static_cast<std::size_t>(id.ordinal)]
                                             : extraShowFlags[static_cast<std::size_t>(id.ordinal)];
     }
+    void setShowFlag(ItemId id, bool shown) {
+        (id.kind == ItemKind::Fixed   ? showFlags[static_cast<std::size_t>(id.ordinal)]
+         : id.kind == ItemKind::Drive ? driveShowFlags[static_cast<std::size_t>(id.ordinal)]
+                                      : extraShowFlags[static_cast<std::size_t>(id.ordinal)]) =
+            shown;
+    }
+    void setLevel(ItemId id, std::int16_t level) {
+        (id.kind == ItemKind::Fixed   ? levels[static_cast<std::size_t>(id.ordinal)]
+         : id.kind == ItemKind::Drive ? driveLevels[static_cast<std::size_t>(id.ordinal)]
+                                      : extraLevels[static_cast<std::size_t>(id.ordinal)]) = level;
+    }
     std::int16_t level(ItemId id) const {
         return id.kind == ItemKind::Fixed   ? levels[static_cast<std::size_t>(id.ordinal)]
                : id.kind == ItemKind::Drive ? driveLevels[static_cast<std::size_t>(id.ordinal)]
