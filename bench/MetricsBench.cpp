@@ -3,9 +3,9 @@
 // processes and threads, and one reading of the network counters and of the CPU
 // temperature.
 
+#include "items/FixedDrives.h"
 #include "metrics/CpuUsageNT.h"
 #include "metrics/ExtraReadings.h"
-#include "metrics/FixedDrives.h"
 #include "metrics/MetricFigures.h"
 #include "metrics/SystemSnapshot.h"
 #include "platform/fake/MemorySettingsStore.h"

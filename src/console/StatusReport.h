@@ -2,9 +2,9 @@
 // The figure of every item that exists on this machine, in index order: for scripts,
 // status bars and quick checks from the command line, as popup lines or as JSON.
 
+#include "items/FixedDrives.h"
 #include "items/ItemCatalogue.h"
 #include "items/ItemSampler.h"
-#include "metrics/FixedDrives.h"
 
 #include <string>
 #include <vector>

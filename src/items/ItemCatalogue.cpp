@@ -107,7 +107,7 @@ std::vector<CatalogueItem> existingItems(const std::vector<FixedDrive>& drives,
                                          const ItemPresence& presence) {
     std::vector<CatalogueItem> items;
     for (int index = 0; index < static_cast<int>(fixedItems().size()); ++index)
-        if (itemExists(index, presence.windowsVersionIndex, presence.battery))
+        if (itemExists(ItemId::fixed(index), presence.windowsVersionIndex, presence.battery))
             items.push_back(describeItem(ItemId::fixed(index)));
     for (const FixedDrive& drive : drives)
         if (const auto id = ItemId::drive(drive.letter))

@@ -6,10 +6,10 @@
 
 #include "core/SettingKeys.h"
 #include "items/BarColours.h"
+#include "items/FixedDrives.h"
 #include "items/ItemId.h"
 #include "items/MonitoredItems.h"
 #include "metrics/BatteryReading.h"
-#include "metrics/FixedDrives.h"
 #include "platform/MountTable.h"
 #include "platform/SettingsStore.h"
 

@@ -39,14 +39,16 @@ void ItemChoices::save(Settings& settings, ItemId id) const {
     settings.writeInteger(*item.levelKey, level(id));
 }
 
-bool ItemChoices::anyShown() const {
-    return std::any_of(choices_.begin(), choices_.end(),
-                       [](const auto& entry) { return entry.second.shown; });
+bool ItemChoices::anyShown(std::optional<ItemKind> kind) const {
+    return std::any_of(choices_.begin(), choices_.end(), [&](const auto& entry) {
+        return (!kind || entry.first.kind == *kind) && entry.second.shown;
+    });
 }
 
-bool ItemChoices::anyLevel() const {
-    return std::any_of(choices_.begin(), choices_.end(),
-                       [](const auto& entry) { return entry.second.level >= 1; });
+bool ItemChoices::anyLevel(std::optional<ItemKind> kind) const {
+    return std::any_of(choices_.begin(), choices_.end(), [&](const auto& entry) {
+        return (!kind || entry.first.kind == *kind) && entry.second.level >= 1;
+    });
 }
 
 } // namespace korvane

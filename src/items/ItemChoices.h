@@ -2,12 +2,13 @@
 // The user's choices for each item: shown or not, and its level (0 = not checked),
 // loaded from and saved to the items' own keys.
 
+#include "items/FixedDrives.h"
 #include "items/ItemId.h"
-#include "metrics/FixedDrives.h"
 #include "settings/Settings.h"
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace korvane {
@@ -25,8 +26,9 @@ public:
     // One item's choices, the flag as "1"/"0".
     void save(Settings& settings, ItemId id) const;
 
-    bool anyShown() const;
-    bool anyLevel() const; // any level of 1 or more
+    // Of any item, or of the items of one kind.
+    bool anyShown(std::optional<ItemKind> kind = std::nullopt) const;
+    bool anyLevel(std::optional<ItemKind> kind = std::nullopt) const; // a level of 1 or more
 
 private:
     struct Choice {

@@ -55,9 +55,9 @@ void Display::load() {
     sampler_.setCpu(cpu_.get());
     catalogue_.readDrives();
     const bool batteryNow = readBattery(context_.system.power.read()).present;
-    for (CatalogueItem& item : catalogue_.items({context_.shared.windowsVersionIndex, batteryNow,
-                                                 context_.system.temperature.present()})) {
-        if (!context_.shared.showFlag(item.id))
+    for (CatalogueItem& item : catalogue_.items(
+             {context_.shared.windowsVersionIndex, true, context_.system.temperature.present()})) {
+        if (!itemShown(item.id, context_.shared.choices.shown(item.id), batteryNow))
             continue;
         addRow(item.captions.monitor, item.colours);
         if (item.id.kind != ItemKind::Fixed)
@@ -219,7 +219,7 @@ void Display::driveChange() {
             tail.push_back(std::move(item));
     std::vector<CatalogueItem> drives;
     for (CatalogueItem& item : catalogue_.items({}))
-        if (item.id.kind == ItemKind::Drive && context_.shared.showFlag(item.id))
+        if (item.id.kind == ItemKind::Drive && context_.shared.choices.shown(item.id))
             drives.push_back(std::move(item));
     tail.insert(tail.begin(), drives.begin(), drives.end());
 
@@ -333,10 +333,16 @@ std::optional<BalloonText> Display::balloonFor(const CatalogueItem& item, int ro
         return driveBalloon(std::string(1, item.driveLetter) + ":",
                             system.disks.read(item.mountPoint));
     if (item.id.kind == ItemKind::Further) {
-        if (item.unit == ItemUnit::Celsius)
+        switch (item.id.ordinal) {
+        case kNetworkReceived:
+        case kNetworkSent:
+            return networkBalloon(item.statusName, extras_.network(),
+                                  item.id == ItemId::further(kNetworkReceived));
+        case kCpuTemperature:
             return temperatureBalloon(extras_.temperature());
-        return networkBalloon(item.statusName, extras_.network(),
-                              item.id == ItemId::further(kNetworkReceived));
+        default:
+            return std::nullopt;
+        }
     }
     switch (item.id.ordinal) {
     case kCpuActivity:

@@ -57,13 +57,13 @@ std::string Popup::buildText() {
     std::vector<CatalogueItem> shown;
     for (CatalogueItem& item : catalogue_.items(
              {shared.windowsVersionIndex, true, context_.system.temperature.present()}))
-        if (shared.showFlag(item.id))
+        if (shared.choices.shown(item.id))
             shown.push_back(std::move(item));
     const auto readings = sampler_.read(shown);
     const BatteryReading& battery = sampler_.battery();
     std::string text;
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        if (shown[i].id == ItemId::fixed(kBatteryStatus) && !battery.present)
+        if (!itemShown(shown[i].id, true, battery.present))
             continue;
         if (!text.empty())
             text += kLineBreak;

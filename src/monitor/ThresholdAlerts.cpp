@@ -56,7 +56,7 @@ void ThresholdAlerts::buildAlertText() {
     catalogue_.readDrives();
     std::vector<CatalogueItem> checked;
     for (CatalogueItem& item : catalogue_.items({shared.windowsVersionIndex, true, true}))
-        if (shared.level(item.id) > 0 &&
+        if (shared.choices.level(item.id) > 0 &&
             (item.id != ItemId::fixed(kBatteryStatus) || shared.batteryAvailable))
             checked.push_back(std::move(item));
     sampler_.setCpu(context_.state.cpu.get());
@@ -65,7 +65,7 @@ void ThresholdAlerts::buildAlertText() {
         const ItemReading& reading = readings[i];
         if (reading.id == ItemId::fixed(kBatteryStatus) && reading.current)
             shared.batteryPercent = static_cast<std::uint8_t>(*reading.percent);
-        addIfViolating(checked[i], reading, shared.level(reading.id));
+        addIfViolating(checked[i], reading, shared.choices.level(reading.id));
     }
 }
 

@@ -41,7 +41,7 @@ ItemsTab::ItemsTab(OptionsView& view, const OptionsContext& context, ApplyButton
 ItemsTab::~ItemsTab() = default;
 
 bool ItemsTab::resourceItemsExist() const {
-    return itemExists(kSystemResources, context_.shared.windowsVersionIndex, true);
+    return itemExists(ItemId::fixed(kSystemResources), context_.shared.windowsVersionIndex, true);
 }
 
 void ItemsTab::startSampler() {
@@ -150,8 +150,8 @@ void ItemsTab::loadCurrentOptions() {
         const int row = static_cast<int>(index);
         if (retired(row))
             continue;
-        itemClick(row, shared.showFlag(rows_[index].id));
-        view_.threshold(row).setValue(shared.level(rows_[index].id));
+        itemClick(row, shared.choices.shown(rows_[index].id));
+        view_.threshold(row).setValue(shared.choices.level(rows_[index].id));
     }
 }
 
@@ -244,7 +244,7 @@ void ItemsTab::save() {
     for (int row = 0; row < kFixedRows; ++row)
         quietly("show flag", [&] {
             const ItemId id = rows_[static_cast<std::size_t>(row)].id;
-            shared.setShowFlag(id, items_[row]);
+            shared.choices.setShown(id, items_[row]);
             settings.writeFlag(*rows_[static_cast<std::size_t>(row)].showKey, items_[row]);
         });
     for (int row = 0; row <= lastRow_ && row < static_cast<int>(rows_.size()); ++row)
@@ -252,14 +252,14 @@ void ItemsTab::save() {
             const CatalogueItem& item = rows_[static_cast<std::size_t>(row)];
             const bool further = item.id.kind != ItemKind::Fixed;
             if (further) {
-                shared.setShowFlag(item.id, items_[row]);
+                shared.choices.setShown(item.id, items_[row]);
                 settings.writeFlag(*item.showKey, items_[row]);
                 if (items_[row])
                     entries.setEnabled(MenuEntry::mnuDisplay, true);
             }
-            shared.setLevel(item.id, static_cast<std::int16_t>(thresholdValue(row)));
-            settings.writeInteger(*item.levelKey, shared.level(item.id));
-            if (further && shared.level(item.id) != 0)
+            shared.choices.setLevel(item.id, static_cast<std::int16_t>(thresholdValue(row)));
+            settings.writeInteger(*item.levelKey, shared.choices.level(item.id));
+            if (further && shared.choices.level(item.id) != 0)
                 entries.setEnabled(MenuEntry::mnuMonitor, true);
         });
 }

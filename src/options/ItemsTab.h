@@ -3,11 +3,11 @@
 // threshold field), the fixed rows first, then one per further drive, then the items
 // measured in units (network, temperature).
 
+#include "items/FixedDrives.h"
 #include "items/ItemCatalogue.h"
 #include "items/ItemSampler.h"
 #include "metrics/CpuSampler.h"
 #include "metrics/ExtraReadings.h"
-#include "metrics/FixedDrives.h"
 #include "options/ApplyButton.h"
 #include "options/OptionsContext.h"
 #include "options/OptionsView.h"

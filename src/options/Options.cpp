@@ -209,13 +209,9 @@ void Options::save() {
     timeSync_.save();
     const SharedValues& shared = context_.shared;
     if (!entries.enabled(MenuEntry::mnuDisplay))
-        entries.setEnabled(MenuEntry::mnuDisplay,
-                           std::find(shared.showFlags.begin(), shared.showFlags.end(), true) !=
-                               shared.showFlags.end());
+        entries.setEnabled(MenuEntry::mnuDisplay, shared.choices.anyShown(ItemKind::Fixed));
     if (!entries.enabled(MenuEntry::mnuMonitor))
-        entries.setEnabled(MenuEntry::mnuMonitor,
-                           std::any_of(shared.levels.begin(), shared.levels.end(),
-                                       [](std::int16_t level) { return level >= 1; }));
+        entries.setEnabled(MenuEntry::mnuMonitor, shared.choices.anyLevel(ItemKind::Fixed));
     quietly("threshold monitoring", [&] {
         if (entries.enabled(MenuEntry::mnuMonitor))
             entries.setChecked(MenuEntry::mnuMonitor,

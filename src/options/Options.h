@@ -5,8 +5,8 @@
 // Cancel prompt's "Yes" save every tab together; Escape and closing leave the settings
 // as they were. At most one exists; "Define Main Options" is disabled while it does.
 
+#include "items/FixedDrives.h"
 #include "items/ItemCatalogue.h"
-#include "metrics/FixedDrives.h"
 #include "options/ApplyButton.h"
 #include "options/GeneralTab.h"
 #include "options/ItemsTab.h"

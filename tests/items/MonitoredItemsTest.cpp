@@ -97,20 +97,20 @@ TEST(MonitoredItems, ViolationIsStrictlyAboveTheLevelAndForTheBatteryStrictlyBel
 
 TEST(MonitoredItems, ResourceItemsExistOnWindows95And98AndTheBatteryWhenPresent) {
     for (const int index : {kSystemResources, kGdiResources, kUserResources}) {
-        EXPECT_TRUE(itemExists(index, 3, false));
-        EXPECT_TRUE(itemExists(index, 4, false));
-        EXPECT_FALSE(itemExists(index, 0, true));
-        EXPECT_FALSE(itemExists(index, 2, true));
+        EXPECT_TRUE(itemExists(ItemId::fixed(index), 3, false));
+        EXPECT_TRUE(itemExists(ItemId::fixed(index), 4, false));
+        EXPECT_FALSE(itemExists(ItemId::fixed(index), 0, true));
+        EXPECT_FALSE(itemExists(ItemId::fixed(index), 2, true));
     }
-    EXPECT_FALSE(itemExists(kBatteryStatus, 4, false));
-    EXPECT_TRUE(itemExists(kBatteryStatus, 0, true));
-    EXPECT_TRUE(itemExists(kCpuActivity, 0, false));
-    EXPECT_TRUE(itemExists(kFirstFurtherDrive, 0, false));
+    EXPECT_FALSE(itemExists(ItemId::fixed(kBatteryStatus), 4, false));
+    EXPECT_TRUE(itemExists(ItemId::fixed(kBatteryStatus), 0, true));
+    EXPECT_TRUE(itemExists(ItemId::fixed(kCpuActivity), 0, false));
+    EXPECT_TRUE(itemExists(*ItemId::drive('D'), 0, false));
 
-    EXPECT_TRUE(itemShown(kCpuActivity, true, false));
-    EXPECT_FALSE(itemShown(kCpuActivity, false, true));
-    EXPECT_FALSE(itemShown(kBatteryStatus, true, false));
-    EXPECT_TRUE(itemShown(kBatteryStatus, true, true));
+    EXPECT_TRUE(itemShown(ItemId::fixed(kCpuActivity), true, false));
+    EXPECT_FALSE(itemShown(ItemId::fixed(kCpuActivity), false, true));
+    EXPECT_FALSE(itemShown(ItemId::fixed(kBatteryStatus), true, false));
+    EXPECT_TRUE(itemShown(ItemId::fixed(kBatteryStatus), true, true));
 }
 
 } // namespace

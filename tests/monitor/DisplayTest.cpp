@@ -38,12 +38,12 @@ protected:
             MemoryStatus{40, 1024ull << 20, 600ull << 20, 0, 0, 2048ull << 20, 1536ull << 20};
         disks.drives["/"] = {100 * kGiB, 25 * kGiB};
     }
-    void show(int index) { shared.showFlags[index] = true; }
+    void show(int index) { shared.choices.setShown(ItemId::fixed(index), true); }
     void addDrive(char letter, std::string mountPoint, std::uint64_t totalGiB,
                   std::uint64_t freeGiB) {
         mounts.filesystems->push_back({mountPoint + "-id", mountPoint});
         disks.drives[mountPoint] = {totalGiB * kGiB, freeGiB * kGiB};
-        shared.driveShowFlags[letter - 'D'] = true;
+        shared.choices.setShown(*ItemId::drive(letter), true);
     }
     void load() {
         display = std::make_unique<Display>(
@@ -111,7 +111,7 @@ TEST_F(DisplayTest, RowsFollowTheShownItemsInIndexOrder) {
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
-        shared.showFlags = {};
+        shared.choices = {};
         view.rows.clear();
         for (int index : c.shown)
             show(index);
@@ -144,7 +144,7 @@ TEST_F(DisplayTest, FurtherDrivesGetRowsAfterTheFixedItemsWhenShown) {
     show(kCpuActivity);
     addDrive('D', "/home", 200, 50);
     addDrive('E', "/srv", 10, 5);
-    shared.driveShowFlags['E' - 'D'] = false;
+    shared.choices.setShown(*ItemId::drive('E'), false);
     load();
     EXPECT_EQ(display->rows(),
               (std::vector<ItemId>{ItemId::fixed(kCpuActivity), *ItemId::drive('D')}));
@@ -388,7 +388,7 @@ TEST_F(DisplayTest, BalloonContentsByItem) {
     };
     for (const ItemBalloonCase& c : cases) {
         SCOPED_TRACE(c.name);
-        shared.showFlags = {};
+        shared.choices = {};
         show(c.item);
         power.status = c.power;
         resources.levels[0] = 80;
@@ -514,7 +514,7 @@ TEST_F(DisplayTest, TranslucencyOffOrTheTrayToggle) {
 
 TEST_F(DisplayTest, AMountedDriveAddsARowAtTheBottomAndAnUnmountedOneRemovesIt) {
     show(kCpuActivity);
-    shared.driveShowFlags['E' - 'D'] = true;
+    shared.choices.setShown(*ItemId::drive('E'), true);
     load();
     ASSERT_EQ(mountChanges.watching, 1);
     const double oneRow = view.window.height;
@@ -570,7 +570,7 @@ TEST_F(DisplayTest, ADriveChangeClosesTheBalloonOfARowThatMoved) {
     for (const RemapCase& c : cases) {
         SCOPED_TRACE(c.name);
         mounts.filesystems->clear();
-        shared.driveShowFlags = {};
+        shared.choices = {};
         show(kCpuActivity);
         if (!c.mountD)
             addDrive('D', "/media/usb", 64, 16);
@@ -584,7 +584,7 @@ TEST_F(DisplayTest, ADriveChangeClosesTheBalloonOfARowThatMoved) {
             mounts.filesystems->insert(mounts.filesystems->begin(),
                                        {"/media/usb-id", "/media/usb"});
             disks.drives["/media/usb"] = {64 * kGiB, 16 * kGiB};
-            shared.driveShowFlags[0] = true;
+            shared.choices.setShown(*ItemId::drive('D'), true);
         } else {
             mounts.filesystems->erase(mounts.filesystems->begin());
         }
@@ -668,7 +668,7 @@ protected:
     }
     // What the next refresh's reading of the counters finds received on top.
     void receive(std::uint64_t bytes) { network.sample->interfaces[0].receivedBytes += bytes; }
-    void showExtra(int extra) { shared.extraShowFlags[extra] = true; }
+    void showExtra(int extra) { shared.choices.setShown(ItemId::further(extra), true); }
 };
 
 TEST_F(DisplayExtraItemsTest, RowsAfterTheDrivesWithTheirFigureAndUnitOnTheBar) {
