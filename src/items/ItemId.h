@@ -3,6 +3,8 @@
 // letter, or one of the items after the drives (ExtraItem). The only place that turns a
 // drive letter into a slot and back.
 
+#include "core/SettingKeys.h"
+
 #include <compare>
 #include <optional>
 
@@ -11,8 +13,8 @@ namespace korvane {
 enum class ItemKind { Fixed, Drive, Further };
 
 struct ItemId {
-    static constexpr char kFirstDriveLetter = 'D';
-    static constexpr int kDriveSlots = 23; // D to Z
+    static constexpr char kFirstDriveLetter = korvane::kFirstDriveLetter;
+    static constexpr int kDriveSlots = kLastDriveLetter - kFirstDriveLetter + 1;
 
     ItemKind kind = ItemKind::Fixed;
     int ordinal = 0; // the ItemIndex, the letter's slot (D is 0) or the ExtraItem
