@@ -190,18 +190,20 @@ void ItemsTab::thresholdStep(int row, bool up) {
 // A figure that cannot be read leaves the bar as it was.
 void ItemsTab::refreshBars() {
     std::vector<CatalogueItem> read;
-    for (int row = 0; row < static_cast<int>(rows_.size()); ++row)
-        if (!retired(row) && (cpu_ || rows_[row].id != ItemId::fixed(kCpuActivity)))
-            read.push_back(rows_[static_cast<std::size_t>(row)]);
+    std::vector<int> rowOf; // by reading
+    for (int row = 0; row < static_cast<int>(rows_.size()); ++row) {
+        const CatalogueItem& item = rows_[static_cast<std::size_t>(row)];
+        if (retired(row) || (!cpu_ && item.id == ItemId::fixed(kCpuActivity)))
+            continue;
+        read.push_back(item);
+        rowOf.push_back(row);
+    }
     std::vector<ItemReading> readings;
     quietly("figures", [&] { readings = sampler_.read(read); });
     const BatteryReading& battery = sampler_.battery();
     for (std::size_t i = 0; i < readings.size(); ++i) {
         const ItemReading& reading = readings[i];
-        const auto row = static_cast<int>(
-            std::find_if(rows_.begin(), rows_.end(),
-                         [&](const CatalogueItem& item) { return item.id == reading.id; }) -
-            rows_.begin());
+        const int row = rowOf[i];
         if (reading.id == kBattery) {
             if (!battery.present) {
                 view_.setItemCaption(row, "Battery (none):");
