@@ -100,7 +100,7 @@ CatalogueItem describeItem(ItemId id, const std::string& mountPoint) {
 }
 
 ItemCaptions captionsOf(const CatalogueItem& item, ChargeState battery) {
-    return item.id.is(ItemKind::Fixed, kBatteryStatus) ? batteryCaptions(battery) : item.captions;
+    return item.id == ItemId::fixed(kBatteryStatus) ? batteryCaptions(battery) : item.captions;
 }
 
 std::vector<CatalogueItem> existingItems(const std::vector<FixedDrive>& drives,

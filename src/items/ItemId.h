@@ -30,7 +30,6 @@ struct ItemId {
         return ItemId{ItemKind::Drive, slot};
     }
     constexpr char driveLetter() const { return static_cast<char>(kFirstDriveLetter + ordinal); }
-    constexpr bool is(ItemKind k, int o) const { return kind == k && ordinal == o; }
 
     // Fixed items first, then the drives by letter, then the items after them.
     constexpr auto operator<=>(const ItemId&) const = default;
