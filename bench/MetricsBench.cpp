@@ -3,11 +3,10 @@
 // processes and threads, and one reading of the network counters and of the CPU
 // temperature.
 
+#include "items/ItemCatalogue.h"
+#include "items/ItemSampler.h"
 #include "metrics/CpuUsageNT.h"
 #include "metrics/ExtraReadings.h"
-#include "metrics/FixedDrives.h"
-#include "metrics/MetricFigures.h"
-#include "metrics/SystemSnapshot.h"
 #include "platform/fake/MemorySettingsStore.h"
 #include "platform/linux/LinuxClock.h"
 #include "platform/linux/LinuxCpuCounters.h"
@@ -18,6 +17,7 @@
 #include "platform/linux/LinuxPowerStatus.h"
 #include "platform/linux/LinuxProcessTable.h"
 #include "platform/linux/LinuxTemperatureSensor.h"
+#include "platform/linux/UnavailableReadings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -62,23 +62,23 @@ private:
     std::filesystem::path root_;
 };
 
-// The readers of one full refresh as the monitor window does it, bar the extra items.
+// The readers of one full refresh as the monitor window does it: the CPU, both memory
+// items, the battery, the root filesystem and every further drive, and with `sensorRoot`
+// the network and temperature items too.
 struct RefreshReaders {
-    explicit RefreshReaders(const std::filesystem::path& root)
+    explicit RefreshReaders(const std::filesystem::path& root,
+                            const std::filesystem::path& sensorRoot = {})
         : counters(root, clock, ::sysconf(_SC_CLK_TCK)), cpu(counters), memory(root), power(root),
-          mounts(root),
-          drives(listFixedDrives(mounts, letters).value_or(std::vector<FixedDrive>{})) {
+          mounts(root), network(root, clock), sensor(sensorRoot.empty() ? root : sensorRoot),
+          catalogue(mounts, letters) {
         cpu.Initialize();
+        catalogue.readDrives();
+        for (CatalogueItem& item : catalogue.items({0, true, true}))
+            if (item.id.kind != ItemKind::Further || !sensorRoot.empty())
+                items.push_back(std::move(item));
     }
 
-    // Snapshot, CPU query, and the usage of the root filesystem and every further drive.
-    void refresh() {
-        refreshSnapshot(snapshot, memory, power);
-        benchmark::DoNotOptimize(cpu.Query());
-        benchmark::DoNotOptimize(driveUsage(disks, "/"));
-        for (const auto& drive : drives)
-            benchmark::DoNotOptimize(driveUsage(disks, drive.mountPoint));
-    }
+    void refresh() { benchmark::DoNotOptimize(sampler.read(items)); }
 
     LinuxClock clock;
     LinuxCpuCounters counters;
@@ -86,35 +86,33 @@ struct RefreshReaders {
     LinuxMemoryStatus memory;
     LinuxPowerStatus power;
     LinuxDiskSpace disks;
+    LinuxResourceMeter resources;
     MemorySettingsStore letters;
     LinuxMountTable mounts;
-    std::vector<FixedDrive> drives;
-    SystemSnapshot snapshot;
+    LinuxNetworkCounters network;
+    LinuxTemperatureSensor sensor;
+    ExtraReadings extras{network, sensor};
+    ItemCatalogue catalogue;
+    ItemSampler sampler{{&cpu, memory, power, disks, resources, extras}};
+    std::vector<CatalogueItem> items;
 };
 
 void BM_FullRefresh(benchmark::State& state) {
     RefreshReaders readers("/");
     for (auto _ : state)
         readers.refresh();
-    state.counters["further_drives"] = static_cast<double>(readers.drives.size());
+    state.counters["further_drives"] = static_cast<double>(readers.catalogue.drives().size());
 }
 BENCHMARK(BM_FullRefresh)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // The same with network received and sent and the CPU temperature shown.
 void BM_FullRefreshWithNewItems(benchmark::State& state) {
-    RefreshReaders readers("/");
     const CoretempFixture coretemp;
-    LinuxNetworkCounters network("/", readers.clock);
-    LinuxTemperatureSensor sensor(coretemp.root());
-    if (!sensor.present())
+    RefreshReaders readers("/", coretemp.root());
+    if (!readers.sensor.present())
         state.SkipWithError("no sensor in the fixture");
-    ExtraReadings extras(network, sensor);
-    for (auto _ : state) {
+    for (auto _ : state)
         readers.refresh();
-        extras.refresh(true, true);
-        for (const int extra : {kNetworkReceived, kNetworkSent, kCpuTemperature})
-            benchmark::DoNotOptimize(extras.figure(extra));
-    }
 }
 BENCHMARK(BM_FullRefreshWithNewItems)->Repetitions(9)->ReportAggregatesOnly(true);
 

@@ -38,11 +38,13 @@ int runStatusCommand(const CommandLine& command, std::ostream& out) {
     IniSettingsFile store(IniSettingsFile::defaultFolder());
     // A report writes nothing: drives seen for the first time get the letters the program
     // would give them, unstored.
-    const auto drives = listFixedDrives(system.mounts, store, NewDriveLetters::NotStored)
-                            .value_or(std::vector<FixedDrive>{});
+    ItemCatalogue catalogue(system.mounts, store, NewDriveLetters::NotStored);
+    catalogue.readDrives();
+    ItemSampler sampler(
+        {cpu.get(), system.memory, system.power, system.disks, system.resources, extras},
+        FirstNetworkRead::Skipped);
     const auto figures =
-        statusFigures(*cpu, {system.memory, system.power, system.disks, system.resources},
-                      windowsVersionIndex(system.version), drives, extras);
+        statusFigures(sampler, windowsVersionIndex(system.version), catalogue.drives());
     cpu->Terminate();
     if (command.statusOpenMetrics) {
         Settings settings(store);

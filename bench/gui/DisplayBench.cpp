@@ -26,8 +26,9 @@ void BM_DisplayRefreshAndRepaint(benchmark::State& state) {
     shared.ntFamily = true;
     shared.memState = std::make_unique<CMemState>(system.memory);
     for (int index : {0, 1, 2, 7})
-        shared.showFlags[index] = true;
-    shared.driveShowFlags.fill(true);
+        shared.choices.setShown(ItemId::fixed(index), true);
+    for (char letter = 'D'; letter <= 'Z'; ++letter)
+        shared.choices.setShown(*ItemId::drive(letter), true);
 
     DisplayWindow window(DisplayContext{settings, scheduler, entries, shared, system});
     for (auto _ : state) {

@@ -10,38 +10,6 @@
 namespace korvane {
 
 namespace {
-// "Physical memory" -> "physical_memory".
-std::string metricWord(std::string_view item) {
-    std::string word;
-    for (const char c : toLowerAscii(item))
-        word += (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ? c : '_';
-    return word;
-}
-
-struct Family {
-    std::string name;
-    std::string help;
-    std::string unit = "ratio";
-};
-
-// The family of an item's per cent figure, as a ratio from 0 to 1, or of its amount in
-// its unit.
-Family familyOf(const StatusFigure& figure) {
-    if (figure.unit == "celsius")
-        return {"korvane_cpu_temperature_celsius", "Temperature of the CPU.", "celsius"};
-    if (!figure.unit.empty())
-        return {"korvane_" + metricWord(figure.item) + "_bytes_per_second",
-                figure.item + ", in bytes per second.", "bytes_per_second"};
-    if (figure.item == "CPU activity")
-        return {"korvane_cpu_activity_ratio", "Share of the CPU's time spent busy."};
-    if (figure.item == "Battery")
-        return {"korvane_battery_charge_ratio", "Charge of the battery."};
-    if (figure.item == "Drive")
-        return {"korvane_drive_used_ratio", "Share of the drive in use."};
-    return {"korvane_" + metricWord(figure.item) + "_used_ratio",
-            "Share of the " + toLowerAscii(figure.item) + " in use."};
-}
-
 // A label value: valid UTF-8 with backslash, quote and line feed escaped.
 std::string labelValue(std::string_view text) {
     std::string escaped;
@@ -89,20 +57,21 @@ std::optional<ClockMeasurement> recordedClockMeasurement(Settings& settings) {
 std::string openMetricsText(const std::vector<StatusFigure>& figures,
                             const std::optional<ClockMeasurement>& measurement) {
     // Families in the order their first figure comes; a family's samples stay together.
-    std::vector<Family> order;
+    std::vector<MetricFamily> order;
     std::map<std::string, std::string> samples;
     for (const auto& figure : figures) {
-        const Family of = familyOf(figure);
-        const std::string& name = of.name;
+        const CatalogueItem& item = figure.item;
+        const std::string& name = item.metric.name;
         if (!samples.contains(name))
-            order.push_back(of);
+            order.push_back(item.metric);
         std::string labels;
-        if (figure.driveLetter)
-            labels = "{letter=\"" + std::string(1, figure.driveLetter) + "\",mountpoint=\"" +
-                     labelValue(figure.mountPoint) + "\"}";
-        const std::string value = figure.unit.empty()
-                                      ? ratioText(figure.figure)
-                                      : (figure.amount ? numberText(*figure.amount) : "NaN");
+        if (item.driveLetter)
+            labels = "{letter=\"" + std::string(1, item.driveLetter) + "\",mountpoint=\"" +
+                     labelValue(item.mountPoint) + "\"}";
+        const auto& amount = figure.reading.amount;
+        const std::string value = item.unit == ItemUnit::Percent
+                                      ? ratioText(figure.reading.percent)
+                                      : (amount ? numberText(*amount) : "NaN");
         samples[name] += name + labels + " " + value + "\n";
     }
     std::string text;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cctype>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -66,29 +67,30 @@ constexpr std::array kKeys{
     keys::OwnNtsServers,
 };
 
-constexpr char kFirstDriveLetter = 'D';
-constexpr std::size_t kDriveLetters = 23;
-
-// The 23 keys of one kind, made once; their names live as long as the program.
+// The keys of one kind, one a letter, made once; their names live as long as the program.
 class DriveKeys {
 public:
     explicit DriveKeys(std::string_view prefix) {
-        for (std::size_t i = 0; i < kDriveLetters; ++i) {
-            names_[i] = std::string(prefix) + static_cast<char>(kFirstDriveLetter + i) + "Drive";
-            keys_[i] = SettingKey{names_[i], "0"};
+        for (char letter = kFirstDriveLetter; letter <= kLastDriveLetter; ++letter) {
+            Entry& entry = entries_[letter];
+            entry.name = std::string(prefix) + letter + "Drive";
+            entry.key = SettingKey{entry.name, "0"};
         }
     }
     const SettingKey& operator[](char letter) const {
-        const int upper = std::toupper(static_cast<unsigned char>(letter));
-        const int slot = upper - kFirstDriveLetter;
-        if (slot < 0 || slot >= static_cast<int>(kDriveLetters))
+        const auto upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+        const auto found = entries_.find(upper);
+        if (found == entries_.end())
             throw std::out_of_range("no further drive has the letter " + std::string(1, letter));
-        return keys_[static_cast<std::size_t>(slot)];
+        return found->second.key;
     }
 
 private:
-    std::array<std::string, kDriveLetters> names_;
-    std::array<SettingKey, kDriveLetters> keys_{};
+    struct Entry {
+        std::string name;
+        SettingKey key{};
+    };
+    std::map<char, Entry> entries_; // nodes stay put, so each key's name does
 };
 } // namespace
 

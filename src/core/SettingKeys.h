@@ -13,6 +13,8 @@ inline constexpr std::string_view kSettingsSection = "Settings";
 // Letters of the further fixed drives, one key per letter ("D" to "Z") holding the
 // identity of the filesystem that has it.
 inline constexpr std::string_view kDriveLetterSection = "Drives";
+inline constexpr char kFirstDriveLetter = 'D';
+inline constexpr char kLastDriveLetter = 'Z';
 // Host of the built-in directory's default server (a national-standards stratum-1 server).
 inline constexpr std::string_view kDefaultTimeServer = "time.nist.gov";
 // The project's release folder, and the base64 line of the public key its releases are

@@ -4,7 +4,7 @@
 // closed (its close button) through `closedByUser`.
 
 #include "core/Geometry.h"
-#include "state/BarColours.h"
+#include "items/BarColours.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,11 +2,10 @@
 
 #include "core/Conversions.h"
 #include "core/NumberFormat.h"
+#include "items/MonitoredItems.h"
 #include "metrics/BatteryReading.h"
 #include "metrics/ItemUnits.h"
 #include "metrics/ProcessorDescription.h"
-#include "monitor/ItemFigures.h"
-#include "state/MonitoredItems.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,14 +13,7 @@
 namespace korvane {
 
 namespace {
-constexpr int kFixedItemCount = 8;
 constexpr double kBelowLastLabel = 420;
-constexpr BarColours kRising{Display::kGreen, Display::kRed};
-constexpr BarColours kFalling{Display::kRed, Display::kGreen}; // the battery: high is good
-
-BarColours coloursOf(int index) {
-    return index == kBatteryStatus ? kFalling : kRising;
-}
 
 int translucentAlpha(int level) {
     return static_cast<int>(roundHalfEven(level / 100.0 * 255));
@@ -35,10 +27,12 @@ const BalloonLook& Display::balloonLook() {
 
 Display::Display(DisplayView& view, BalloonView& balloonView, DisplayContext context)
     : view_(view), balloon_(balloonView), context_(context),
+      catalogue_(context.system.mounts, context.settings.store()),
       extras_(context.system.network, context.system.temperature),
+      sampler_({nullptr, context.system.memory, context.system.power, context.system.disks,
+                context.system.resources, extras_}),
       timer1_(context.scheduler.createTimer()), timer2_(context.scheduler.createTimer()),
       timer3_(context.scheduler.createTimer()), timer4_(context.scheduler.createTimer()) {
-    extraRows_.fill(kNoRow);
     timer1_->setInterval(kRefreshInterval);
     timer2_->setInterval(1000);
     timer3_->setInterval(500);
@@ -58,31 +52,17 @@ Display::~Display() = default;
 void Display::load() {
     context_.entries.setEnabled(MenuEntry::mnuDisplay, false);
     cpu_ = createCpuSampler(context_.system.counters);
-    drives_ = listFixedDrives(context_.system.mounts, context_.settings.store())
-                  .value_or(std::vector<FixedDrive>{});
-    rowMap_.assign(kFixedItemCount, kNoRow);
+    sampler_.setCpu(cpu_.get());
+    catalogue_.readDrives();
     const bool batteryNow = readBattery(context_.system.power.read()).present;
-    const auto items = fixedItems();
-    for (int index = 0; index < kFixedItemCount; ++index) {
-        if (!itemShown(index, context_.shared.showFlags[index], batteryNow))
+    for (CatalogueItem& item : catalogue_.items(
+             {context_.shared.windowsVersionIndex, true, context_.system.temperature.present()})) {
+        if (!itemShown(item.id, context_.shared.choices.shown(item.id), batteryNow))
             continue;
-        addRow(items[index].captions.monitor, coloursOf(index));
-        rowMap_[index] = static_cast<std::int16_t>(lastRow_);
-    }
-    for (const FixedDrive& drive : drives_) {
-        rowMap_.push_back(kNoRow);
-        if (!driveShown(drive))
-            continue;
-        addRow(driveCaptions(drive.letter).monitor, kRising);
-        rowMap_.back() = static_cast<std::int16_t>(lastRow_);
-        ++tailRows_;
-    }
-    for (int extra = 0; extra < kExtraItemCount; ++extra) {
-        if (!extraShown(extra))
-            continue;
-        addRow(extraItems()[extra].captions.monitor, kRising);
-        extraRows_[extra] = static_cast<std::int16_t>(lastRow_);
-        ++tailRows_;
+        addRow(item.captions.monitor, item.colours);
+        if (item.id.kind != ItemKind::Fixed)
+            ++tailRows_;
+        rows_.push_back(std::move(item));
     }
     if (lastRow_ < 0) {
         unload();
@@ -149,17 +129,6 @@ void Display::place() {
     }
 }
 
-bool Display::driveShown(const FixedDrive& drive) const {
-    const int slot = drive.letter - 'D';
-    const auto& flags = context_.shared.driveShowFlags;
-    return slot >= 0 && slot < static_cast<int>(flags.size()) && flags[slot];
-}
-
-bool Display::extraShown(int extra) const {
-    return extraItemShown(extra, context_.shared.extraShowFlags[extra],
-                          context_.system.temperature.present());
-}
-
 void Display::unload() {
     if (unloaded_)
         return;
@@ -182,121 +151,105 @@ void Display::unload() {
 }
 
 void Display::Refresh() {
-    SystemReadings& system = context_.system;
-    const auto shown = [this](int index) { return rowMap_[index] != kNoRow; };
-    refreshSnapshot(snapshot_, system.memory, system.power,
-                    {shown(kPhysicalMemory) || shown(kVirtualMemory), shown(kBatteryStatus)});
-    const BatteryReading battery = readBattery(snapshot_.power);
-    for (int index = 0; index < kFixedItemCount; ++index) {
-        const int row = rowMap_[index];
-        if (row == kNoRow || (index == kBatteryStatus && !battery.present))
-            continue;
-        if (index == kBatteryStatus)
-            view_.setRowCaption(row, batteryCaptions(battery.state).monitor);
-        setFigure(row, index,
-                  fixedItemFigure(index, {cpu_.get(), snapshot_, system.disks, system.resources}));
-    }
-    for (std::size_t i = 0; i < drives_.size(); ++i)
-        if (const int row = rowMap_[kFixedItemCount + i]; row != kNoRow)
-            setFigure(row, kFirstFurtherDrive + static_cast<int>(i),
-                      driveUsage(system.disks, drives_[i].mountPoint));
-    extras_.refresh(extraRows_[kNetworkReceived] != kNoRow || extraRows_[kNetworkSent] != kNoRow,
-                    extraRows_[kCpuTemperature] != kNoRow);
-    for (int extra = 0; extra < kExtraItemCount; ++extra)
-        if (const int row = extraRows_[extra]; row != kNoRow) {
-            const ExtraFigure figure = extras_.figure(extra);
-            setFigure(row, kFirstExtraItem + extra, figure.percent, figure.value, figure.text);
+    const auto readings = sampler_.read(rows_);
+    const BatteryReading& battery = sampler_.battery();
+    for (std::size_t row = 0; row < rows_.size(); ++row) {
+        const CatalogueItem& item = rows_[row];
+        if (item.id == ItemId::fixed(kBatteryStatus)) {
+            if (!battery.present)
+                continue;
+            view_.setRowCaption(static_cast<int>(row), captionsOf(item, battery.state).monitor);
         }
+        setFigure(static_cast<int>(row), item, readings[row]);
+    }
     refreshOpenBalloon();
 }
 
 // An open item balloon follows the new figures, its text as its chart.
 void Display::refreshOpenBalloon() {
     OpenBalloon* open = balloonId_ == -1 ? nullptr : balloon_.OpenBalloons(balloonId_);
-    const std::optional<int> index = open ? itemAtRow(balloonRow_) : std::nullopt;
-    if (!index)
+    if (!open || balloonRow_ < 0 || balloonRow_ >= static_cast<int>(rows_.size()))
         return;
-    if (const std::optional<BalloonText> text = balloonFor(*index, balloonRow_))
+    const CatalogueItem& item = rows_[static_cast<std::size_t>(balloonRow_)];
+    if (const std::optional<BalloonText> text = balloonFor(item, balloonRow_))
         open->setBalloonMessage(text->message);
-    open->setBalloonChart(chartFor(*index));
+    open->setBalloonChart(chartFor(item));
 }
 
-// A figure that cannot be read leaves the bar as it was and is not kept.
-void Display::setFigure(int row, int index, Figure figure, std::optional<double> value,
-                        const std::string& barText) {
-    if (!figure)
+// A figure that cannot be read leaves the bar as it was and is not kept. An item
+// measured in a unit shows it on the bar, the others their per cent.
+void Display::setFigure(int row, const CatalogueItem& item, const ItemReading& reading) {
+    if (!reading.current)
         return;
-    barValues_[row] = *figure;
-    view_.setBarValue(row, *figure);
-    view_.setBarText(row, barText);
-    const auto [kept, added] = histories_.try_emplace(historyKey(index), kHistoryPoints);
-    kept->second.add({*figure, static_cast<float>(value.value_or(*figure))});
+    const std::int16_t figure = *reading.percent;
+    barValues_[row] = figure;
+    view_.setBarValue(row, figure);
+    view_.setBarText(row, item.unit == ItemUnit::Percent ? "" : reading.text);
+    // Drives keep their figures by letter, so a drive that moves to another row keeps its
+    // own.
+    const auto [kept, added] = histories_.try_emplace(item.id, kHistoryPoints);
+    kept->second.add({figure, static_cast<float>(reading.amount.value_or(figure))});
 }
 
-// Drives keep their figures by letter, so a drive that moves to another row keeps its
-// own.
-int Display::historyKey(int index) const {
-    if (index < kFirstFurtherDrive || index >= kFirstExtraItem)
-        return index;
-    return kFirstFurtherDrive + drives_[index - kFirstFurtherDrive].letter - 'D';
+std::vector<ItemId> Display::rows() const {
+    std::vector<ItemId> ids;
+    for (const CatalogueItem& item : rows_)
+        ids.push_back(item.id);
+    return ids;
 }
 
-std::vector<HistoryPoint> Display::history(int index, std::size_t count) const {
-    const auto found = histories_.find(historyKey(index));
+std::vector<HistoryPoint> Display::history(ItemId id, std::size_t count) const {
+    const auto found = histories_.find(id);
     return found == histories_.end() ? std::vector<HistoryPoint>{} : found->second.newest(count);
 }
 
-std::optional<BalloonChart> Display::chartFor(int index) const {
-    const auto text = [index](double value) -> std::string {
-        if (index == kFirstExtraItem + kCpuTemperature)
+std::optional<BalloonChart> Display::chartFor(const CatalogueItem& item) const {
+    const ItemUnit unit = item.unit;
+    const auto text = [unit](double value) -> std::string {
+        if (unit == ItemUnit::Celsius)
             return celsiusText(value);
-        if (index >= kFirstExtraItem)
+        if (unit == ItemUnit::BytesPerSecond)
             return rateText(value);
         return valueText(static_cast<std::int16_t>(value));
     };
-    const bool rate =
-        index == kFirstExtraItem + kNetworkReceived || index == kFirstExtraItem + kNetworkSent;
-    return historyChart(history(index, kChartPoints), kChartPoints, coloursOf(index), text,
-                        rate ? ChartScale::Peak : ChartScale::Percent);
+    return historyChart(history(item.id, kChartPoints), kChartPoints, item.colours, text,
+                        unit == ItemUnit::BytesPerSecond ? ChartScale::Peak : ChartScale::Percent);
 }
 
+// The drive rows follow the drive list; the rows after them move with it.
 void Display::driveChange() {
-    std::optional<std::vector<FixedDrive>> drives =
-        listFixedDrives(context_.system.mounts, context_.settings.store());
-    if (!drives)
+    const std::vector<FixedDrive> before = catalogue_.drives();
+    if (!catalogue_.readDrives())
         return; // an unreadable mount table keeps the rows there are
     // The remembered row may be gone or show another drive now.
-    if (*drives != drives_)
+    if (catalogue_.drives() != before)
         closeBalloon();
-    drives_ = std::move(*drives);
-    const int shown = static_cast<int>(std::count_if(
-        drives_.begin(), drives_.end(), [this](const FixedDrive& d) { return driveShown(d); }));
-    const int tail =
-        shown + static_cast<int>(std::count_if(extraRows_.begin(), extraRows_.end(),
-                                               [](std::int16_t row) { return row != kNoRow; }));
-    for (; tailRows_ < tail; ++tailRows_)
-        addRow("", kRising);
-    for (; tailRows_ > tail && lastRow_ > 0; --tailRows_)
-        removeLastRow();
+    std::vector<CatalogueItem> fixed, tail;
+    for (CatalogueItem& item : rows_)
+        if (item.id.kind == ItemKind::Fixed)
+            fixed.push_back(std::move(item));
+        else if (item.id.kind == ItemKind::Further)
+            tail.push_back(std::move(item));
+    std::vector<CatalogueItem> drives;
+    for (CatalogueItem& item : catalogue_.items({}))
+        if (item.id.kind == ItemKind::Drive && context_.shared.choices.shown(item.id))
+            drives.push_back(std::move(item));
+    tail.insert(tail.begin(), drives.begin(), drives.end());
 
-    rowMap_.resize(kFixedItemCount);
-    int next = static_cast<int>(
-        std::count_if(rowMap_.begin(), rowMap_.end(), [](std::int16_t r) { return r != kNoRow; }));
-    for (const FixedDrive& drive : drives_) {
-        if (!driveShown(drive)) {
-            rowMap_.push_back(kNoRow);
-            continue;
-        }
-        view_.setRowCaption(next, driveCaptions(drive.letter).monitor);
-        view_.setBarText(next, "");
-        rowMap_.push_back(static_cast<std::int16_t>(next++));
+    const int rowsWanted = static_cast<int>(tail.size());
+    for (; tailRows_ < rowsWanted; ++tailRows_)
+        addRow("", kRisingBar);
+    for (; tailRows_ > rowsWanted && lastRow_ > 0; --tailRows_)
+        removeLastRow();
+    int next = static_cast<int>(fixed.size());
+    for (const CatalogueItem& item : tail) {
+        view_.setRowCaption(next, item.captions.monitor);
+        if (item.id.kind == ItemKind::Drive)
+            view_.setBarText(next, "");
+        ++next;
     }
-    for (int extra = 0; extra < kExtraItemCount; ++extra) {
-        if (extraRows_[extra] == kNoRow)
-            continue;
-        view_.setRowCaption(next, extraItems()[extra].captions.monitor);
-        extraRows_[extra] = static_cast<std::int16_t>(next++);
-    }
+    rows_ = std::move(fixed);
+    rows_.insert(rows_.end(), tail.begin(), tail.end());
     if (next == 0) {
         unload();
         return;
@@ -361,25 +314,25 @@ void Display::balloonDelayElapsed() {
         closeBalloon();
         return;
     }
-    const std::optional<int> index = itemAtRow(pointerRow_);
-    if (!index)
+    if (pointerRow_ < 0 || pointerRow_ >= static_cast<int>(rows_.size()))
         return;
-    const std::optional<BalloonText> text = balloonFor(*index, pointerRow_);
+    const CatalogueItem item = rows_[static_cast<std::size_t>(pointerRow_)];
+    const std::optional<BalloonText> text = balloonFor(item, pointerRow_);
     if (!text) {
-        if (*index == kBatteryStatus)
+        if (item.id == ItemId::fixed(kBatteryStatus))
             closeBalloon();
         return;
     }
     if (OpenBalloon* open = balloon_.OpenBalloons(balloonId_); open && balloonRow_ == pointerRow_) {
         open->setBalloonMessage(text->message);
-        open->setBalloonChart(chartFor(*index));
+        open->setBalloonChart(chartFor(item));
     } else {
         balloonRow_ = pointerRow_;
         if (balloonId_ != -1)
             balloon_.HideBalloon(balloonId_);
         balloon_.setBalloonTitle(text->title);
         balloon_.setBalloonMessage(text->message);
-        balloon_.setBalloonChart(chartFor(*index));
+        balloon_.setBalloonChart(chartFor(item));
         balloon_.SetXYAtControl(view_.barRect(balloonRow_), Balloon::Corner::UpperLeft);
         balloonId_ = balloon_.ShowBalloon();
         pointerRow_ = kNoRow;
@@ -387,18 +340,24 @@ void Display::balloonDelayElapsed() {
     timer3_->setEnabled(true);
 }
 
-std::optional<int> Display::itemAtRow(int row) const {
-    if (const auto found = std::find(rowMap_.begin(), rowMap_.end(), row); found != rowMap_.end())
-        return static_cast<int>(found - rowMap_.begin());
-    if (const auto found = std::find(extraRows_.begin(), extraRows_.end(), row);
-        found != extraRows_.end())
-        return kFirstExtraItem + static_cast<int>(found - extraRows_.begin());
-    return std::nullopt;
-}
-
-std::optional<BalloonText> Display::balloonFor(int index, int row) {
+std::optional<BalloonText> Display::balloonFor(const CatalogueItem& item, int row) {
     SystemReadings& system = context_.system;
-    switch (index) {
+    if (item.driveLetter)
+        return driveBalloon(std::string(1, item.driveLetter) + ":",
+                            system.disks.read(item.mountPoint));
+    if (item.id.kind == ItemKind::Further) {
+        switch (item.id.ordinal) {
+        case kNetworkReceived:
+        case kNetworkSent:
+            return networkBalloon(item.statusName, extras_.network(),
+                                  item.id == ItemId::further(kNetworkReceived));
+        case kCpuTemperature:
+            return temperatureBalloon(extras_.temperature());
+        default:
+            return std::nullopt;
+        }
+    }
+    switch (item.id.ordinal) {
     case kCpuActivity:
         return cpuBalloon(processorDescription(system.platformValues), system.processes.count());
     case kPhysicalMemory:
@@ -407,25 +366,10 @@ std::optional<BalloonText> Display::balloonFor(int index, int row) {
     case kVirtualMemory:
         return memoryBalloon("Virtual Memory", barValues_[row],
                              context_.shared.memState->TotalVirtual());
-    case kSystemResources:
-    case kGdiResources:
-    case kUserResources:
-        return std::nullopt;
     case kBatteryStatus:
         return batteryBalloon(system.power.read());
-    case kCDrive:
-        return driveBalloon("C:", system.disks.read("/"));
-    case kFirstExtraItem + kNetworkReceived:
-    case kFirstExtraItem + kNetworkSent:
-        return networkBalloon(std::string(extraItems()[index - kFirstExtraItem].name),
-                              extras_.network(), index == kFirstExtraItem + kNetworkReceived);
-    case kFirstExtraItem + kCpuTemperature:
-        return temperatureBalloon(extras_.temperature());
-    default: {
-        const FixedDrive& drive = drives_[index - kFirstFurtherDrive];
-        return driveBalloon(std::string(1, drive.letter) + ":",
-                            system.disks.read(drive.mountPoint));
-    }
+    default: // the resources
+        return std::nullopt;
     }
 }
 

@@ -6,15 +6,15 @@
 // being mounted and unmounted with its drive rows.
 
 #include "core/KeyCode.h"
+#include "items/ItemCatalogue.h"
+#include "items/ItemSampler.h"
 #include "metrics/BatteryReading.h"
 #include "metrics/CpuSampler.h"
 #include "metrics/CpuSamplerFactory.h"
 #include "metrics/ExtraReadings.h"
-#include "metrics/FixedDrives.h"
 #include "metrics/ItemHistory.h"
 #include "metrics/MetricFigures.h"
 #include "metrics/SystemReadings.h"
-#include "metrics/SystemSnapshot.h"
 #include "monitor/Balloon.h"
 #include "monitor/DisplayView.h"
 #include "monitor/ItemBalloons.h"
@@ -28,7 +28,6 @@
 #include "state/SharedValues.h"
 #include "state/TrayMenu.h"
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -52,8 +51,8 @@ class Display {
 public:
     static constexpr std::int16_t kNoRow = 99;
     static constexpr double kWidth = 4020; // outer, twips
-    static constexpr std::uint32_t kGreen = 49152;
-    static constexpr std::uint32_t kRed = 255;
+    static constexpr std::uint32_t kGreen = kBarGreen;
+    static constexpr std::uint32_t kRed = kBarRed;
     static constexpr int kRefreshInterval = 900; // ms
     // Each item's figures of the last ten minutes; its balloon charts the last two.
     static constexpr std::size_t kHistoryPoints = ItemHistory::pointsIn(600000, kRefreshInterval);
@@ -87,11 +86,10 @@ public:
     // The window manager's frame became known or changed.
     void frameChanged();
 
-    const std::vector<std::int16_t>& rowMap() const { return rowMap_; }
-    // The rows of the items after the drives (ExtraItem order), kNoRow where not shown.
-    const std::array<std::int16_t, kExtraItemCount>& extraRows() const { return extraRows_; }
-    // The figures an item (its index as the rows know it) has kept, the oldest first.
-    std::vector<HistoryPoint> history(int index, std::size_t count) const;
+    // The item each row shows, by row.
+    std::vector<ItemId> rows() const;
+    // The figures an item has kept, the oldest first.
+    std::vector<HistoryPoint> history(ItemId id, std::size_t count) const;
     int lastRow() const { return lastRow_; }
     std::int16_t balloonId() const { return balloonId_; }
     int balloonRow() const { return balloonRow_; }
@@ -104,40 +102,33 @@ private:
     void removeLastRow();
     void resize();
     void place();
-    bool driveShown(const FixedDrive& drive) const;
-    bool extraShown(int extra) const;
-    // A row's figure, `value` in the item's unit and `barText` in place of the per cent.
-    void setFigure(int row, int index, Figure figure, std::optional<double> value = std::nullopt,
-                   const std::string& barText = {});
-    int historyKey(int index) const;
-    std::optional<BalloonChart> chartFor(int index) const;
+    void setFigure(int row, const CatalogueItem& item, const ItemReading& reading);
+    std::optional<BalloonChart> chartFor(const CatalogueItem& item) const;
     void refreshOpenBalloon();
     void balloonDelayElapsed();
-    std::optional<BalloonText> balloonFor(int index, int row);
+    std::optional<BalloonText> balloonFor(const CatalogueItem& item, int row);
     void closeBalloon();
     void forgetBalloon(std::int16_t id);
     bool pointerInClient() const;
     void applyOnTop();
     void trackTranslucency();
     void applyTranslucency();
-    std::optional<int> itemAtRow(int row) const;
 
     DisplayView& view_;
     Balloon balloon_;
     DisplayContext context_;
     std::unique_ptr<CpuSampler> cpu_;
+    ItemCatalogue catalogue_;
     ExtraReadings extras_;
+    ItemSampler sampler_;
     std::unique_ptr<Timer> timer1_;
     std::unique_ptr<Timer> timer2_;
     std::unique_ptr<Timer> timer3_;
     std::unique_ptr<Timer> timer4_;
     std::unique_ptr<Watch> mountWatch_;
-    SystemSnapshot snapshot_;
-    std::vector<FixedDrive> drives_;
-    std::vector<std::int16_t> rowMap_;
-    std::array<std::int16_t, kExtraItemCount> extraRows_;
-    std::map<int, ItemHistory> histories_; // by historyKey
-    std::vector<int> barValues_;           // by row
+    std::vector<CatalogueItem> rows_; // by row
+    std::map<ItemId, ItemHistory> histories_;
+    std::vector<int> barValues_; // by row
     int lastRow_ = -1;
     int tailRows_ = 0; // the rows of the drives and of the items after them
     double height_ = 0;

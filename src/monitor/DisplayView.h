@@ -4,7 +4,7 @@
 // client area. The window forwards its user events to Display.
 
 #include "core/Geometry.h"
-#include "state/BarColours.h"
+#include "items/BarColours.h"
 
 #include <cstdint>
 #include <string>

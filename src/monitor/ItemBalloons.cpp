@@ -1,8 +1,8 @@
 #include "monitor/ItemBalloons.h"
 
 #include "core/NumberFormat.h"
+#include "items/MonitoredItems.h"
 #include "metrics/ItemUnits.h"
-#include "state/MonitoredItems.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,8 @@
 #include "monitor/Popup.h"
 
-#include "metrics/BatteryReading.h"
+#include "items/MonitoredItems.h"
 #include "metrics/CpuSamplerFactory.h"
-#include "monitor/ItemFigures.h"
 #include "monitor/TrayPlacement.h"
-#include "state/MonitoredItems.h"
 
 #include <cmath>
 
@@ -19,7 +17,10 @@ int pixels(double twips, double twipsPerPixel) {
 Popup::Popup(PopupView& view, TrayContext context)
     : view_(view), context_(context), timer3_(context.scheduler.createTimer()),
       timer4_(context.scheduler.createTimer()),
-      extras_(context.system.network, context.system.temperature) {
+      catalogue_(context.system.mounts, context.settings.store()),
+      extras_(context.system.network, context.system.temperature),
+      sampler_({nullptr, context.system.memory, context.system.power, context.system.disks,
+                context.system.resources, extras_}) {
     timer3_->setInterval(kTextInterval);
     timer4_->setInterval(kCloseInterval);
     timer3_->onTick([this] { refreshText(); });
@@ -30,9 +31,8 @@ Popup::~Popup() = default;
 
 void Popup::load() {
     cpu_ = createCpuSampler(context_.system.counters);
-    drives_ = listFixedDrives(context_.system.mounts, context_.settings.store())
-                  .value_or(std::vector<FixedDrive>{});
-    figures_.assign(kFirstFurtherDrive + drives_.size(), std::nullopt);
+    sampler_.setCpu(cpu_.get());
+    catalogue_.readDrives();
     timer3_->setEnabled(true);
 }
 
@@ -50,58 +50,26 @@ void Popup::show() {
     timer4_->setEnabled(true);
 }
 
+// A figure that cannot be read shows the last one that could; the battery's line only
+// while a battery is present.
 std::string Popup::buildText() {
-    SystemReadings& system = context_.system;
     const SharedValues& shared = context_.state.shared;
-    refreshSnapshot(snapshot_, system.memory, system.power);
-    const BatteryReading battery = readBattery(snapshot_.power);
-    const FigureSources sources{cpu_.get(), snapshot_, system.disks, system.resources};
+    std::vector<CatalogueItem> shown;
+    for (CatalogueItem& item : catalogue_.items(
+             {shared.windowsVersionIndex, true, context_.system.temperature.present()}))
+        if (shared.choices.shown(item.id))
+            shown.push_back(std::move(item));
+    const auto readings = sampler_.read(shown);
+    const BatteryReading& battery = sampler_.battery();
     std::string text;
-    const auto items = fixedItems();
-    for (int index = 0; index < static_cast<int>(items.size()); ++index) {
-        if (!itemShown(index, shared.showFlags[index], battery.present))
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (!itemShown(shown[i].id, true, battery.present))
             continue;
-        const ItemCaptions captions =
-            index == kBatteryStatus ? batteryCaptions(battery.state) : items[index].captions;
-        addLine(text, static_cast<std::size_t>(index), captions.popup,
-                fixedItemFigure(index, sources));
-    }
-    for (std::size_t i = 0; i < drives_.size(); ++i) {
-        const int slot = drives_[i].letter - 'D';
-        if (slot < 0 || slot >= static_cast<int>(shared.driveShowFlags.size()) ||
-            !shared.driveShowFlags[slot])
-            continue;
-        addLine(text, kFirstFurtherDrive + i, driveCaptions(drives_[i].letter).popup,
-                driveUsage(system.disks, drives_[i].mountPoint));
-    }
-    addExtraLines(text);
-    return text;
-}
-
-// A figure that cannot be read shows the last one that could.
-void Popup::addExtraLines(std::string& text) {
-    const auto& shown = context_.state.shared.extraShowFlags;
-    const bool sensor = context_.system.temperature.present();
-    const auto wanted = [&](int extra) { return extraItemShown(extra, shown[extra], sensor); };
-    extras_.refresh(wanted(kNetworkReceived) || wanted(kNetworkSent), wanted(kCpuTemperature));
-    for (int extra = 0; extra < kExtraItemCount; ++extra) {
-        if (!wanted(extra))
-            continue;
-        const ExtraFigure figure = extras_.figure(extra);
-        if (figure.percent || extraTexts_[extra].empty())
-            extraTexts_[extra] = figure.text;
         if (!text.empty())
             text += kLineBreak;
-        text += popupLine(extraItems()[extra].captions.popup, extraTexts_[extra]);
+        text += popupLine(captionsOf(shown[i], battery.state).popup, readings[i].text);
     }
-}
-
-void Popup::addLine(std::string& text, std::size_t item, std::string_view caption, Figure figure) {
-    if (figure)
-        figures_[item] = figure;
-    if (!text.empty())
-        text += kLineBreak;
-    text += popupLine(caption, valueText(figures_[item]));
+    return text;
 }
 
 // A line that comes or goes (a battery plugged in) changes the text's size; the panel

@@ -5,18 +5,15 @@
 // the icon cannot be located. Each showing has a fresh CPU sampler, so the first CPU
 // figure covers the time since it opened.
 
+#include "items/ItemCatalogue.h"
+#include "items/ItemSampler.h"
 #include "metrics/CpuSampler.h"
 #include "metrics/ExtraReadings.h"
-#include "metrics/FixedDrives.h"
-#include "metrics/MetricFigures.h"
-#include "metrics/SystemSnapshot.h"
 #include "monitor/PopupView.h"
 #include "monitor/TrayContext.h"
 
-#include <array>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace korvane {
 
@@ -46,8 +43,6 @@ public:
 
 private:
     std::string buildText();
-    void addLine(std::string& text, std::size_t item, std::string_view caption, Figure figure);
-    void addExtraLines(std::string& text);
     void refreshText();
     void place();
     void closeCheck();
@@ -57,12 +52,9 @@ private:
     std::unique_ptr<CpuSampler> cpu_;
     std::unique_ptr<Timer> timer3_;
     std::unique_ptr<Timer> timer4_;
-    SystemSnapshot snapshot_;
-    std::vector<FixedDrive> drives_;
-    // By item index: a figure that cannot be read shows the one read before.
-    std::vector<Figure> figures_;
+    ItemCatalogue catalogue_;
     ExtraReadings extras_;
-    std::array<std::string, kExtraItemCount> extraTexts_; // the last that could be read
+    ItemSampler sampler_;
     TwipsPoint textSize_{};
     PopupLayout layout_;
     bool visible_ = false;

@@ -1,9 +1,7 @@
 #include "monitor/ThresholdAlerts.h"
 
-#include "metrics/FixedDrives.h"
-#include "monitor/ItemFigures.h"
+#include "items/MonitoredItems.h"
 #include "monitor/TrayPlacement.h"
-#include "state/MonitoredItems.h"
 
 namespace korvane {
 
@@ -14,7 +12,10 @@ const BalloonLook& ThresholdAlerts::balloonLook() {
 
 ThresholdAlerts::ThresholdAlerts(BalloonView& view, TrayContext context)
     : balloon_(view), context_(context),
-      extras_(context.system.network, context.system.temperature) {
+      catalogue_(context.system.mounts, context.settings.store()),
+      extras_(context.system.network, context.system.temperature),
+      sampler_({nullptr, context.system.memory, context.system.power, context.system.disks,
+                context.system.resources, extras_}) {
     balloon_.setBalloonTitle("Computer Threshold Violations");
     balloon_.AfterHide = [this](std::int16_t) { afterHide(); };
 }
@@ -51,54 +52,34 @@ void ThresholdAlerts::check() {
 void ThresholdAlerts::buildAlertText() {
     alertText_.clear();
     violationCount_ = 0;
-    SystemReadings& system = context_.system;
     SharedValues& shared = context_.state.shared;
-    refreshSnapshot(snapshot_, system.memory, system.power);
-    const FigureSources sources{context_.state.cpu.get(), snapshot_, system.disks,
-                                system.resources};
-    const auto items = fixedItems();
-    for (int index = 0; index < static_cast<int>(items.size()); ++index) {
-        const int level = shared.levels[index];
-        if (level <= 0 || (index == kBatteryStatus && !shared.batteryAvailable))
-            continue;
-        const Figure figure = fixedItemFigure(index, sources);
-        if (index == kBatteryStatus && figure)
-            shared.batteryPercent = static_cast<std::uint8_t>(*figure);
-        addIfViolating(index, items[index].captions.alert, figure, level);
-    }
-    const auto drives = listFixedDrives(system.mounts, context_.settings.store());
-    for (const FixedDrive& drive : drives.value_or(std::vector<FixedDrive>{})) {
-        const int slot = drive.letter - 'D';
-        if (slot < 0 || slot >= static_cast<int>(shared.driveLevels.size()))
-            continue;
-        const int level = shared.driveLevels[slot];
-        if (level < 1)
-            continue;
-        addIfViolating(kFirstFurtherDrive, driveCaptions(drive.letter).alert,
-                       driveUsage(system.disks, drive.mountPoint), level);
-    }
-    const auto& levels = shared.extraLevels;
-    extras_.refresh(levels[kNetworkReceived] > 0 || levels[kNetworkSent] > 0,
-                    levels[kCpuTemperature] > 0);
-    for (int extra = 0; extra < kExtraItemCount; ++extra) {
-        if (levels[extra] <= 0)
-            continue;
-        const ExtraFigure figure = extras_.figure(extra);
-        addIfViolating(kFirstExtraItem + extra, extraItems()[extra].captions.alert, figure.percent,
-                       levels[extra], figure.text);
+    catalogue_.readDrives();
+    std::vector<CatalogueItem> checked;
+    for (CatalogueItem& item : catalogue_.items({shared.windowsVersionIndex, true, true}))
+        if (shared.choices.level(item.id) > 0 &&
+            (item.id != ItemId::fixed(kBatteryStatus) || shared.batteryAvailable))
+            checked.push_back(std::move(item));
+    sampler_.setCpu(context_.state.cpu.get());
+    const auto readings = sampler_.read(checked);
+    for (std::size_t i = 0; i < checked.size(); ++i) {
+        const ItemReading& reading = readings[i];
+        if (reading.id == ItemId::fixed(kBatteryStatus) && reading.current)
+            shared.batteryPercent = static_cast<std::uint8_t>(*reading.percent);
+        addIfViolating(checked[i], reading, shared.choices.level(reading.id));
     }
 }
 
 // A figure that cannot be read is no violation: comparing any other figure in its
 // place would raise a false alert.
-void ThresholdAlerts::addIfViolating(int index, std::string_view caption, Figure figure, int level,
-                                     const std::string& text) {
-    if (!figure || !violatesLevel(index, *figure, level, context_.state.shared.batteryAvailable))
+void ThresholdAlerts::addIfViolating(const CatalogueItem& item, const ItemReading& reading,
+                                     int level) {
+    if (!reading.current ||
+        !violatesLevel(item.id, *reading.percent, level, context_.state.shared.batteryAvailable))
         return;
     ++violationCount_;
     if (!alertText_.empty())
         alertText_ += kLineBreak;
-    alertText_ += alertLine(caption, text.empty() ? valueText(figure) : text);
+    alertText_ += alertLine(item.captions.alert, reading.text);
 }
 
 void ThresholdAlerts::showBalloon() {

@@ -5,8 +5,9 @@
 // number of lines gets a fresh balloon; the balloon goes when nothing violates. A
 // balloon the user closes pauses the checks for a minute.
 
+#include "items/ItemCatalogue.h"
+#include "items/ItemSampler.h"
 #include "metrics/ExtraReadings.h"
-#include "metrics/SystemSnapshot.h"
 #include "monitor/Balloon.h"
 #include "monitor/TrayContext.h"
 
@@ -31,16 +32,15 @@ public:
 
 private:
     void buildAlertText();
-    // `text` stands in for the per cent of items measured in units.
-    void addIfViolating(int index, std::string_view caption, Figure figure, int level,
-                        const std::string& text = {});
+    void addIfViolating(const CatalogueItem& item, const ItemReading& reading, int level);
     void showBalloon();
     void afterHide();
 
     Balloon balloon_;
     TrayContext context_;
-    SystemSnapshot snapshot_;
+    ItemCatalogue catalogue_;
     ExtraReadings extras_;
+    ItemSampler sampler_;
     std::int16_t balloonId_ = -1;
     std::string alertText_;
     int violationCount_ = 0;

@@ -2,13 +2,14 @@
 
 #include "core/Conversions.h"
 #include "core/SettingKeys.h"
+#include "items/MonitoredItems.h"
 #include "metrics/BatteryReading.h"
 #include "metrics/CpuSamplerFactory.h"
 #include "options/TabSupport.h"
 #include "options/ThresholdStep.h"
-#include "state/MonitoredItems.h"
 
 #include <algorithm>
+#include <map>
 
 namespace korvane {
 
@@ -19,17 +20,7 @@ constexpr const char* kResourceMessage = "Due to the differences between how the
                                          "various versions of Windows report\r\n"
                                          "memory usage, resources are only\r\n"
                                          "available for Windows 95/98/ME.";
-constexpr std::uint32_t kGreen = 0x00C000;
-constexpr std::uint32_t kRed = 0x0000FF;
-constexpr BarColours kRising{kGreen, kRed};
-constexpr BarColours kFalling{kRed, kGreen}; // the battery: high is good
-constexpr int kFirstDriveLetter = 'D';
-constexpr int kDriveSlots = 23; // D to Z
-
-int driveSlot(char letter) {
-    const int slot = letter - kFirstDriveLetter;
-    return slot >= 0 && slot < kDriveSlots ? slot : -1;
-}
+const ItemId kBattery = ItemId::fixed(kBatteryStatus);
 
 } // namespace
 
@@ -37,7 +28,9 @@ ItemsTab::ItemsTab(OptionsView& view, const OptionsContext& context, ApplyButton
                    const std::vector<FixedDrive>& drives)
     : view_(view), context_(context), apply_(apply), drives_(drives),
       timer1_(context.scheduler.createTimer()),
-      extras_(context.system.network, context.system.temperature) {
+      extras_(context.system.network, context.system.temperature),
+      sampler_({nullptr, context.system.memory, context.system.power, context.system.disks,
+                context.system.resources, extras_}) {
     timer1_->setInterval(900);
     timer1_->onTick([this] {
         if (view_.tab() == 1 && !view_.minimised())
@@ -48,17 +41,22 @@ ItemsTab::ItemsTab(OptionsView& view, const OptionsContext& context, ApplyButton
 ItemsTab::~ItemsTab() = default;
 
 bool ItemsTab::resourceItemsExist() const {
-    return itemExists(kSystemResources, context_.shared.windowsVersionIndex, true);
+    return itemExists(ItemId::fixed(kSystemResources), context_.shared.windowsVersionIndex, true);
 }
 
 void ItemsTab::startSampler() {
     cpu_ = createCpuSampler(context_.system.counters);
+    sampler_.setCpu(cpu_.get());
+}
+
+// The resource rows where Windows 95/98 figures do not exist.
+bool ItemsTab::retired(int row) const {
+    return row >= kSystemResources && row <= kUserResources && !resourceItemsExist();
 }
 
 void ItemsTab::load() {
-    const auto items = fixedItems();
     for (int row = 0; row < kFixedRows; ++row)
-        createItemRow(row, items[row].captions.monitor);
+        createItemRow(describeItem(ItemId::fixed(row)));
     if (resourceItemsExist())
         return;
     for (int row = kSystemResources; row <= kUserResources; ++row) {
@@ -70,9 +68,11 @@ void ItemsTab::load() {
     view_.showResourceMessage(kResourceMessage);
 }
 
-void ItemsTab::createItemRow(int row, const std::string& caption) {
-    view_.createItemRow(row, itemRowTop(row), row == kBatteryStatus ? kFalling : kRising);
-    view_.setItemCaption(row, caption);
+void ItemsTab::createItemRow(CatalogueItem item) {
+    const int row = static_cast<int>(rows_.size());
+    view_.createItemRow(row, itemRowTop(row), item.colours);
+    view_.setItemCaption(row, item.captions.monitor);
+    rows_.push_back(std::move(item));
     items_.resize(static_cast<std::size_t>(row) + 1);
     items_[row] = false;
     NumberBox& field = view_.threshold(row);
@@ -81,58 +81,60 @@ void ItemsTab::createItemRow(int row, const std::string& caption) {
 }
 
 void ItemsTab::buildDriveRows() {
-    for (std::size_t k = 0; k < drives_.size(); ++k)
-        createItemRow(kFixedRows + static_cast<int>(k), driveCaptions(drives_[k].letter).monitor);
-    firstExtraRow_ = kFixedRows + static_cast<int>(drives_.size());
-    const bool sensor = context_.system.temperature.present();
-    for (int extra = 0; extra < kExtraItemCount; ++extra) {
-        createItemRow(extraRow(extra), extraItems()[extra].captions.monitor);
-        // As the battery's without a battery: the row stays, its check box takes no part.
-        if (!extraItemExists(extra, sensor))
-            view_.setItemRowEnabled(extraRow(extra), false);
+    // Every further item has its row; one whose reader is missing (as the battery's
+    // without a battery) stays, its check box taking no part.
+    const auto present = existingItems(drives_, {0, true, context_.system.temperature.present()});
+    for (CatalogueItem& item : existingItems(drives_, {0, true, true})) {
+        if (item.id.kind == ItemKind::Fixed)
+            continue;
+        const bool exists = std::any_of(present.begin(), present.end(),
+                                        [&](const CatalogueItem& p) { return p.id == item.id; });
+        createItemRow(std::move(item));
+        if (!exists)
+            view_.setItemRowEnabled(static_cast<int>(rows_.size()) - 1, false);
     }
-    lastRow_ = extraRow(kExtraItemCount - 1);
+    lastRow_ = static_cast<int>(rows_.size()) - 1;
 }
 
 void ItemsTab::removeDriveRows() {
     for (int row = static_cast<int>(items_.size()) - 1; row >= kFixedRows; --row)
         view_.removeItemRow(row);
     items_.resize(kFixedRows);
-    firstExtraRow_ = 0;
+    rows_.resize(kFixedRows);
     lastRow_ = kFixedRows - 1;
 }
 
 std::vector<ItemsTab::DriveRow> ItemsTab::driveRows() {
     std::vector<DriveRow> rows;
-    for (std::size_t k = 0; k < drives_.size(); ++k) {
-        const int row = kFixedRows + static_cast<int>(k);
-        if (row < static_cast<int>(items_.size()))
-            rows.push_back({drives_[k], items_[row], view_.threshold(row).value()});
-    }
+    for (std::size_t row = 0; row < rows_.size(); ++row)
+        if (const CatalogueItem& item = rows_[row]; item.id.kind == ItemKind::Drive)
+            rows.push_back({{item.driveLetter, item.mountPoint},
+                            items_[row],
+                            view_.threshold(static_cast<int>(row)).value()});
     return rows;
 }
 
 void ItemsTab::rebuildDriveRows(const std::vector<DriveRow>& kept) {
     const bool changed = apply_.enabled();
-    std::vector<std::pair<bool, double>> extras;
-    if (extraRowsBuilt())
-        for (int extra = 0; extra < kExtraItemCount; ++extra)
-            extras.emplace_back(items_[extraRow(extra)], view_.threshold(extraRow(extra)).value());
+    std::map<ItemId, std::pair<bool, double>> further;
+    for (std::size_t row = 0; row < rows_.size(); ++row)
+        if (rows_[row].id.kind == ItemKind::Further)
+            further[rows_[row].id] = {items_[row], view_.threshold(static_cast<int>(row)).value()};
     removeDriveRows();
     buildDriveRows();
-    for (std::size_t k = 0; k < drives_.size(); ++k) {
+    for (std::size_t index = kFixedRows; index < rows_.size(); ++index) {
+        const CatalogueItem& item = rows_[index];
+        const int row = static_cast<int>(index);
+        const FixedDrive drive{item.driveLetter, item.mountPoint};
         const auto old = std::find_if(kept.begin(), kept.end(),
-                                      [&](const DriveRow& r) { return r.drive == drives_[k]; });
-        if (old == kept.end())
-            continue;
-        const int row = kFixedRows + static_cast<int>(k);
-        itemClick(row, old->checked);
-        view_.threshold(row).setValue(old->threshold);
-    }
-    for (std::size_t extra = 0; extra < extras.size(); ++extra) {
-        const int row = extraRow(static_cast<int>(extra));
-        itemClick(row, extras[extra].first);
-        view_.threshold(row).setValue(extras[extra].second);
+                                      [&](const DriveRow& r) { return r.drive == drive; });
+        if (item.id.kind == ItemKind::Drive && old != kept.end()) {
+            itemClick(row, old->checked);
+            view_.threshold(row).setValue(old->threshold);
+        } else if (const auto was = further.find(item.id); was != further.end()) {
+            itemClick(row, was->second.first);
+            view_.threshold(row).setValue(was->second.second);
+        }
     }
     apply_.set(changed);
 }
@@ -144,25 +146,12 @@ void ItemsTab::enableBatteryCheck() {
 
 void ItemsTab::loadCurrentOptions() {
     const SharedValues& shared = context_.shared;
-    for (int row = 0; row < kFixedRows; ++row) {
-        if (row >= kSystemResources && row <= kUserResources && !resourceItemsExist())
+    for (std::size_t index = 0; index < rows_.size(); ++index) {
+        const int row = static_cast<int>(index);
+        if (retired(row))
             continue;
-        itemClick(row, shared.showFlags[row]);
-        view_.threshold(row).setValue(shared.levels[row]);
-    }
-    for (std::size_t k = 0; k < drives_.size(); ++k) {
-        const int slot = driveSlot(drives_[k].letter);
-        if (slot < 0)
-            continue;
-        const int row = kFixedRows + static_cast<int>(k);
-        itemClick(row, shared.driveShowFlags[slot]);
-        view_.threshold(row).setValue(shared.driveLevels[slot]);
-    }
-    if (!extraRowsBuilt())
-        return;
-    for (int extra = 0; extra < kExtraItemCount; ++extra) {
-        itemClick(extraRow(extra), shared.extraShowFlags[extra]);
-        view_.threshold(extraRow(extra)).setValue(shared.extraLevels[extra]);
+        itemClick(row, shared.choices.shown(rows_[index].id));
+        view_.threshold(row).setValue(shared.choices.level(rows_[index].id));
     }
 }
 
@@ -198,46 +187,36 @@ void ItemsTab::thresholdStep(int row, bool up) {
         field.setValue(stepped);
 }
 
-void ItemsTab::refreshBars() {
-    SystemReadings& system = context_.system;
-    quietly("snapshot", [&] { refreshSnapshot(snapshot_, system.memory, system.power); });
-    quietly("CPU", [&] {
-        if (cpu_)
-            setBar(kCpuActivity, static_cast<std::int16_t>(std::max(0, cpu_->Query())));
-    });
-    setBar(kPhysicalMemory, static_cast<std::int16_t>(snapshot_.memory.memoryLoad));
-    setBar(kVirtualMemory, virtualMemoryUsage(snapshot_.memory));
-    if (resourceItemsExist())
-        for (int row = kSystemResources; row <= kUserResources; ++row)
-            if (const auto level =
-                    system.resources.level(static_cast<ResourceHeap>(row - kSystemResources)))
-                setBar(row, static_cast<std::int16_t>(*level));
-    const BatteryReading battery = readBattery(snapshot_.power);
-    if (!battery.present) {
-        view_.setItemCaption(kBatteryStatus, "Battery (none):");
-    } else {
-        view_.setItemCaption(kBatteryStatus, batteryCaptions(battery.state).monitor);
-        setBar(kBatteryStatus, battery.percent);
-    }
-    for (std::size_t k = 0; k < drives_.size() && kFixedRows + k < items_.size(); ++k)
-        setBar(kFixedRows + static_cast<int>(k), driveUsage(system.disks, drives_[k].mountPoint));
-    setBar(kCDrive, driveUsage(system.disks, "/"));
-    if (!extraRowsBuilt())
-        return;
-    quietly("network and temperature", [&] { extras_.refresh(true, true); });
-    for (int extra = 0; extra < kExtraItemCount; ++extra) {
-        const ExtraFigure figure = extras_.figure(extra);
-        if (!figure.percent)
-            continue;
-        setBar(extraRow(extra), figure.percent);
-        view_.setBarText(extraRow(extra), figure.text);
-    }
-}
-
 // A figure that cannot be read leaves the bar as it was.
-void ItemsTab::setBar(int row, Figure figure) {
-    if (figure)
-        view_.setBarValue(row, *figure);
+void ItemsTab::refreshBars() {
+    std::vector<CatalogueItem> read;
+    std::vector<int> rowOf; // by reading
+    for (int row = 0; row < static_cast<int>(rows_.size()); ++row) {
+        const CatalogueItem& item = rows_[static_cast<std::size_t>(row)];
+        if (retired(row) || (!cpu_ && item.id == ItemId::fixed(kCpuActivity)))
+            continue;
+        read.push_back(item);
+        rowOf.push_back(row);
+    }
+    std::vector<ItemReading> readings;
+    quietly("figures", [&] { readings = sampler_.read(read); });
+    const BatteryReading& battery = sampler_.battery();
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+        const ItemReading& reading = readings[i];
+        const int row = rowOf[i];
+        if (reading.id == kBattery) {
+            if (!battery.present) {
+                view_.setItemCaption(row, "Battery (none):");
+                continue;
+            }
+            view_.setItemCaption(row, captionsOf(read[i], battery.state).monitor);
+        }
+        if (!reading.current)
+            continue;
+        view_.setBarValue(row, *reading.percent);
+        if (read[i].unit != ItemUnit::Percent)
+            view_.setBarText(row, reading.text);
+    }
 }
 
 bool ItemsTab::anyChecked() const {
@@ -258,51 +237,31 @@ bool ItemsTab::anyLevel() {
     return false;
 }
 
+// The fixed items' show flags first, then their levels, then each further item's flag
+// and level, as the settings file has always been written.
 void ItemsTab::save() {
     Settings& settings = context_.settings;
     MenuEntries& entries = context_.entries;
     SharedValues& shared = context_.shared;
-    const auto items = fixedItems();
     for (int row = 0; row < kFixedRows; ++row)
         quietly("show flag", [&] {
-            shared.showFlags[row] = items_[row];
-            settings.writeFlag(items[row].showKey, items_[row]);
+            const ItemId id = rows_[static_cast<std::size_t>(row)].id;
+            shared.choices.setShown(id, items_[row]);
+            settings.writeFlag(*rows_[static_cast<std::size_t>(row)].showKey, items_[row]);
         });
-    for (int row = 0; row < kFixedRows; ++row)
+    for (int row = 0; row <= lastRow_ && row < static_cast<int>(rows_.size()); ++row)
         quietly("level", [&] {
-            shared.levels[row] = static_cast<std::int16_t>(thresholdValue(row));
-            settings.writeInteger(items[row].levelKey, shared.levels[row]);
-        });
-    for (std::size_t k = 0; k < drives_.size(); ++k) {
-        const char letter = drives_[k].letter;
-        const int slot = driveSlot(letter);
-        const int row = kFixedRows + static_cast<int>(k);
-        if (slot < 0 || row > lastRow_)
-            continue;
-        quietly("drive", [&] {
-            shared.driveShowFlags[slot] = items_[row];
-            settings.writeFlag(driveShowKey(letter), items_[row]);
-            if (items_[row])
-                entries.setEnabled(MenuEntry::mnuDisplay, true);
-            shared.driveLevels[slot] = static_cast<std::int16_t>(thresholdValue(row));
-            settings.writeInteger(driveLevelKey(letter), shared.driveLevels[slot]);
-            if (shared.driveLevels[slot] != 0)
-                entries.setEnabled(MenuEntry::mnuMonitor, true);
-        });
-    }
-    if (!extraRowsBuilt())
-        return;
-    const auto extras = extraItems();
-    for (int extra = 0; extra < kExtraItemCount; ++extra)
-        quietly("network and temperature", [&] {
-            const int row = extraRow(extra);
-            shared.extraShowFlags[extra] = items_[row];
-            settings.writeFlag(extras[extra].showKey, items_[row]);
-            if (items_[row])
-                entries.setEnabled(MenuEntry::mnuDisplay, true);
-            shared.extraLevels[extra] = static_cast<std::int16_t>(thresholdValue(row));
-            settings.writeInteger(extras[extra].levelKey, shared.extraLevels[extra]);
-            if (shared.extraLevels[extra] != 0)
+            const CatalogueItem& item = rows_[static_cast<std::size_t>(row)];
+            const bool further = item.id.kind != ItemKind::Fixed;
+            if (further) {
+                shared.choices.setShown(item.id, items_[row]);
+                settings.writeFlag(*item.showKey, items_[row]);
+                if (items_[row])
+                    entries.setEnabled(MenuEntry::mnuDisplay, true);
+            }
+            shared.choices.setLevel(item.id, static_cast<std::int16_t>(thresholdValue(row)));
+            settings.writeInteger(*item.levelKey, shared.choices.level(item.id));
+            if (further && shared.choices.level(item.id) != 0)
                 entries.setEnabled(MenuEntry::mnuMonitor, true);
         });
 }

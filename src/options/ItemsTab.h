@@ -3,11 +3,11 @@
 // threshold field), the fixed rows first, then one per further drive, then the items
 // measured in units (network, temperature).
 
+#include "items/FixedDrives.h"
+#include "items/ItemCatalogue.h"
+#include "items/ItemSampler.h"
 #include "metrics/CpuSampler.h"
 #include "metrics/ExtraReadings.h"
-#include "metrics/FixedDrives.h"
-#include "metrics/MetricFigures.h"
-#include "metrics/SystemSnapshot.h"
 #include "options/ApplyButton.h"
 #include "options/OptionsContext.h"
 #include "options/OptionsView.h"
@@ -75,11 +75,9 @@ public:
 
 private:
     bool resourceItemsExist() const;
-    void createItemRow(int row, const std::string& caption);
+    void createItemRow(CatalogueItem item);
     void removeDriveRows();
-    int extraRow(int extra) const { return firstExtraRow_ + extra; }
-    bool extraRowsBuilt() const { return firstExtraRow_ > 0; }
-    void setBar(int row, Figure figure);
+    bool retired(int row) const;
     int thresholdValue(int row);
 
     OptionsView& view_;
@@ -88,10 +86,10 @@ private:
     const std::vector<FixedDrive>& drives_;
     std::unique_ptr<CpuSampler> cpu_;
     std::unique_ptr<Timer> timer1_;
-    SystemSnapshot snapshot_;
     ExtraReadings extras_;
-    int firstExtraRow_ = 0;   // 0 until built
-    std::vector<bool> items_; // by row
+    ItemSampler sampler_;
+    std::vector<CatalogueItem> rows_; // by row
+    std::vector<bool> items_;         // by row: checked
     int lastRow_ = kFixedRows - 1;
 };
 

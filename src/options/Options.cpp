@@ -21,9 +21,10 @@ OptionsLayout Options::layoutFor(int rowsAfterFixed) {
 }
 
 Options::Options(OptionsView& view, OptionsContext context)
-    : view_(view), context_(context), apply_(view), general_(view, context_, apply_),
-      items_(view, context_, apply_, drives_), system_(view, context_, drives_),
-      timeSync_(view, context_, apply_) {}
+    : view_(view), context_(context), apply_(view),
+      catalogue_(context_.system.mounts, context_.settings.store()),
+      general_(view, context_, apply_), items_(view, context_, apply_, catalogue_.drives()),
+      system_(view, context_, catalogue_.drives()), timeSync_(view, context_, apply_) {}
 
 Options::~Options() = default;
 
@@ -33,7 +34,7 @@ void Options::load() {
     quietly("system page", [&] { system_.load(); });
     quietly("general options", [&] { general_.load(); });
     quietly("item rows", [&] { items_.load(); });
-    quietly("fixed drives", [&] { listDrives(); });
+    quietly("fixed drives", [&] { catalogue_.readDrives(); });
     quietly("time-server tab", [&] { timeSync_.load(); });
     quietly("layout", [&] {
         applyLayout();
@@ -43,13 +44,8 @@ void Options::load() {
     activationPending_ = true;
 }
 
-void Options::listDrives() {
-    drives_ = listFixedDrives(context_.system.mounts, context_.settings.store())
-                  .value_or(std::vector<FixedDrive>{});
-}
-
 int Options::rowsAfterFixed() const {
-    return static_cast<int>(drives_.size()) + kExtraItemCount;
+    return static_cast<int>(catalogue_.drives().size()) + kExtraItemCount;
 }
 
 void Options::applyLayout() {
@@ -74,7 +70,7 @@ void Options::activate() {
     quietly("drive rows", [&] {
         view_.selectTab(1);
         items_.buildDriveRows();
-        if (drives_.empty())
+        if (catalogue_.drives().empty())
             return;
         view_.selectTab(2);
         system_.setDriveSizeRows(false);
@@ -213,13 +209,9 @@ void Options::save() {
     timeSync_.save();
     const SharedValues& shared = context_.shared;
     if (!entries.enabled(MenuEntry::mnuDisplay))
-        entries.setEnabled(MenuEntry::mnuDisplay,
-                           std::find(shared.showFlags.begin(), shared.showFlags.end(), true) !=
-                               shared.showFlags.end());
+        entries.setEnabled(MenuEntry::mnuDisplay, shared.choices.anyShown(ItemKind::Fixed));
     if (!entries.enabled(MenuEntry::mnuMonitor))
-        entries.setEnabled(MenuEntry::mnuMonitor,
-                           std::any_of(shared.levels.begin(), shared.levels.end(),
-                                       [](std::int16_t level) { return level >= 1; }));
+        entries.setEnabled(MenuEntry::mnuMonitor, shared.choices.anyLevel(ItemKind::Fixed));
     quietly("threshold monitoring", [&] {
         if (entries.enabled(MenuEntry::mnuMonitor))
             entries.setChecked(MenuEntry::mnuMonitor,
@@ -232,10 +224,10 @@ void Options::save() {
 
 // Mount changes that leave the drive list as it was (most of them) change nothing.
 void Options::driveChange() {
-    const std::vector<FixedDrive> before = drives_;
+    const std::vector<FixedDrive> before = catalogue_.drives();
     const std::vector<ItemsTab::DriveRow> kept = items_.driveRows();
-    quietly("fixed drives", [&] { listDrives(); });
-    if (drives_ == before)
+    quietly("fixed drives", [&] { catalogue_.readDrives(); });
+    if (catalogue_.drives() == before)
         return;
     tabChangesSuppressed_ = true;
     const int shownTab = view_.tab();

@@ -5,7 +5,8 @@
 // Cancel prompt's "Yes" save every tab together; Escape and closing leave the settings
 // as they were. At most one exists; "Define Main Options" is disabled while it does.
 
-#include "metrics/FixedDrives.h"
+#include "items/FixedDrives.h"
+#include "items/ItemCatalogue.h"
 #include "options/ApplyButton.h"
 #include "options/GeneralTab.h"
 #include "options/ItemsTab.h"
@@ -64,7 +65,6 @@ public:
     TimeSyncTab& timeSync() { return timeSync_; }
 
 private:
-    void listDrives();
     int rowsAfterFixed() const;
     void applyLayout();
     void centre();
@@ -83,7 +83,7 @@ private:
     OptionsView& view_;
     const OptionsContext context_;
     ApplyButton apply_;
-    std::vector<FixedDrive> drives_; // further drives, one item row and size row each
+    ItemCatalogue catalogue_; // its further drives: one item row and size row each
     GeneralTab general_;
     ItemsTab items_;
     SystemTab system_;

@@ -5,10 +5,10 @@
 // to Options and its tabs; nothing the dialog sets here is reported back as an event.
 
 #include "core/Geometry.h"
+#include "items/BarColours.h"
 #include "options/NumberBox.h"
 #include "options/ServerTree.h"
 #include "options/TimeServerTab.h"
-#include "state/BarColours.h"
 
 #include <optional>
 #include <string>

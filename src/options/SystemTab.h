@@ -2,7 +2,7 @@
 // The options dialog's read-only "System" tab: processor, screen, system version, the
 // sizes of memory and of the root filesystem, and a size row per further drive.
 
-#include "metrics/FixedDrives.h"
+#include "items/FixedDrives.h"
 #include "options/OptionsContext.h"
 #include "options/OptionsView.h"
 

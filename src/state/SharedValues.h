@@ -3,9 +3,9 @@
 // the system's family, the monitored items' show flags and levels, the translucency and
 // the synchronisation interval.
 
+#include "items/ItemChoices.h"
 #include "metrics/CMemState.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -17,14 +17,7 @@ struct SharedValues {
     // On Linux: the tray cannot tell where the icon is, so hovering is not tracked.
     bool lateSystem = false;
     std::unique_ptr<CMemState> memState;
-    std::array<bool, 8> showFlags{};
-    std::array<std::int16_t, 8> levels{};
-    // Further drives D to Z (D is 0).
-    std::array<bool, 23> driveShowFlags{};
-    std::array<std::int16_t, 23> driveLevels{};
-    // The items after the drives (ExtraItem order).
-    std::array<bool, 3> extraShowFlags{};
-    std::array<std::int16_t, 3> extraLevels{};
+    ItemChoices choices; // the items' show flags and levels
     std::int16_t syncDays = 0;
     bool transparent = false;
     std::int16_t transparentLevel = 0;

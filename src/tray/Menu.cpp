@@ -3,18 +3,17 @@
 #include "core/Conversions.h"
 #include "core/Log.h"
 #include "core/SettingKeys.h"
+#include "items/FixedDrives.h"
+#include "items/ItemCatalogue.h"
 #include "metrics/BatteryReading.h"
-#include "metrics/FixedDrives.h"
 #include "metrics/SystemVersion.h"
 #include "state/GeneralOptions.h"
-#include "state/MonitoredItems.h"
 #include "tray/ScheduledTasks.h"
 
 namespace korvane {
 
 namespace {
 
-constexpr int kFirstDriveLetter = 'D';
 constexpr const char* kExitQuestion = "Are you sure you wish to exit the\r\nKorvane program?\r\n";
 
 } // namespace
@@ -169,38 +168,13 @@ void Menu::readCheckMarks() {
 }
 
 void Menu::readMonitoredItems() {
-    const auto items = fixedItems();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        settings_.assignBoolean(items[i].showKey, shared_.showFlags[i]);
-        if (shared_.showFlags[i])
-            entries_.setEnabled(MenuEntry::mnuDisplay, true);
-    }
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        settings_.assignInt16(items[i].levelKey, shared_.levels[i]);
-        if (shared_.levels[i] > 0)
-            entries_.setEnabled(MenuEntry::mnuMonitor, true);
-    }
-    const auto drives = listFixedDrives(system_.mounts, settings_.store());
-    for (const FixedDrive& drive : drives.value_or(std::vector<FixedDrive>{})) {
-        const int slot = drive.letter - kFirstDriveLetter;
-        if (slot < 0 || slot >= static_cast<int>(shared_.driveShowFlags.size()))
-            continue;
-        settings_.assignBoolean(driveShowKey(drive.letter), shared_.driveShowFlags[slot]);
-        if (shared_.driveShowFlags[slot])
-            entries_.setEnabled(MenuEntry::mnuDisplay, true);
-        settings_.assignInt16(driveLevelKey(drive.letter), shared_.driveLevels[slot]);
-        if (shared_.driveLevels[slot] >= 1)
-            entries_.setEnabled(MenuEntry::mnuMonitor, true);
-    }
-    const auto extras = extraItems();
-    for (std::size_t i = 0; i < extras.size(); ++i) {
-        settings_.assignBoolean(extras[i].showKey, shared_.extraShowFlags[i]);
-        settings_.assignInt16(extras[i].levelKey, shared_.extraLevels[i]);
-        if (shared_.extraShowFlags[i])
-            entries_.setEnabled(MenuEntry::mnuDisplay, true);
-        if (shared_.extraLevels[i] > 0)
-            entries_.setEnabled(MenuEntry::mnuMonitor, true);
-    }
+    ItemCatalogue catalogue(system_.mounts, settings_.store());
+    catalogue.readDrives();
+    shared_.choices.load(settings_, catalogue.drives());
+    if (shared_.choices.anyShown())
+        entries_.setEnabled(MenuEntry::mnuDisplay, true);
+    if (shared_.choices.anyLevel())
+        entries_.setEnabled(MenuEntry::mnuMonitor, true);
 }
 
 void Menu::openOptions(int tab) {

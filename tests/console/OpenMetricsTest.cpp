@@ -6,17 +6,22 @@
 namespace korvane {
 namespace {
 
+StatusFigure figure(ItemId id, Figure percent, std::optional<double> amount = {},
+                    const std::string& mountPoint = {}) {
+    return {describeItem(id, mountPoint), "", {id, percent, amount, "", percent.has_value()}};
+}
+
 TEST(OpenMetrics, OneGaugeFamilyAnItemWithDrivesLabelledAndAnEndMark) {
     const std::vector<StatusFigure> figures{
-        {"", 12, "CPU activity", 0, {}, {}, {}, {}},
-        {"", 37, "Physical memory", 0, {}, {}, {}, {}},
-        {"", std::nullopt, "Virtual memory", 0, {}, {}, {}, {}},
-        {"", 80, "Battery", 0, {}, {}, {}, {}},
-        {"", 19, "Drive", 'C', "/", {}, {}, {}},
-        {"", 5, "Drive", 'D', "/media/a \"b\"\\c\n\xff", {}, {}, {}},
-        {"", 1, "Network received", 0, {}, "bytesPerSecond", 861184, "841 KB/s"},
-        {"", std::nullopt, "Network sent", 0, {}, "bytesPerSecond", std::nullopt, "n/a"},
-        {"", 54, "CPU temperature", 0, {}, "celsius", 54.5, "55 °C"},
+        figure(ItemId::fixed(kCpuActivity), 12),
+        figure(ItemId::fixed(kPhysicalMemory), 37),
+        figure(ItemId::fixed(kVirtualMemory), std::nullopt),
+        figure(ItemId::fixed(kBatteryStatus), 80),
+        figure(ItemId::fixed(kCDrive), 19),
+        figure(*ItemId::drive('D'), 5, {}, "/media/a \"b\"\\c\n\xff"),
+        figure(ItemId::further(kNetworkReceived), 1, 861184),
+        figure(ItemId::further(kNetworkSent), std::nullopt),
+        figure(ItemId::further(kCpuTemperature), 54, 54.5),
     };
     EXPECT_EQ(openMetricsText(figures, std::nullopt),
               "# TYPE korvane_cpu_activity_ratio gauge\n"

@@ -25,10 +25,11 @@ struct StatusFixture {
     FakeNetworkCounters network;
     FakeTemperatureSensor temperature;
     ExtraReadings extras{network, temperature};
-    StatusSources sources() { return {memory, power, disks, resources}; }
     std::vector<StatusFigure> figures(CpuSampler& cpu, int versionIndex,
                                       const std::vector<FixedDrive>& drives) {
-        return statusFigures(cpu, sources(), versionIndex, drives, extras);
+        ItemSampler sampler({&cpu, memory, power, disks, resources, extras},
+                            FirstNetworkRead::Skipped);
+        return statusFigures(sampler, versionIndex, drives);
     }
 };
 

@@ -186,7 +186,8 @@ TEST_F(OptionsDialogKeysTest, EnterInAFieldEndsItsEditingAndPressesOk) {
     field.setFocus(Qt::TabFocusReason);
     QTest::keyClicks(&field, "250");
     press(Qt::Key_Return);
-    EXPECT_EQ(shared.levels[1], 100) << "the field's limit, as leaving it gives";
+    EXPECT_EQ(shared.choices.level(ItemId::fixed(1)), 100)
+        << "the field's limit, as leaving it gives";
     EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
 }
 

@@ -178,13 +178,13 @@ TEST_F(OptionsDialogTest, TheSyncWindowOpensBelowSynchronizeNowWhileTheButtonWai
 TEST_F(OptionsDialogOnTheLoopTest, TheFirstClickAfterTypingAThresholdActs) {
     typeThreshold(1, "7");
     quickClick(button(QStringLiteral("&Apply")));
-    EXPECT_EQ(shared.levels[1], 7);
+    EXPECT_EQ(shared.choices.level(ItemId::fixed(1)), 7);
     EXPECT_FALSE(dialog->applyButton().isEnabled());
     EXPECT_EQ(dialog->thresholdField(1).text(), QStringLiteral("7%"));
 
     typeThreshold(2, "9");
     quickClick(button(QStringLiteral("&OK")));
-    EXPECT_EQ(shared.levels[2], 9);
+    EXPECT_EQ(shared.choices.level(ItemId::fixed(2)), 9);
     EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
 }
 

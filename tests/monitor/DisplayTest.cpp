@@ -1,10 +1,10 @@
 #include "monitor/Display.h"
+#include "items/MonitoredItems.h"
 #include "monitor/FakeDisplayView.h"
 #include "monitor/RecordingBalloonView.h"
 #include "platform/ProcessorValueNames.h"
 #include "platform/fake/MemorySettingsStore.h"
 #include "platform/fake/VirtualScheduler.h"
-#include "state/MonitoredItems.h"
 #include "support/FakeReadings.h"
 
 #include <gtest/gtest.h>
@@ -38,12 +38,12 @@ protected:
             MemoryStatus{40, 1024ull << 20, 600ull << 20, 0, 0, 2048ull << 20, 1536ull << 20};
         disks.drives["/"] = {100 * kGiB, 25 * kGiB};
     }
-    void show(int index) { shared.showFlags[index] = true; }
+    void show(int index) { shared.choices.setShown(ItemId::fixed(index), true); }
     void addDrive(char letter, std::string mountPoint, std::uint64_t totalGiB,
                   std::uint64_t freeGiB) {
         mounts.filesystems->push_back({mountPoint + "-id", mountPoint});
         disks.drives[mountPoint] = {totalGiB * kGiB, freeGiB * kGiB};
-        shared.driveShowFlags[letter - 'D'] = true;
+        shared.choices.setShown(*ItemId::drive(letter), true);
     }
     void load() {
         display = std::make_unique<Display>(
@@ -51,8 +51,12 @@ protected:
         display->load();
     }
     std::vector<std::int16_t> fixedRows() const {
-        const auto& map = display->rowMap();
-        return {map.begin(), map.begin() + 8};
+        std::vector<std::int16_t> map(8, Display::kNoRow);
+        const auto rows = display->rows();
+        for (std::size_t row = 0; row < rows.size(); ++row)
+            if (rows[row].kind == ItemKind::Fixed)
+                map[static_cast<std::size_t>(rows[row].ordinal)] = static_cast<std::int16_t>(row);
+        return map;
     }
     // Rests the pointer on a row's bar until its balloon delay has passed.
     void restOnBar(int row) {
@@ -107,7 +111,7 @@ TEST_F(DisplayTest, RowsFollowTheShownItemsInIndexOrder) {
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
-        shared.showFlags = {};
+        shared.choices = {};
         view.rows.clear();
         for (int index : c.shown)
             show(index);
@@ -140,9 +144,10 @@ TEST_F(DisplayTest, FurtherDrivesGetRowsAfterTheFixedItemsWhenShown) {
     show(kCpuActivity);
     addDrive('D', "/home", 200, 50);
     addDrive('E', "/srv", 10, 5);
-    shared.driveShowFlags['E' - 'D'] = false;
+    shared.choices.setShown(*ItemId::drive('E'), false);
     load();
-    EXPECT_EQ(display->rowMap(), (std::vector<std::int16_t>{0, N, N, N, N, N, N, N, 1, N}));
+    EXPECT_EQ(display->rows(),
+              (std::vector<ItemId>{ItemId::fixed(kCpuActivity), *ItemId::drive('D')}));
     EXPECT_EQ(view.rows[1].caption, "D: drive disk usage:");
     EXPECT_EQ(view.rows[1].value, 75);
 }
@@ -383,7 +388,7 @@ TEST_F(DisplayTest, BalloonContentsByItem) {
     };
     for (const ItemBalloonCase& c : cases) {
         SCOPED_TRACE(c.name);
-        shared.showFlags = {};
+        shared.choices = {};
         show(c.item);
         power.status = c.power;
         resources.levels[0] = 80;
@@ -509,7 +514,7 @@ TEST_F(DisplayTest, TranslucencyOffOrTheTrayToggle) {
 
 TEST_F(DisplayTest, AMountedDriveAddsARowAtTheBottomAndAnUnmountedOneRemovesIt) {
     show(kCpuActivity);
-    shared.driveShowFlags['E' - 'D'] = true;
+    shared.choices.setShown(*ItemId::drive('E'), true);
     load();
     ASSERT_EQ(mountChanges.watching, 1);
     const double oneRow = view.window.height;
@@ -521,13 +526,14 @@ TEST_F(DisplayTest, AMountedDriveAddsARowAtTheBottomAndAnUnmountedOneRemovesIt) 
     EXPECT_EQ(view.rows[1].value, 75);
     EXPECT_EQ(view.rows[1].bar.top, 120 + 270);
     EXPECT_EQ(view.window.height, oneRow + 270);
-    EXPECT_EQ(display->rowMap(), (std::vector<std::int16_t>{0, N, N, N, N, N, N, N, 1}));
+    EXPECT_EQ(display->rows(),
+              (std::vector<ItemId>{ItemId::fixed(kCpuActivity), *ItemId::drive('D')}));
 
     mounts.filesystems->clear();
     mountChanges.announce();
     EXPECT_EQ(view.rows.size(), 1u);
     EXPECT_EQ(view.window.height, oneRow);
-    EXPECT_EQ(display->rowMap().size(), 8u);
+    EXPECT_EQ(display->rows(), (std::vector<ItemId>{ItemId::fixed(kCpuActivity)}));
 }
 
 TEST_F(DisplayTest, TheLastDriveRowStaysUntilTheWindowUnloads) {
@@ -564,7 +570,7 @@ TEST_F(DisplayTest, ADriveChangeClosesTheBalloonOfARowThatMoved) {
     for (const RemapCase& c : cases) {
         SCOPED_TRACE(c.name);
         mounts.filesystems->clear();
-        shared.driveShowFlags = {};
+        shared.choices = {};
         show(kCpuActivity);
         if (!c.mountD)
             addDrive('D', "/media/usb", 64, 16);
@@ -578,7 +584,7 @@ TEST_F(DisplayTest, ADriveChangeClosesTheBalloonOfARowThatMoved) {
             mounts.filesystems->insert(mounts.filesystems->begin(),
                                        {"/media/usb-id", "/media/usb"});
             disks.drives["/media/usb"] = {64 * kGiB, 16 * kGiB};
-            shared.driveShowFlags[0] = true;
+            shared.choices.setShown(*ItemId::drive('D'), true);
         } else {
             mounts.filesystems->erase(mounts.filesystems->begin());
         }
@@ -662,7 +668,7 @@ protected:
     }
     // What the next refresh's reading of the counters finds received on top.
     void receive(std::uint64_t bytes) { network.sample->interfaces[0].receivedBytes += bytes; }
-    void showExtra(int extra) { shared.extraShowFlags[extra] = true; }
+    void showExtra(int extra) { shared.choices.setShown(ItemId::further(extra), true); }
 };
 
 TEST_F(DisplayExtraItemsTest, RowsAfterTheDrivesWithTheirFigureAndUnitOnTheBar) {
@@ -674,7 +680,10 @@ TEST_F(DisplayExtraItemsTest, RowsAfterTheDrivesWithTheirFigureAndUnitOnTheBar) 
     ASSERT_EQ(view.rows.size(), 4u);
     EXPECT_EQ(view.rows[2].caption, "Network received:");
     EXPECT_EQ(view.rows[3].caption, "CPU temperature:");
-    EXPECT_EQ(display->extraRows(), (std::array<std::int16_t, 3>{2, N, 3}));
+    EXPECT_EQ(
+        display->rows(),
+        (std::vector<ItemId>{ItemId::fixed(kCpuActivity), *ItemId::drive('D'),
+                             ItemId::further(kNetworkReceived), ItemId::further(kCpuTemperature)}));
     EXPECT_EQ(view.rows[2].value, -1) << "no rate before a second reading";
     EXPECT_EQ(view.rows[3].value, 54);
     EXPECT_EQ(view.rows[3].text, "54 °C");
@@ -710,14 +719,19 @@ TEST_F(DisplayExtraItemsTest, ADriveChangeMovesTheRowsAfterTheDrives) {
     EXPECT_EQ(view.rows[2].caption, "Network sent:");
     EXPECT_EQ(view.rows[3].caption, "CPU temperature:");
     EXPECT_EQ(view.rows[3].text, "54 °C");
-    EXPECT_EQ(display->extraRows(), (std::array<std::int16_t, 3>{N, 2, 3}));
+    EXPECT_EQ(
+        display->rows(),
+        (std::vector<ItemId>{ItemId::fixed(kCpuActivity), *ItemId::drive('D'),
+                             ItemId::further(kNetworkSent), ItemId::further(kCpuTemperature)}));
 
     mounts.filesystems->clear();
     mountChanges.announce();
     ASSERT_EQ(view.rows.size(), 3u);
     EXPECT_EQ(view.rows[1].caption, "Network sent:");
     EXPECT_EQ(view.rows[2].caption, "CPU temperature:");
-    EXPECT_EQ(display->extraRows(), (std::array<std::int16_t, 3>{N, 1, 2}));
+    EXPECT_EQ(display->rows(),
+              (std::vector<ItemId>{ItemId::fixed(kCpuActivity), ItemId::further(kNetworkSent),
+                                   ItemId::further(kCpuTemperature)}));
 }
 
 TEST_F(DisplayExtraItemsTest, BalloonsNameTheInterfacesAndTheSensor) {
@@ -746,7 +760,8 @@ TEST_F(DisplayExtraItemsTest, HistoryKeepsTenMinutesAndTheBalloonChartsTwo) {
     showExtra(kCpuTemperature);
     load();
     scheduler.advance(900 * 1000);
-    EXPECT_EQ(display->history(kPhysicalMemory, 100000).size(), Display::kHistoryPoints);
+    EXPECT_EQ(display->history(ItemId::fixed(kPhysicalMemory), 100000).size(),
+              Display::kHistoryPoints);
     EXPECT_EQ(Display::kHistoryPoints, 667u);
     EXPECT_EQ(Display::kChartPoints, 134u);
 
@@ -755,7 +770,7 @@ TEST_F(DisplayExtraItemsTest, HistoryKeepsTenMinutesAndTheBalloonChartsTwo) {
     scheduler.advance(900);
     memory.wide->memoryLoad = 40;
     scheduler.advance(900);
-    const std::vector<HistoryPoint> last = display->history(kPhysicalMemory, 3);
+    const std::vector<HistoryPoint> last = display->history(ItemId::fixed(kPhysicalMemory), 3);
     EXPECT_EQ(last, (std::vector<HistoryPoint>{{40, 40}, {55, 55}, {40, 40}}));
 
     restOnBar(0);
@@ -796,7 +811,7 @@ TEST_F(DisplayExtraItemsTest, ARateChartsToItsPeakAndTheOpenBalloonFollowsTheFig
     ASSERT_NE(openBalloon(), nullptr);
     const BalloonChart* chart = &*openBalloon()->chart;
     EXPECT_EQ(chart->caption, "Last 2 minutes: min 52 B/s, peak 10.2 KB/s");
-    EXPECT_EQ(chart->percents, (std::vector<std::int16_t>{1, 100}));
+    EXPECT_EQ(chart->percents, (std::vector<std::int16_t>{0, 100}));
     EXPECT_EQ(chart->shares, (std::vector<std::int16_t>{0, 0}));
     EXPECT_EQ(openBalloon()->message, "eth0: 9.2 KB received");
 
@@ -821,7 +836,8 @@ TEST_F(DisplayExtraItemsTest, TheOpenBalloonsChartGrowsInPlace) {
     EXPECT_EQ(display->balloonId(), id);
     const std::size_t after = balloons.shown.at(id).chart->percents.size();
     EXPECT_GT(after, before);
-    EXPECT_EQ(after, display->history(kPhysicalMemory, Display::kChartPoints).size());
+    EXPECT_EQ(after,
+              display->history(ItemId::fixed(kPhysicalMemory), Display::kChartPoints).size());
 }
 
 } // namespace

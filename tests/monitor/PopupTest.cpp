@@ -1,6 +1,6 @@
 #include "monitor/Popup.h"
+#include "items/MonitoredItems.h"
 #include "monitor/TrayWindowsFixture.h"
-#include "state/MonitoredItems.h"
 
 #include <algorithm>
 
@@ -115,7 +115,7 @@ TEST_F(PopupTest, TheBatteryLineNeedsABatteryNowAndNamesItsState) {
     hover();
     for (const LinesCase& c : cases) {
         SCOPED_TRACE(c.name);
-        menu.shared().showFlags[kBatteryStatus] = c.batteryShown;
+        menu.shared().choices.setShown(ItemId::fixed(kBatteryStatus), c.batteryShown);
         power.status =
             c.power.value_or(SystemPowerStatus{1, battery_flag::kNoBattery, 255, -1, -1});
         scheduler.advance(900);
@@ -126,7 +126,7 @@ TEST_F(PopupTest, TheBatteryLineNeedsABatteryNowAndNamesItsState) {
 TEST_F(PopupTest, TheTextFollowsTheFiguresAndThePanelItsSize) {
     hover();
     steadyCounters.percent = 42;
-    menu.shared().showFlags[kCDrive] = true;
+    menu.shared().choices.setShown(ItemId::fixed(kCDrive), true);
     scheduler.advance(900);
     EXPECT_EQ(view.text,
               "CPU activity ....... 42%\r\nPhysical memory ... 100%\r\nC: drive usage ..... 75%");

@@ -1,6 +1,6 @@
 #include "monitor/ThresholdAlerts.h"
+#include "items/MonitoredItems.h"
 #include "monitor/TrayWindowsFixture.h"
-#include "state/MonitoredItems.h"
 
 namespace korvane {
 namespace {

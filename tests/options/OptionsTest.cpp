@@ -194,7 +194,8 @@ TEST_F(OptionsTest, DriveRowsKeepTheirStateThroughMountChanges) {
     EXPECT_EQ(settings.store().read(kApplicationName, kSettingsSection, "LevelDDrive"), "80");
     EXPECT_EQ(settings.store().read(kApplicationName, kSettingsSection, "ShowNetOut"), "1");
     EXPECT_EQ(settings.store().read(kApplicationName, kSettingsSection, "LevelNetOut"), "60");
-    EXPECT_EQ(shared.extraShowFlags, (std::array<bool, 3>{false, true, false}));
+    for (const int extra : {kNetworkReceived, kNetworkSent, kCpuTemperature})
+        EXPECT_EQ(shared.choices.shown(ItemId::further(extra)), extra == kNetworkSent);
 }
 
 TEST_F(OptionsTest, TheSystemPageDescribesTheComputer) {
@@ -414,8 +415,8 @@ TEST_F(OptionsTest, SavingWritesEverySettingInItsOrderAndTextForm) {
     EXPECT_TRUE(entries.checked(MenuEntry::mnuSyncAtStart));
     EXPECT_TRUE(shared.transparent);
     EXPECT_EQ(shared.transparentLevel, 80);
-    EXPECT_EQ(shared.levels[1], 90);
-    EXPECT_EQ(shared.driveLevels[0], 95);
+    EXPECT_EQ(shared.choices.level(ItemId::fixed(1)), 90);
+    EXPECT_EQ(shared.choices.level(*ItemId::drive('D')), 95);
     EXPECT_EQ(shared.syncDays, 3);
     EXPECT_EQ(directory.ChosenHost(), "ptbtime1.ptb.de");
 }
@@ -451,8 +452,8 @@ TEST_F(OptionsTest, TheCurrentOptionsFillTheControlsAndApplyStartsDisabled) {
     entries.setChecked(MenuEntry::mnuStartup, true);
     entries.setChecked(MenuEntry::mnuQuickDisplay, true);
     entries.setChecked(MenuEntry::mnuSyncAtStart, false);
-    shared.showFlags[7] = true;
-    shared.levels[7] = 85;
+    shared.choices.setShown(ItemId::fixed(7), true);
+    shared.choices.setLevel(ItemId::fixed(7), 85);
     open();
     EXPECT_TRUE(view.general[0]);
     EXPECT_TRUE(view.general[4]);

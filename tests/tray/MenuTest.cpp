@@ -1,4 +1,5 @@
 #include "tray/Menu.h"
+#include "metrics/ExtraReadings.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeSystemReadings.h"
 #include "platform/fake/MemorySettingsStore.h"
@@ -148,7 +149,7 @@ TEST_F(MenuTest, ShownItemWithoutLevelsEnablesOnlyTheMonitorWindow) {
     EXPECT_FALSE(enabled(MenuEntry::mnuMonitor));
     EXPECT_FALSE(checked(MenuEntry::mnuMonitor));
     EXPECT_FALSE(menu.Timer1().enabled());
-    EXPECT_TRUE(menu.shared().showFlags[0]);
+    EXPECT_TRUE(menu.shared().choices.shown(ItemId::fixed(0)));
 }
 
 // A desktop without a tray: the monitor window stands in for the icon, or the options
@@ -189,7 +190,7 @@ TEST_F(MenuTest, BatteryLevelAloneTurnsMonitoringOn) {
     menu.load(false);
     EXPECT_TRUE(enabled(MenuEntry::mnuMonitor));
     EXPECT_TRUE(checked(MenuEntry::mnuMonitor));
-    EXPECT_EQ(menu.shared().levels[6], 20);
+    EXPECT_EQ(menu.shared().choices.level(ItemId::fixed(6)), 20);
     scheduler.advance(4999);
     EXPECT_EQ(windows.count("threshold check"), 0);
     scheduler.advance(1);
@@ -203,9 +204,9 @@ TEST_F(MenuTest, FurtherDriveSettingsAreReadByLetter) {
     settings.writeFlag(driveShowKey('D'), true);
     settings.writeInteger(driveLevelKey('D'), 90);
     menu.load(false);
-    EXPECT_TRUE(menu.shared().driveShowFlags[0]);
-    EXPECT_EQ(menu.shared().driveLevels[0], 90);
-    EXPECT_FALSE(menu.shared().driveShowFlags[1]);
+    EXPECT_TRUE(menu.shared().choices.shown(*ItemId::drive('D')));
+    EXPECT_EQ(menu.shared().choices.level(*ItemId::drive('D')), 90);
+    EXPECT_FALSE(menu.shared().choices.shown(*ItemId::drive('E')));
     EXPECT_TRUE(enabled(MenuEntry::mnuDisplay));
     EXPECT_TRUE(enabled(MenuEntry::mnuMonitor));
 }
@@ -215,8 +216,11 @@ TEST_F(MenuTest, NetworkAndTemperatureSettingsAreRead) {
     settings.writeFlag(keys::ShowNetOut, true);
     settings.writeInteger(keys::LevelCPUTemp, 85);
     menu.load(false);
-    EXPECT_EQ(menu.shared().extraShowFlags, (std::array<bool, 3>{false, true, false}));
-    EXPECT_EQ(menu.shared().extraLevels, (std::array<std::int16_t, 3>{0, 0, 85}));
+    for (const int extra : {kNetworkReceived, kNetworkSent, kCpuTemperature}) {
+        EXPECT_EQ(menu.shared().choices.shown(ItemId::further(extra)), extra == kNetworkSent);
+        EXPECT_EQ(menu.shared().choices.level(ItemId::further(extra)),
+                  extra == kCpuTemperature ? 85 : 0);
+    }
     EXPECT_TRUE(enabled(MenuEntry::mnuDisplay));
     EXPECT_TRUE(enabled(MenuEntry::mnuMonitor));
 }

@@ -1,4 +1,4 @@
-#include "metrics/FixedDrives.h"
+#include "items/FixedDrives.h"
 #include "core/SettingKeys.h"
 #include "platform/fake/FakeSystemReadings.h"
 #include "platform/fake/MemorySettingsStore.h"

@@ -1,4 +1,4 @@
-#include "state/MonitoredItems.h"
+#include "items/MonitoredItems.h"
 
 #include "core/NumberFormat.h"
 
@@ -89,12 +89,10 @@ bool extraItemExists(int extra, bool temperatureSensorPresent) {
     return extra != kCpuTemperature || temperatureSensorPresent;
 }
 
-bool extraItemShown(int extra, bool showFlag, bool temperatureSensorPresent) {
-    return showFlag && extraItemExists(extra, temperatureSensorPresent);
-}
-
-bool itemExists(int index, int windowsVersionIndex, bool batteryPresent) {
-    switch (index) {
+bool itemExists(ItemId id, int windowsVersionIndex, bool batteryPresent) {
+    if (id.kind != ItemKind::Fixed)
+        return true;
+    switch (id.ordinal) {
     case kSystemResources:
     case kGdiResources:
     case kUserResources:
@@ -106,14 +104,14 @@ bool itemExists(int index, int windowsVersionIndex, bool batteryPresent) {
     }
 }
 
-bool itemShown(int index, bool showFlag, bool batteryPresentNow) {
-    return showFlag && (index != kBatteryStatus || batteryPresentNow);
+bool itemShown(ItemId id, bool showFlag, bool batteryPresentNow) {
+    return showFlag && (id != ItemId::fixed(kBatteryStatus) || batteryPresentNow);
 }
 
-bool violatesLevel(int index, int figure, int level, bool batteryAvailable) {
+bool violatesLevel(ItemId id, int figure, int level, bool batteryAvailable) {
     if (level <= 0)
         return false;
-    if (index == kBatteryStatus)
+    if (id == ItemId::fixed(kBatteryStatus))
         return batteryAvailable && figure < level;
     return figure > level;
 }

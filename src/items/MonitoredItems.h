@@ -1,9 +1,10 @@
 #pragma once
-// The monitored items: 0 to 7 fixed, 8 onwards one per further fixed drive in the
-// order of the fixed-drive list. Each has a show flag, a level (0 = not checked) and
-// captions for the monitor window, the popup (19 characters) and an alert (24).
+// The monitored items' table: the fixed items 0 to 7, the further fixed drives and the
+// items after them. Each has a show flag, a level (0 = not checked) and captions for the
+// monitor window, the popup (19 characters) and an alert (24).
 
 #include "core/SettingKeys.h"
+#include "items/ItemId.h"
 #include "metrics/BatteryReading.h"
 #include "metrics/ExtraReadings.h"
 #include "metrics/MetricFigures.h"
@@ -24,7 +25,6 @@ enum ItemIndex : int {
     kUserResources = 5,
     kBatteryStatus = 6,
     kCDrive = 7,
-    kFirstFurtherDrive = 8,
 };
 
 struct ItemCaptions {
@@ -39,9 +39,7 @@ struct FixedItem {
     ItemCaptions captions; // the battery's as on mains
 };
 
-// The items after the drives (ExtraItem): their index among the items is
-// kFirstExtraItem + ExtraItem, past any drive's.
-inline constexpr int kFirstExtraItem = 64;
+// The items after the drives, in ExtraItem order.
 
 struct ExtraItemInfo {
     const SettingKey& showKey;
@@ -59,16 +57,14 @@ std::span<const ExtraItemInfo> extraItems();
 
 // Whether the item is offered at all: resource items only on Windows 95 and 98
 // (version index 3 or 4), the battery only where one is present.
-bool itemExists(int index, int windowsVersionIndex, bool batteryPresent);
+bool itemExists(ItemId id, int windowsVersionIndex, bool batteryPresent);
 // Show rule: the flag, and for the battery a battery present now.
-bool itemShown(int index, bool showFlag, bool batteryPresentNow);
+bool itemShown(ItemId id, bool showFlag, bool batteryPresentNow);
 // Levels above 0 are checked: the battery (when present at start-up) violates below its
 // level, every other item above it.
-bool violatesLevel(int index, int figure, int level, bool batteryAvailable);
+bool violatesLevel(ItemId id, int figure, int level, bool batteryAvailable);
 // The CPU temperature only where a sensor is present.
 bool extraItemExists(int extra, bool temperatureSensorPresent);
-// Show rule of the items after the drives: the flag, where the item exists.
-bool extraItemShown(int extra, bool showFlag, bool temperatureSensorPresent);
 
 // "##0%"; "n/a" for an item without a figure.
 std::string valueText(Figure figure);

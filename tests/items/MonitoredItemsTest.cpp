@@ -1,4 +1,4 @@
-#include "state/MonitoredItems.h"
+#include "items/MonitoredItems.h"
 
 #include <gtest/gtest.h>
 
@@ -73,37 +73,44 @@ TEST(MonitoredItems, LinesPadTheValueWithDotsToOneColumn) {
 
 TEST(MonitoredItems, ViolationIsStrictlyAboveTheLevelAndForTheBatteryStrictlyBelow) {
     struct ViolationCase {
-        int index, figure, level;
+        ItemId id;
+        int figure, level;
         bool batteryAvailable, violates;
     };
     const ViolationCase cases[] = {
-        {kCpuActivity, 80, 80, false, false},          {kCpuActivity, 81, 80, false, true},
-        {kCpuActivity, 100, 0, false, false},          {kCDrive, 95, 90, false, true},
-        {kFirstFurtherDrive + 3, 91, 90, false, true}, {kBatteryStatus, 20, 20, true, false},
-        {kBatteryStatus, 19, 20, true, true},          {kBatteryStatus, 5, 20, false, false},
-        {kBatteryStatus, 0, 0, true, false},           {kVirtualMemory, 50, -1, false, false},
+        {ItemId::fixed(kCpuActivity), 80, 80, false, false},
+        {ItemId::fixed(kCpuActivity), 81, 80, false, true},
+        {ItemId::fixed(kCpuActivity), 100, 0, false, false},
+        {ItemId::fixed(kCDrive), 95, 90, false, true},
+        {*ItemId::drive('G'), 91, 90, false, true},
+        {ItemId::fixed(kBatteryStatus), 20, 20, true, false},
+        {ItemId::fixed(kBatteryStatus), 19, 20, true, true},
+        {ItemId::fixed(kBatteryStatus), 5, 20, false, false},
+        {ItemId::fixed(kBatteryStatus), 0, 0, true, false},
+        {ItemId::fixed(kVirtualMemory), 50, -1, false, false},
+        {ItemId::further(kCpuTemperature), 81, 80, false, true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(violatesLevel(c.index, c.figure, c.level, c.batteryAvailable), c.violates)
-            << "item " << c.index << " at " << c.figure << " level " << c.level;
+        EXPECT_EQ(violatesLevel(c.id, c.figure, c.level, c.batteryAvailable), c.violates)
+            << "item " << c.id.ordinal << " at " << c.figure << " level " << c.level;
 }
 
 TEST(MonitoredItems, ResourceItemsExistOnWindows95And98AndTheBatteryWhenPresent) {
     for (const int index : {kSystemResources, kGdiResources, kUserResources}) {
-        EXPECT_TRUE(itemExists(index, 3, false));
-        EXPECT_TRUE(itemExists(index, 4, false));
-        EXPECT_FALSE(itemExists(index, 0, true));
-        EXPECT_FALSE(itemExists(index, 2, true));
+        EXPECT_TRUE(itemExists(ItemId::fixed(index), 3, false));
+        EXPECT_TRUE(itemExists(ItemId::fixed(index), 4, false));
+        EXPECT_FALSE(itemExists(ItemId::fixed(index), 0, true));
+        EXPECT_FALSE(itemExists(ItemId::fixed(index), 2, true));
     }
-    EXPECT_FALSE(itemExists(kBatteryStatus, 4, false));
-    EXPECT_TRUE(itemExists(kBatteryStatus, 0, true));
-    EXPECT_TRUE(itemExists(kCpuActivity, 0, false));
-    EXPECT_TRUE(itemExists(kFirstFurtherDrive, 0, false));
+    EXPECT_FALSE(itemExists(ItemId::fixed(kBatteryStatus), 4, false));
+    EXPECT_TRUE(itemExists(ItemId::fixed(kBatteryStatus), 0, true));
+    EXPECT_TRUE(itemExists(ItemId::fixed(kCpuActivity), 0, false));
+    EXPECT_TRUE(itemExists(*ItemId::drive('D'), 0, false));
 
-    EXPECT_TRUE(itemShown(kCpuActivity, true, false));
-    EXPECT_FALSE(itemShown(kCpuActivity, false, true));
-    EXPECT_FALSE(itemShown(kBatteryStatus, true, false));
-    EXPECT_TRUE(itemShown(kBatteryStatus, true, true));
+    EXPECT_TRUE(itemShown(ItemId::fixed(kCpuActivity), true, false));
+    EXPECT_FALSE(itemShown(ItemId::fixed(kCpuActivity), false, true));
+    EXPECT_FALSE(itemShown(ItemId::fixed(kBatteryStatus), true, false));
+    EXPECT_TRUE(itemShown(ItemId::fixed(kBatteryStatus), true, true));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
-#include "metrics/FixedDrives.h"
+#include "items/FixedDrives.h"
 
 #include "core/SettingKeys.h"
+#include "items/ItemId.h"
 
 #include <algorithm>
 #include <array>
@@ -9,9 +10,8 @@
 namespace korvane {
 
 namespace {
-constexpr char kFirstLetter = 'D';
-constexpr char kLastLetter = 'Z';
-constexpr std::size_t kLetterCount = kLastLetter - kFirstLetter + 1;
+constexpr char kFirstLetter = ItemId::kFirstDriveLetter;
+constexpr std::size_t kLetterCount = ItemId::kDriveSlots;
 
 class LetterAssignment {
 public:
