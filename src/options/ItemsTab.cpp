@@ -89,9 +89,15 @@ void ItemsTab::buildDriveRows() {
             continue;
         const bool exists = std::any_of(present.begin(), present.end(),
                                         [&](const CatalogueItem& p) { return p.id == item.id; });
+        // Without its reader the row says so, as the battery's does: "CPU temperature (none):".
+        std::string none = item.captions.monitor;
+        if (none.ends_with(':'))
+            none.insert(none.size() - 1, " (none)");
         createItemRow(std::move(item));
-        if (!exists)
+        if (!exists) {
             view_.setItemRowEnabled(static_cast<int>(rows_.size()) - 1, false);
+            view_.setItemCaption(static_cast<int>(rows_.size()) - 1, none);
+        }
     }
     lastRow_ = static_cast<int>(rows_.size()) - 1;
 }

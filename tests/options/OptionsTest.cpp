@@ -129,9 +129,9 @@ TEST_F(OptionsTest, WithoutFurtherDrivesTheDialogKeepsItsDesignSizeInTheMiddle) 
     ASSERT_EQ(view.rows.size(), 11u);
     EXPECT_EQ(view.rows[8].caption, "Network received:");
     EXPECT_EQ(view.rows[9].caption, "Network sent:");
-    EXPECT_EQ(view.rows[10].caption, "CPU temperature:");
+    EXPECT_EQ(view.rows[10].caption, "CPU temperature (none):");
     EXPECT_EQ(view.rows[10].top, view.rows[7].top + 900);
-    // Without a sensor the temperature's check box takes no part.
+    // Without a sensor the temperature's check box takes no part, and its caption says so.
     EXPECT_TRUE(view.rows[9].rowEnabled);
     EXPECT_FALSE(view.rows[10].rowEnabled);
     EXPECT_EQ(options->items().lastRow(), 10);
@@ -263,6 +263,7 @@ TEST_F(OptionsTest, TheRowsAfterTheDrivesShowTheirFigureInItsUnit) {
     network.sample = NetworkSample{0, {{"eth0", 0, 0, std::nullopt}}};
     open();
     EXPECT_TRUE(view.rows[10].rowEnabled);
+    EXPECT_EQ(view.rows[10].caption, "CPU temperature:");
     options->selectTab(1);
     EXPECT_EQ(view.rows[10].bar, 48) << "of 100 °C without a critical mark";
     EXPECT_EQ(view.rows[10].barText, "48 °C");
