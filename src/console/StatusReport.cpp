@@ -62,10 +62,18 @@ std::vector<StatusFigure> statusFigures(ItemSampler& sampler, int windowsVersion
     return figures;
 }
 
+// Figures in a unit ("840 KB/s", "54 °C") end in one column, as a table's; the per
+// cents keep the popup's lines.
 std::vector<std::string> statusLines(const std::vector<StatusFigure>& figures) {
+    int unitWidth = 4; // as the popup's
+    for (const auto& figure : figures)
+        if (figure.item.unit != ItemUnit::Percent)
+            unitWidth = std::max(unitWidth, static_cast<int>(textColumns(figure.reading.text)));
     std::vector<std::string> lines;
     for (const auto& figure : figures)
-        lines.push_back(popupLine(figure.popupCaption, figure.reading.text));
+        lines.push_back(figure.item.unit == ItemUnit::Percent
+                            ? popupLine(figure.popupCaption, figure.reading.text)
+                            : paddedLine(figure.popupCaption, figure.reading.text, unitWidth));
     return lines;
 }
 

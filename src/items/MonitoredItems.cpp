@@ -2,6 +2,7 @@
 
 #include "core/NumberFormat.h"
 
+#include <algorithm>
 #include <array>
 
 namespace korvane {
@@ -49,14 +50,21 @@ const std::array<ExtraItemInfo, kExtraItemCount> kExtraItems{{
      "CPU temperature"},
 }};
 
+} // namespace
+
+std::size_t textColumns(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
 std::string paddedLine(std::string_view caption, std::string_view value, int width) {
     std::string line(caption);
-    const int dots = width - static_cast<int>(value.size());
+    const int dots = width - static_cast<int>(textColumns(value));
     if (dots > 0)
         line.append(static_cast<std::size_t>(dots), '.');
     return line.append(" ").append(value);
 }
-} // namespace
 
 std::span<const FixedItem> fixedItems() {
     return kFixedItems;

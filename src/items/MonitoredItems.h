@@ -70,6 +70,10 @@ bool extraItemExists(int extra, bool temperatureSensorPresent);
 std::string valueText(Figure figure);
 // Caption, dots up to four value characters, a space, the value: 24 characters.
 std::string popupLine(std::string_view popupCaption, std::string_view value);
+// Caption, dots up to `width` value columns, a space, the value.
+std::string paddedLine(std::string_view caption, std::string_view value, int width);
+// Columns the UTF-8 text takes: "54 °C" five.
+std::size_t textColumns(std::string_view text);
 // Caption, dots up to five value characters, a space, the value: 30 characters.
 std::string alertLine(std::string_view alertCaption, std::string_view value);
 

@@ -105,9 +105,10 @@ TEST(StatusReport, NetworkRatesSinceTheFirstReadingAndTheTemperatureWhereASensor
     const auto figures = fixture.figures(cpu, 0, {});
     const auto lines = statusLines(figures);
     ASSERT_EQ(lines.size(), 7u);
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.end()),
-              (std::vector<std::string>{"Network received .. 840 KB/s", "Network sent ...... 0 B/s",
-                                        "CPU temperature ... 54 °C"}));
+    EXPECT_EQ(
+        std::vector<std::string>(lines.begin() + 4, lines.end()),
+        (std::vector<std::string>{"Network received .. 840 KB/s", "Network sent ......... 0 B/s",
+                                  "CPU temperature ...... 54 °C"}));
     const std::string json = statusJson("", figures);
     EXPECT_NE(json.find("{\"item\":\"Network received\",\"bytesPerSecond\":860160,\"percent\":1},"
                         "{\"item\":\"Network sent\",\"bytesPerSecond\":0,\"percent\":0},"
