@@ -25,9 +25,14 @@ int runStatusCommand(const CommandLine& command, std::ostream& out) {
     SystemReadings& system = machine.readings();
     std::unique_ptr<CpuSampler> cpu;
     ExtraReadings extras(system.network, system.temperature);
+    // Read exactly before and after the sample: the shares cover it.
+    TopProcesses top(system.processes, clock,
+                     static_cast<std::size_t>(command.statusTop.value_or(0)), 0);
     if (command.statusIntervalMs > 0) {
         cpu = createCpuSampler(system.counters);
         extras.refresh(true, false); // the rates run from here
+        if (command.statusTop)
+            top.read();
         std::this_thread::sleep_for(std::chrono::milliseconds(command.statusIntervalMs));
     } else {
         // Never primed, its previous counters are those of the system's start: the
@@ -62,7 +67,9 @@ int runStatusCommand(const CommandLine& command, std::ostream& out) {
         return 1;
     }
     if (command.statusJson) {
-        out << statusJson(processorDescription(system.platformValues), figures) << '\n';
+        out << statusJson(processorDescription(system.platformValues), figures,
+                          command.statusTop ? top.read() : std::nullopt)
+            << '\n';
     } else {
         for (const auto& line : statusLines(figures))
             out << line << '\n';

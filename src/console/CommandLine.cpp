@@ -12,7 +12,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
     bool statusOption = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const auto& argument = arguments[i];
-        if ((argument == "--server" || argument == "--interval" || argument == "--write-metrics") &&
+        if ((argument == "--server" || argument == "--interval" || argument == "--write-metrics" ||
+             argument == "--top") &&
             i + 1 == arguments.size()) {
             error.message = argument + " needs a value (try --help)";
             return std::nullopt;
@@ -58,6 +59,15 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
             }
             command.statusIntervalMs = *milliseconds;
             statusOption = true;
+        } else if (argument == "--top") {
+            const auto count = toInt32(arguments[++i]);
+            if (!count || *count < 1 || *count > kMostTopProcesses) {
+                error.message = "--top " + visibleText(arguments[i]) + ": not a number from 1 to " +
+                                std::to_string(kMostTopProcesses);
+                return std::nullopt;
+            }
+            command.statusTop = *count;
+            statusOption = true;
         } else if (argument == "--server") {
             const std::string& server = arguments[++i];
             consoleSyncOption = true;
@@ -84,7 +94,12 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& argu
         return std::nullopt;
     }
     if (statusOption && command.action != CommandLine::Action::ShowStatus) {
-        error.message = "--json, --openmetrics and --interval go with --status (try --help)";
+        error.message = "--json, --openmetrics, --interval and --top go with --status (try --help)";
+        return std::nullopt;
+    }
+    // The busiest processes are measured over the CPU sample.
+    if (command.statusTop && (!command.statusJson || command.statusIntervalMs == 0)) {
+        error.message = "--top goes with --json and an --interval above 0 (try --help)";
         return std::nullopt;
     }
     if (command.statusJson && command.statusOpenMetrics) {
@@ -114,12 +129,13 @@ std::string helpText() {
            "                 asked together and the clock follows only a majority that\n"
            "                 agrees (at least two)\n"
            "  --timezone     describe the computer's time zone and exit\n"
-           "  --status [--json | --openmetrics] [--interval MS]\n"
+           "  --status [--json [--top N] | --openmetrics] [--interval MS]\n"
            "                 print the monitored figures of this machine and exit; --json\n"
            "                 as one JSON object, --openmetrics in the OpenMetrics text\n"
            "                 format for Prometheus (with the last clock measurement),\n"
            "                 --interval the CPU sample's length (100 to 60000, default\n"
-           "                 500; 0 gives the CPU's activity since start-up)\n"
+           "                 500; 0 gives the CPU's activity since start-up); --top the N\n"
+           "                 busiest and largest processes over that sample (1 to 20)\n"
            "  --write-metrics FILE [--interval MS]\n"
            "                 write the --openmetrics text to FILE, replacing it at once\n"
            "                 (for node_exporter's textfile collector)\n"

@@ -9,6 +9,9 @@
 
 namespace korvane {
 
+// The most processes `--top` lists of each kind.
+inline constexpr int kMostTopProcesses = 20;
+
 struct CommandLine {
     enum class Action {
         RunTray,
@@ -33,6 +36,8 @@ struct CommandLine {
     // length (0: the CPU's activity since the system started, without waiting).
     bool statusJson = false;
     int statusIntervalMs = 500;
+    // --status --json --top N: the N busiest and largest processes over the CPU sample.
+    std::optional<int> statusTop;
     // --status --openmetrics: the OpenMetrics text format; --write-metrics FILE: the same,
     // written to FILE at once instead of printed.
     bool statusOpenMetrics = false;

@@ -5,6 +5,7 @@
 #include "items/MonitoredItems.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace korvane {
@@ -77,7 +78,22 @@ std::vector<std::string> statusLines(const std::vector<StatusFigure>& figures) {
     return lines;
 }
 
-std::string statusJson(const std::string& processor, const std::vector<StatusFigure>& figures) {
+namespace {
+std::string topJson(const std::vector<ProcessFigure>& figures, std::string_view amountName,
+                    bool whole) {
+    std::string json = "[";
+    for (std::size_t i = 0; i < figures.size(); ++i)
+        json += std::string(i ? "," : "") + "{\"name\":" + jsonString(figures[i].name) + ",\"" +
+                std::string(amountName) + "\":" +
+                (whole ? std::to_string(static_cast<std::uint64_t>(figures[i].amount))
+                       : shortestText(std::round(figures[i].amount * 10) / 10)) +
+                "}";
+    return json + "]";
+}
+} // namespace
+
+std::string statusJson(const std::string& processor, const std::vector<StatusFigure>& figures,
+                       const std::optional<TopLists>& top) {
     std::string json = "{\"processor\":" + jsonString(processor) + ",\"items\":[";
     for (std::size_t i = 0; i < figures.size(); ++i) {
         const StatusFigure& figure = figures[i];
@@ -98,7 +114,11 @@ std::string statusJson(const std::string& processor, const std::vector<StatusFig
                     "\":" + (amount ? shortestText(*amount) : "null");
         json += ",\"percent\":" + (percent ? std::to_string(*percent) : "null") + "}";
     }
-    return json + "]}";
+    json += "]";
+    if (top)
+        json += ",\"top\":{\"cpu\":" + topJson(top->cpu, "percent", false) +
+                ",\"memory\":" + topJson(top->memory, "bytes", true) + "}";
+    return json + "}";
 }
 
 } // namespace korvane

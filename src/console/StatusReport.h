@@ -5,6 +5,7 @@
 #include "items/FixedDrives.h"
 #include "items/ItemCatalogue.h"
 #include "items/ItemSampler.h"
+#include "metrics/TopProcesses.h"
 
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ std::vector<std::string> statusLines(const std::vector<StatusFigure>& figures);
 // mount point that are not UTF-8 show as U+FFFD, and its exact bytes follow in hex
 // ("mountPointBytes"). Items measured in units add their amount under their unit's
 // name: {"item":"Network received","bytesPerSecond":861184,"percent":1}.
-std::string statusJson(const std::string& processor, const std::vector<StatusFigure>& figures);
+// With `top`, "top": {"cpu": [{"name", "percent"}...], "memory": [{"name", "bytes"}...]}.
+std::string statusJson(const std::string& processor, const std::vector<StatusFigure>& figures,
+                       const std::optional<TopLists>& top = std::nullopt);
 
 } // namespace korvane

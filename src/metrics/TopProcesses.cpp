@@ -9,8 +9,6 @@
 namespace korvane {
 
 namespace {
-constexpr std::int64_t kLeastInterval = 1'000'000'000; // ns
-
 // The `count` largest figures, largest first; equal figures by name.
 std::vector<ProcessFigure> largestOf(std::vector<ProcessFigure> figures, std::size_t count) {
     const auto before = [](const ProcessFigure& a, const ProcessFigure& b) {
@@ -67,12 +65,13 @@ std::string bytesText(double bytes) {
 }
 } // namespace
 
-TopProcesses::TopProcesses(ProcessTable& table, const Clock& clock, std::size_t count)
-    : table_(table), clock_(clock), count_(count) {}
+TopProcesses::TopProcesses(ProcessTable& table, const Clock& clock, std::size_t count,
+                           std::int64_t leastIntervalMs)
+    : table_(table), clock_(clock), count_(count), leastInterval_(leastIntervalMs * 1'000'000) {}
 
 const std::optional<TopLists>& TopProcesses::read() {
     const std::int64_t now = clock_.monotonicNanoseconds();
-    if (readAt_ && now - *readAt_ < kLeastInterval)
+    if (readAt_ && now - *readAt_ < leastInterval_)
         return lists_;
     readAt_ = now;
     std::optional<ProcessUsages> usages = table_.usages();

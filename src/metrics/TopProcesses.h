@@ -28,16 +28,20 @@ struct TopLists {
 
 class TopProcesses {
 public:
-    TopProcesses(ProcessTable& table, const Clock& clock, std::size_t count = 3);
+    // `leastIntervalMs` between readings: a window asks often, a console command reads
+    // exactly twice around its sample.
+    TopProcesses(ProcessTable& table, const Clock& clock, std::size_t count = 3,
+                 std::int64_t leastIntervalMs = 1000);
 
-    // The lists, from a new reading when the last one is a second old or more; empty when
-    // the table cannot be read.
+    // The lists, from a new reading when the last one is old enough; empty when the table
+    // cannot be read.
     const std::optional<TopLists>& read();
 
 private:
     ProcessTable& table_;
     const Clock& clock_;
     std::size_t count_;
+    std::int64_t leastInterval_;         // ns
     std::optional<std::int64_t> readAt_; // monotonic nanoseconds
     std::optional<ProcessUsages> last_;
     std::optional<TopLists> lists_;

@@ -74,10 +74,35 @@ TEST(CommandLine, MetricsArePrintedWithStatusOrWrittenToAFile) {
     EXPECT_EQ(written->metricsFile, "/var/lib/m.prom");
 
     const std::pair<std::vector<std::string>, const char*> refused[] = {
-        {{"--openmetrics"}, "--json, --openmetrics and --interval go with --status (try --help)"},
+        {{"--openmetrics"},
+         "--json, --openmetrics, --interval and --top go with --status (try --help)"},
         {{"--status", "--json", "--openmetrics"},
          "choose one of --json and --openmetrics (try --help)"},
         {{"--write-metrics"}, "--write-metrics needs a value (try --help)"},
+    };
+    for (const auto& [arguments, message] : refused) {
+        EXPECT_FALSE(parseCommandLine(arguments, error)) << message;
+        EXPECT_EQ(error.message, message);
+    }
+}
+
+// --top lists processes in the JSON form, measured over a CPU sample that is not empty.
+TEST(CommandLine, TheTopProcessesGoWithJsonAndACpuSample) {
+    CommandLineError error;
+    const auto top = parseCommandLine({"--status", "--json", "--top", "5"}, error);
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->statusTop, 5);
+    EXPECT_EQ(top->statusIntervalMs, 500);
+    const std::pair<std::vector<std::string>, const char*> refused[] = {
+        {{"--status", "--json", "--top", "0"}, "--top 0: not a number from 1 to 20"},
+        {{"--status", "--json", "--top", "21"}, "--top 21: not a number from 1 to 20"},
+        {{"--status", "--json", "--top"}, "--top needs a value (try --help)"},
+        {{"--status", "--top", "3"},
+         "--top goes with --json and an --interval above 0 (try --help)"},
+        {{"--status", "--json", "--interval", "0", "--top", "3"},
+         "--top goes with --json and an --interval above 0 (try --help)"},
+        {{"--top", "3"},
+         "--json, --openmetrics, --interval and --top go with --status (try --help)"},
     };
     for (const auto& [arguments, message] : refused) {
         EXPECT_FALSE(parseCommandLine(arguments, error)) << message;

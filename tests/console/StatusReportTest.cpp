@@ -141,5 +141,16 @@ TEST(StatusReport, JsonShowsBytesThatAreNotUtf8AsReplacementsWithTheExactBytesBe
     }
 }
 
+// The busiest processes with their share to a tenth of a per cent, the largest with
+// their bytes, after the items.
+TEST(StatusReport, TheJsonFormListsTheTopProcessesWhenAsked) {
+    const TopLists top{{{"firefox", 43.21}, {"code \"x\"", 12}}, {{"firefox", 2254857830.0}}};
+    EXPECT_EQ(statusJson("cpu", {}, top),
+              "{\"processor\":\"cpu\",\"items\":[],\"top\":{\"cpu\":[{\"name\":\"firefox\","
+              "\"percent\":43.2},{\"name\":\"code \\\"x\\\"\",\"percent\":12}],\"memory\":[{"
+              "\"name\":\"firefox\",\"bytes\":2254857830}]}}");
+    EXPECT_EQ(statusJson("cpu", {}), "{\"processor\":\"cpu\",\"items\":[]}");
+}
+
 } // namespace
 } // namespace korvane

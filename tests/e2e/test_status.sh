@@ -102,6 +102,28 @@ root = [i for i in items if i.get("letter") == "C"]
 assert root and root[0]["mountPoint"] == "/" and 0 <= root[0]["percent"] <= 100
 PY
 
+# The busiest and largest processes over the CPU sample: a spinning process of the
+# test's own (named korvane-spin, as the kernel names it after its file) leads the list.
+ln -s "$(command -v yes)" "$config/korvane-spin"
+"$config/korvane-spin" >/dev/null &
+spin=$!
+trap 'kill $spin 2>/dev/null || true; rm -rf "$config"' EXIT
+top=$(env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$config" "$korvane" --status --json \
+    --top 3 --interval 1000) || fail "--status --json --top failed"
+kill $spin
+python3 - "$top" <<'PY' || fail "--status --json --top 3: $top"
+import json, sys
+top = json.loads(sys.argv[1])["top"]
+assert 1 <= len(top["cpu"]) <= 3 and len(top["memory"]) == 3, top
+names = [process["name"] for process in top["cpu"]]
+assert "korvane-spin" in names, names
+spin = top["cpu"][names.index("korvane-spin")]["percent"]
+assert 0 < spin <= 100, spin
+assert all(process["bytes"] > 0 for process in top["memory"]), top["memory"]
+PY
+env -u DISPLAY XDG_CONFIG_HOME="$config" "$korvane" --status --json --top 3 --interval 0 \
+    2>/dev/null && fail "--top with --interval 0 was taken"
+
 # The figures for Prometheus: printed, and written whole into a file for node_exporter.
 metrics=$(env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$config" "$korvane" --status \
     --openmetrics --interval 0) || fail "--status --openmetrics failed"
