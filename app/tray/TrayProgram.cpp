@@ -37,8 +37,8 @@ TrayProgram::TrayProgram(QApplication& application, const CommandLine& command)
             MenuWindows{windows_, windows_, windows_, windows_, windows_, windows_, windows_,
                         windows_},
             desktop_, machine_.readings(), directory_),
-      trayContext_{settings_, scheduler_, menu_.state(), windows_,
-                   tray_,     tray_,      trayScreen_,   machine_.readings()},
+      trayContext_{settings_, scheduler_,  menu_.state(),       windows_, tray_,
+                   tray_,     trayScreen_, machine_.readings(), &top_},
       alertBalloons_(ThresholdAlerts::balloonLook()), alerts_(alertBalloons_, trayContext_),
       resolver_(scheduler_), network_(scheduler_), clockSetter_(scheduler_), tls_(scheduler_),
       zoneSource_(LinuxTimeZoneSource::fromEnvironment()),
@@ -98,7 +98,7 @@ void TrayProgram::connectWindows() {
     };
     windows_.loadMonitor = [this] {
         return new DisplayWindow(DisplayContext{settings_, scheduler_, menu_.entries(),
-                                                menu_.shared(), machine_.readings()});
+                                                menu_.shared(), machine_.readings(), &top_});
     };
     windows_.alerts = &alerts_;
     windows_.loadPopup = [this] {

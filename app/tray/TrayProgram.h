@@ -73,6 +73,8 @@ private:
     QtScheduler scheduler_;
     LinuxClock clock_;
     LinuxSystemReadings machine_;
+    // Read only while a balloon or the popup that names the busiest programs shows.
+    TopProcesses top_{machine_.readings().processes, clock_};
     TimeSync directory_;
 
     // The tray icon and the windows it opens.

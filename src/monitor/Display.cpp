@@ -359,10 +359,13 @@ std::optional<BalloonText> Display::balloonFor(const CatalogueItem& item, int ro
     }
     switch (item.id.ordinal) {
     case kCpuActivity:
-        return cpuBalloon(processorDescription(system.platformValues), system.processes.count());
+        return withTopLine(
+            cpuBalloon(processorDescription(system.platformValues), system.processes.count()),
+            TopList::Busiest);
     case kPhysicalMemory:
-        return memoryBalloon("Physical Memory", barValues_[row],
-                             context_.shared.memState->TotalPhysical());
+        return withTopLine(memoryBalloon("Physical Memory", barValues_[row],
+                                         context_.shared.memState->TotalPhysical()),
+                           TopList::Largest);
     case kVirtualMemory:
         return memoryBalloon("Virtual Memory", barValues_[row],
                              context_.shared.memState->TotalVirtual());
@@ -371,6 +374,19 @@ std::optional<BalloonText> Display::balloonFor(const CatalogueItem& item, int ro
     default: // the resources
         return std::nullopt;
     }
+}
+
+// The CPU's balloon names the busiest programs, physical memory's the largest.
+BalloonText Display::withTopLine(BalloonText text, TopList list) {
+    if (!context_.top)
+        return text;
+    const std::optional<TopLists>& lists = context_.top->read();
+    const std::string line = !lists                     ? std::string()
+                             : list == TopList::Busiest ? mostActiveLine(lists->cpu)
+                                                        : largestLine(lists->memory);
+    if (!line.empty())
+        text.message.append(kLineBreak).append(line);
+    return text;
 }
 
 void Display::closeBalloon() {

@@ -15,6 +15,7 @@
 #include "metrics/ItemHistory.h"
 #include "metrics/MetricFigures.h"
 #include "metrics/SystemReadings.h"
+#include "metrics/TopProcesses.h"
 #include "monitor/Balloon.h"
 #include "monitor/DisplayView.h"
 #include "monitor/ItemBalloons.h"
@@ -45,6 +46,8 @@ struct DisplayContext {
     MenuEntries& entries;
     SharedValues& shared;
     SystemReadings& system;
+    // Who uses the computer, for the CPU and memory balloons; none without it.
+    TopProcesses* top = nullptr;
 };
 
 class Display {
@@ -107,6 +110,8 @@ private:
     void refreshOpenBalloon();
     void balloonDelayElapsed();
     std::optional<BalloonText> balloonFor(const CatalogueItem& item, int row);
+    enum class TopList { Busiest, Largest };
+    BalloonText withTopLine(BalloonText text, TopList list);
     void closeBalloon();
     void forgetBalloon(std::int16_t id);
     bool pointerInClient() const;

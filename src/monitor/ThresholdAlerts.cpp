@@ -80,6 +80,16 @@ void ThresholdAlerts::addIfViolating(const CatalogueItem& item, const ItemReadin
     if (!alertText_.empty())
         alertText_ += kLineBreak;
     alertText_ += alertLine(item.captions.alert, reading.text);
+    // Which programs: the busiest under the CPU's line, the largest under memory's.
+    const bool cpu = item.id == ItemId::fixed(kCpuActivity);
+    if (context_.top && (cpu || item.id == ItemId::fixed(kPhysicalMemory))) {
+        const std::optional<TopLists>& lists = context_.top->read();
+        const std::string line = !lists ? std::string()
+                                 : cpu  ? mostActiveLine(lists->cpu)
+                                        : largestLine(lists->memory);
+        if (!line.empty())
+            alertText_.append(kLineBreak).append(line);
+    }
 }
 
 void ThresholdAlerts::showBalloon() {

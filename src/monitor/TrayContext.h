@@ -3,6 +3,7 @@
 // share with the tray controller and reach outside it.
 
 #include "metrics/SystemReadings.h"
+#include "metrics/TopProcesses.h"
 #include "monitor/TrayScreen.h"
 #include "platform/Scheduler.h"
 #include "settings/Settings.h"
@@ -22,6 +23,8 @@ struct TrayContext {
     IconLocator& locator;
     const TrayScreen& screen;
     SystemReadings& system; // the readings
+    // Who uses the computer, for an alert about the CPU or memory; none without it.
+    TopProcesses* top = nullptr;
 };
 
 } // namespace korvane

@@ -3,6 +3,7 @@
 #include "monitor/FakeDisplayView.h"
 #include "monitor/RecordingBalloonView.h"
 #include "platform/ProcessorValueNames.h"
+#include "platform/fake/FakeClock.h"
 #include "platform/fake/MemorySettingsStore.h"
 #include "platform/fake/VirtualScheduler.h"
 #include "support/FakeReadings.h"
@@ -26,6 +27,7 @@ protected:
     FakeDisplayView view;
     RecordingBalloonView balloons;
     std::unique_ptr<Display> display;
+    TopProcesses* top = nullptr;
 
     void SetUp() override {
         shared.ntFamily = true;
@@ -47,7 +49,7 @@ protected:
     }
     void load() {
         display = std::make_unique<Display>(
-            view, balloons, DisplayContext{settings, scheduler, entries, shared, system});
+            view, balloons, DisplayContext{settings, scheduler, entries, shared, system, top});
         display->load();
     }
     std::vector<std::int16_t> fixedRows() const {
@@ -352,6 +354,33 @@ TEST_F(DisplayTest, ABalloonAfterOneSecondOnABarAtItsUpperLeftCorner) {
               "Test CPU 3000\r\n1,234 active processes\r\n5,678 active threads");
 }
 
+// The CPU's balloon names the busiest programs from the second reading of the process
+// table on, physical memory's the largest; the table is read only while such a balloon
+// shows.
+TEST_F(DisplayTest, TheCpuAndMemoryBalloonsNameWhoUsesTheComputer) {
+    FakeClock clock(scheduler, 45000);
+    TopProcesses processTop(processes, clock);
+    top = &processTop;
+    show(kCpuActivity);
+    show(kPhysicalMemory);
+    processes.counts = ProcessCounts{2, 3};
+    processes.table =
+        ProcessUsages{1000, {{1, "firefox", 100, 2150ull << 20}, {2, "Xorg", 0, 120ull << 20}}};
+    load();
+    scheduler.advance(5000);
+    EXPECT_EQ(processes.tableReads, 0) << "no balloon, no reading";
+    restOnBar(1);
+    ASSERT_NE(openBalloon(), nullptr);
+    EXPECT_EQ(openBalloon()->message, "410 of\r\n1,024 MB\r\nLargest: firefox 2.1 GB, Xorg 120 MB");
+    processes.table =
+        ProcessUsages{2000, {{1, "firefox", 530, 2150ull << 20}, {2, "Xorg", 50, 120ull << 20}}};
+    restOnBar(0);
+    ASSERT_NE(openBalloon(), nullptr);
+    EXPECT_EQ(openBalloon()->title, "CPU Activity");
+    EXPECT_NE(openBalloon()->message.find("\r\nMost active: firefox 43 %, Xorg 5 %"),
+              std::string::npos)
+        << openBalloon()->message;
+}
 TEST_F(DisplayTest, TheSameRowChangesTheOpenBalloonInPlace) {
     show(kPhysicalMemory);
     load();

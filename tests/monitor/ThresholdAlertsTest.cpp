@@ -1,6 +1,7 @@
 #include "monitor/ThresholdAlerts.h"
 #include "items/MonitoredItems.h"
 #include "monitor/TrayWindowsFixture.h"
+#include "platform/fake/FakeClock.h"
 
 namespace korvane {
 namespace {
@@ -69,6 +70,29 @@ TEST_F(ThresholdAlertsTest, ASecondViolationReplacesTheBalloonAtOnce) {
     EXPECT_EQ(balloons.hides, 1);
     EXPECT_EQ(message(), kCpu73 + "\r\nPhysical memory usage ... 100%");
     EXPECT_EQ(menu.Timer1().interval(), 1000);
+}
+
+// An alert about the CPU names the busiest programs under its line, from the second
+// check on; one about memory the largest.
+TEST_F(ThresholdAlertsTest, CpuAndMemoryAlertsNameWhoUsesTheComputer) {
+    FakeClock clock(scheduler, 45000);
+    TopProcesses top(processes, clock);
+    settings.writeInteger(keys::LevelPhysMem, 30);
+    processes.table = ProcessUsages{1000, {{7, "spin", 100, 500ull << 20}}};
+    alerts = std::make_unique<ThresholdAlerts>(balloons, [&] {
+        TrayContext withTop = context();
+        withTop.top = &top;
+        return withTop;
+    }());
+    windows.check = [this] { alerts->check(); };
+    windows.hideAlert = [this] { alerts->HideBalloon(); };
+    menu.load(false);
+    scheduler.advance(5000);
+    EXPECT_EQ(message(), kCpu73 + "\r\nPhysical memory usage .... 40%\r\nLargest: spin 500 MB");
+    processes.table = ProcessUsages{2000, {{7, "spin", 990, 500ull << 20}}};
+    scheduler.advance(1000);
+    EXPECT_EQ(message(), kCpu73 + "\r\nMost active: spin 89 %\r\nPhysical memory usage .... "
+                                  "40%\r\nLargest: spin 500 MB");
 }
 
 TEST_F(ThresholdAlertsTest, NothingViolatingClosesTheBalloonWithinASecondAndAReturnOpensOne) {
