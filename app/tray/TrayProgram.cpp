@@ -40,6 +40,8 @@ TrayProgram::TrayProgram(QApplication& application, const CommandLine& command)
       trayContext_{settings_, scheduler_,  menu_.state(),       windows_, tray_,
                    tray_,     trayScreen_, machine_.readings(), &top_},
       alertBalloons_(ThresholdAlerts::balloonLook()), alerts_(alertBalloons_, trayContext_),
+      closedHistory_(
+          {scheduler_, settings_, menu_.shared(), machine_.readings(), windows_, histories_}),
       resolver_(scheduler_), network_(scheduler_), clockSetter_(scheduler_), tls_(scheduler_),
       zoneSource_(LinuxTimeZoneSource::fromEnvironment()),
       zoneEnvironment_{clock_, machine_.readings().platformValues, zoneSource_},
@@ -98,7 +100,8 @@ void TrayProgram::connectWindows() {
     };
     windows_.loadMonitor = [this] {
         return new DisplayWindow(DisplayContext{settings_, scheduler_, menu_.entries(),
-                                                menu_.shared(), machine_.readings(), &top_});
+                                                menu_.shared(), machine_.readings(), histories_,
+                                                &top_});
     };
     windows_.alerts = &alerts_;
     windows_.loadPopup = [this] {
@@ -156,6 +159,7 @@ void TrayProgram::answerRequest(InstanceRequest request) {
 
 int TrayProgram::run() {
     menu_.load(command_.syncRequested);
+    closedHistory_.start();
     requests_ = std::make_unique<InstanceRequestServer>(
         QString::fromStdString(instanceSocketPath().string()),
         [this](InstanceRequest request) { answerRequest(request); });

@@ -15,6 +15,7 @@
 #include "gui/QtUpdateHost.h"
 #include "gui/TimeSyncWindow.h"
 #include "gui/TrayIconView.h"
+#include "monitor/ClosedWindowHistory.h"
 #include "monitor/ThresholdAlerts.h"
 #include "monitor/TrayContext.h"
 #include "platform/linux/IniSettingsFile.h"
@@ -75,6 +76,8 @@ private:
     LinuxSystemReadings machine_;
     // Read only while a balloon or the popup that names the busiest programs shows.
     TopProcesses top_{machine_.readings().processes, clock_};
+    // The items' figures for the whole run, the monitor window open or closed.
+    ItemHistories histories_{clock_};
     TimeSync directory_;
 
     // The tray icon and the windows it opens.
@@ -105,6 +108,7 @@ private:
     TrayContext trayContext_;
     QtBalloonView alertBalloons_;
     ThresholdAlerts alerts_;
+    ClosedWindowHistory closedHistory_;
     QtClipboard clipboard_;
     QtUrlOpener urlOpener_;
 

@@ -30,7 +30,8 @@ void BM_DisplayRefreshAndRepaint(benchmark::State& state) {
     for (char letter = 'D'; letter <= 'Z'; ++letter)
         shared.choices.setShown(*ItemId::drive(letter), true);
 
-    DisplayWindow window(DisplayContext{settings, scheduler, entries, shared, system});
+    ItemHistories histories(clock);
+    DisplayWindow window(DisplayContext{settings, scheduler, entries, shared, system, histories});
     for (auto _ : state) {
         window.display().Refresh();
         window.repaint();

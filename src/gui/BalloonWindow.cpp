@@ -162,8 +162,10 @@ void BalloonWindow::paintEvent(QPaintEvent*) {
     }
 }
 
-// The figures as one line across the chart, newest at the right, each stretch coloured
-// as the bar at its share: from the bar's start colour at 0 to its end colour at 100.
+// The figures as a line across the chart at the times they were read, now at the right,
+// each stretch coloured as the bar at its share: from the bar's start colour at 0 to its
+// end colour at 100. Points read far apart stand alone: nothing is drawn where nothing
+// was read.
 void BalloonWindow::paintChart(QPainter& painter) const {
     const QRect area = chartRect();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -171,12 +173,9 @@ void BalloonWindow::paintChart(QPainter& painter) const {
     painter.setBrush(Qt::white);
     painter.drawRect(area.adjusted(0, 0, -1, -1));
     const QRectF plot = QRectF(area).adjusted(1.5, 1.5, -1.5, -1.5);
-    const std::size_t places = std::max<std::size_t>(chart_->places, 2);
-    const std::size_t count = std::min(chart_->percents.size(), places);
     const QColor start = classicColour(chart_->colours.start);
     const QColor end = classicColour(chart_->colours.end);
-    const auto colourAt = [&](std::size_t point) {
-        const std::size_t index = chart_->percents.size() - count + point;
+    const auto colourAt = [&](std::size_t index) {
         const double share =
             std::clamp<int>(index < chart_->shares.size() ? chart_->shares[index] : 0, 0, 100) /
             100.0;
@@ -184,23 +183,24 @@ void BalloonWindow::paintChart(QPainter& painter) const {
                                 start.greenF() + (end.greenF() - start.greenF()) * share,
                                 start.blueF() + (end.blueF() - start.blueF()) * share);
     };
-    QPolygonF line;
-    for (std::size_t i = 0; i < count; ++i) {
-        const double percent =
-            std::clamp<int>(chart_->percents[chart_->percents.size() - count + i], 0, 100);
-        const double x = plot.right() - plot.width() * static_cast<double>(count - 1 - i) /
-                                            static_cast<double>(places - 1);
-        line << QPointF(x, plot.bottom() - plot.height() * percent / 100.0);
-    }
+    const double span = std::max(1, chart_->spanMs);
+    const std::size_t count = std::min(chart_->percents.size(), chart_->agesMs.size());
+    const auto pointAt = [&](std::size_t i) {
+        const double percent = std::clamp<int>(chart_->percents[i], 0, 100);
+        const double age = std::clamp<double>(chart_->agesMs[i], 0, span);
+        return QPointF(plot.right() - plot.width() * age / span,
+                       plot.bottom() - plot.height() * percent / 100.0);
+    };
     painter.setRenderHint(QPainter::Antialiasing);
-    if (line.size() == 1) {
-        painter.setPen(QPen(colourAt(0), 1.5));
-        painter.drawPoint(line.front());
-    }
-    for (qsizetype i = 1; i < line.size(); ++i) {
-        painter.setPen(
-            QPen(colourAt(static_cast<std::size_t>(i)), 1.5, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(line[i - 1], line[i]);
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool joined = i > 0 && chart_->agesMs[i - 1] - chart_->agesMs[i] <= kChartGapMs;
+        const bool joinedNext =
+            i + 1 < count && chart_->agesMs[i] - chart_->agesMs[i + 1] <= kChartGapMs;
+        painter.setPen(QPen(colourAt(i), 1.5, Qt::SolidLine, Qt::RoundCap));
+        if (joined)
+            painter.drawLine(pointAt(i - 1), pointAt(i));
+        else if (!joinedNext)
+            painter.drawPoint(pointAt(i));
     }
     painter.setPen(Qt::black);
     painter.setFont(messageFont_);

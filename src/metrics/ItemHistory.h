@@ -11,6 +11,7 @@ namespace korvane {
 struct HistoryPoint {
     std::int16_t percent = 0; // the bar
     float value = 0;          // in the item's unit: per cent, bytes per second, °C
+    std::int64_t atMs = 0;    // when it was read, on a clock that never jumps
 
     bool operator==(const HistoryPoint&) const = default;
 };

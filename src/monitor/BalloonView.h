@@ -26,13 +26,17 @@ struct BalloonLook {
     FontSpec message;
 };
 
-// A line chart under a balloon's message: heights from 0 to 100, the oldest first, over
-// a span of `places` refreshes whose newest is at the right end; each point coloured as
-// the item's bar at its share (0 to 100), with a line of text below it.
+// A line chart under a balloon's message: heights from 0 to 100, the oldest first, each
+// point `agesMs` old, over a span of `spanMs` whose right end is now; each point coloured
+// as the item's bar at its share (0 to 100), with a line of text below it. Points read
+// further apart than `kChartGapMs` are not joined: nothing was read between them.
+inline constexpr std::int32_t kChartGapMs = 15000;
+
 struct BalloonChart {
     std::vector<std::int16_t> percents;
     std::vector<std::int16_t> shares;
-    std::size_t places = 0;
+    std::vector<std::int32_t> agesMs;
+    std::int32_t spanMs = 0;
     BarColours colours;
     std::string caption;
 

@@ -187,8 +187,7 @@ void Display::setFigure(int row, const CatalogueItem& item, const ItemReading& r
     view_.setBarText(row, item.unit == ItemUnit::Percent ? "" : reading.text);
     // Drives keep their figures by letter, so a drive that moves to another row keeps its
     // own.
-    const auto [kept, added] = histories_.try_emplace(item.id, kHistoryPoints);
-    kept->second.add({figure, static_cast<float>(reading.amount.value_or(figure))});
+    context_.histories.add(item.id, figure, static_cast<float>(reading.amount.value_or(figure)));
 }
 
 std::vector<ItemId> Display::rows() const {
@@ -199,8 +198,7 @@ std::vector<ItemId> Display::rows() const {
 }
 
 std::vector<HistoryPoint> Display::history(ItemId id, std::size_t count) const {
-    const auto found = histories_.find(id);
-    return found == histories_.end() ? std::vector<HistoryPoint>{} : found->second.newest(count);
+    return context_.histories.newest(id, count);
 }
 
 std::optional<BalloonChart> Display::chartFor(const CatalogueItem& item) const {
@@ -212,7 +210,9 @@ std::optional<BalloonChart> Display::chartFor(const CatalogueItem& item) const {
             return rateText(value);
         return valueText(static_cast<std::int16_t>(value));
     };
-    return historyChart(history(item.id, kChartPoints), kChartPoints, item.colours, text,
+    const ItemHistories& histories = context_.histories;
+    return historyChart(histories.within(item.id, kChartSpanMs), histories.nowMs(), kChartSpanMs,
+                        item.colours, text,
                         unit == ItemUnit::BytesPerSecond ? ChartScale::Peak : ChartScale::Percent);
 }
 

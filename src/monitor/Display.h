@@ -26,6 +26,7 @@
 #include "platform/ResourceMeter.h"
 #include "platform/Scheduler.h"
 #include "settings/Settings.h"
+#include "state/ItemHistories.h"
 #include "state/SharedValues.h"
 #include "state/TrayMenu.h"
 
@@ -46,6 +47,7 @@ struct DisplayContext {
     MenuEntries& entries;
     SharedValues& shared;
     SystemReadings& system;
+    ItemHistories& histories; // kept while the window is closed
     // Who uses the computer, for the CPU and memory balloons; none without it.
     TopProcesses* top = nullptr;
 };
@@ -58,8 +60,7 @@ public:
     static constexpr std::uint32_t kRed = kBarRed;
     static constexpr int kRefreshInterval = 900; // ms
     // Each item's figures of the last ten minutes; its balloon charts the last two.
-    static constexpr std::size_t kHistoryPoints = ItemHistory::pointsIn(600000, kRefreshInterval);
-    static constexpr std::size_t kChartPoints = ItemHistory::pointsIn(120000, kRefreshInterval);
+    static constexpr std::int32_t kChartSpanMs = 120000;
 
     static TwipsRect labelRect(int row) { return {120, 135 + 270.0 * row, 1935, 240}; }
     static TwipsRect barRect(int row) { return {2070, 120 + 270.0 * row, 1815, 255}; }
@@ -132,8 +133,7 @@ private:
     std::unique_ptr<Timer> timer4_;
     std::unique_ptr<Watch> mountWatch_;
     std::vector<CatalogueItem> rows_; // by row
-    std::map<ItemId, ItemHistory> histories_;
-    std::vector<int> barValues_; // by row
+    std::vector<int> barValues_;      // by row
     int lastRow_ = -1;
     int tailRows_ = 0; // the rows of the drives and of the items after them
     double height_ = 0;

@@ -89,17 +89,20 @@ std::optional<BalloonText> temperatureBalloon(const std::optional<TemperatureRea
 }
 
 std::optional<BalloonChart> historyChart(const std::vector<HistoryPoint>& points,
-                                         std::size_t places, BarColours colours,
+                                         std::int64_t nowMs, std::int32_t spanMs,
+                                         BarColours colours,
                                          const std::function<std::string(double)>& valueText,
                                          ChartScale scale) {
     if (points.empty())
         return std::nullopt;
-    BalloonChart chart{{}, {}, places, colours, {}};
+    BalloonChart chart{{}, {}, {}, spanMs, colours, {}};
     const auto [lowest, highest] = std::minmax_element(
         points.begin(), points.end(),
         [](const HistoryPoint& a, const HistoryPoint& b) { return a.value < b.value; });
     const float peak = highest->value;
     for (const HistoryPoint& point : points) {
+        chart.agesMs.push_back(
+            static_cast<std::int32_t>(std::max<std::int64_t>(0, nowMs - point.atMs)));
         chart.shares.push_back(point.percent);
         chart.percents.push_back(
             scale == ChartScale::Percent ? point.percent

@@ -45,8 +45,10 @@ enum class ChartScale { Percent, Peak };
 // The chart of the last points, the span's lowest and highest values written by
 // `valueText` (the highest as the "peak" the chart is scaled to); its colours follow the
 // bar's share whatever the scale. Empty without a point.
+// The points are those of the last `spanMs` before `nowMs`.
 std::optional<BalloonChart> historyChart(const std::vector<HistoryPoint>& points,
-                                         std::size_t places, BarColours colours,
+                                         std::int64_t nowMs, std::int32_t spanMs,
+                                         BarColours colours,
                                          const std::function<std::string(double)>& valueText,
                                          ChartScale scale = ChartScale::Percent);
 

@@ -53,6 +53,8 @@ def window(pattern):
     found = windows(pattern)
     if not found:
         raise LookupError("no window " + pattern)
+    # Read as it is now: a balloon's text changes in place, which the cache may not know.
+    found[0].clear_cache()
     return found[0]
 
 

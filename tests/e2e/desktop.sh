@@ -89,11 +89,14 @@ icon_window() {
     return 1
 }
 
+# The pointer comes to the icon from elsewhere, as a hand brings it: one left resting on
+# the icon since the last menu closed does not always bring the next click to the icon
+# (its tool tip may be up by then).
 click_icon() { # button
     local id
     id=$(icon_window) || fail "no tray icon"
     eval "$(xdotool getwindowgeometry --shell "$id")"
-    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click "$1"
+    xdotool mousemove 10 10 sleep 0.2 mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click "$1"
 }
 
 window_named() { xdotool search --onlyvisible --name "$1" | head -n 1 | grep .; }

@@ -10,9 +10,14 @@ source "$(dirname "$0")/desktop.sh"
 source "$(dirname "$0")/atspi.sh"
 start_atspi_desktop
 
-# Physical memory crosses its level at once; the disk is the root filesystem's.
+# The CPU and physical memory cross their levels at once, the CPU kept busy by a spinning
+# process of the test's own (named korvane-spin, as the kernel names it after its file);
+# the disk is the root filesystem's.
+ln -s "$(command -v yes)" "$work/korvane-spin"
+"$work/korvane-spin" >/dev/null &
+pids+=($!)
 write_settings "Defined=Yes" "ShowSplash=0" "VersionCheck=False" "ShowStatsAtStartup=1" \
-    "ShowCPU=1" "ShowPhysMem=1" "ShowVirtMem=1" "ShowCDrive=1" "LevelPhysMem=1" \
+    "ShowCPU=1" "ShowPhysMem=1" "ShowVirtMem=1" "ShowCDrive=1" "LevelCPU=1" "LevelPhysMem=1" \
     "MonitorLevels=True" "ShowQuickDisplay=True"
 "$korvane" >"$work/korvane.log" 2>&1 &
 pids+=($!)
@@ -63,9 +68,16 @@ shot a11y-monitor
 # The alert balloon, five seconds after the start.
 [ "$(read_tree wait-window '^Computer Threshold Violations$' 10)" = found ] ||
     fail "no alert balloon in the tree"
-alert=$(read_tree window '^Computer Threshold Violations$')
+# Under each of its lines the programs: the busiest from the second check on.
+names_the_spinner() {
+    alert=$(read_tree window '^Computer Threshold Violations$')
+    [[ "$alert" == *"Most active: "*korvane-spin* ]]
+}
+wait_for 10 names_the_spinner || true
 echo "alert: $alert"
-[[ "$alert" == "alert|Computer Threshold Violations|Physical memory usage ....."*% ]] ||
+[[ "$alert" == "alert|Computer Threshold Violations|CPU activity ....."*%* ]] &&
+    [[ "$alert" == *'\nMost active: '*korvane-spin*' %'*'\nPhysical memory usage .....'* ]] &&
+    [[ "$alert" == *'\nLargest: '*B* ]] ||
     fail "the alert reads '$alert'"
 shot a11y-alert
 

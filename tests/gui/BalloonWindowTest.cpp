@@ -61,7 +61,9 @@ TEST(QtBalloonView, DrawsTheChartUnderTheMessageInTheBarsColoursByShare) {
                           Case{{100, 100, 100, 100}, {0, 0, 1, 1}, false, false},
                           Case{{10, 10, 10, 10}, {100, 100, 100, 100}, true, true}}) {
         QtBalloonView view({{"Tahoma", 8.25, true}, {"Tahoma", 8.25, false}});
-        const BalloonChart chart{c.heights, c.shares, 4, {0x00C000, 0x0000FF}, "min 0%, max 100%"};
+        const BalloonChart chart{
+            c.heights,         c.shares, {9000, 6000, 3000, 0}, 9000, {0x00C000, 0x0000FF},
+            "min 0%, max 100%"};
         view.showBalloon(3,
                          {"Physical Memory", "410 of\r\n1,024 MB", 1, true, {7500, 6000}, chart});
         BalloonWindow* window = view.window(3);
@@ -89,6 +91,28 @@ TEST(QtBalloonView, DrawsTheChartUnderTheMessageInTheBarsColoursByShare) {
         view.setBalloonChart(3, std::nullopt);
         EXPECT_TRUE(window->chartRect().isEmpty());
     }
+}
+
+// Points read further apart than the gap were not sampled between: no line joins them.
+TEST(QtBalloonView, LeavesTheTimeNothingWasReadEmpty) {
+    QtBalloonView view({{"Tahoma", 8.25, true}, {"Tahoma", 8.25, false}});
+    const BalloonChart chart{{50, 50, 50},         {0, 0, 0},         {120000, 60000, 0}, 120000,
+                             {0x00C000, 0x0000FF}, "min 50%, max 50%"};
+    view.showBalloon(3, {"Physical Memory", "410 of\r\n1,024 MB", 1, true, {7500, 6000}, chart});
+    BalloonWindow* window = view.window(3);
+    ASSERT_NE(window, nullptr);
+    const QRect area = window->chartRect();
+    const QImage image = window->grab().toImage();
+    const auto greenIn = [&](int x) {
+        int green = 0;
+        for (int y = area.top() + 1; y < area.bottom(); ++y) {
+            const QColor colour(image.pixel(x, y));
+            green = std::max(green, colour.green() - colour.red());
+        }
+        return green;
+    };
+    EXPECT_LT(greenIn(area.left() + area.width() / 4), 40) << "no line between the first two";
+    EXPECT_GT(greenIn(area.center().x()), 80) << "the middle point itself";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "monitor/Display.h"
 #include "items/MonitoredItems.h"
+#include "monitor/ClosedWindowHistory.h"
 #include "monitor/FakeDisplayView.h"
 #include "monitor/RecordingBalloonView.h"
 #include "platform/ProcessorValueNames.h"
@@ -16,6 +17,13 @@ namespace {
 constexpr std::uint64_t kGiB = 1073741824;
 constexpr std::int16_t N = Display::kNoRow;
 
+// A monitor window that is open or not, for the sampler that reads while it is closed.
+class FakeMonitorWindow : public MonitorWindowHandle {
+public:
+    bool open = false;
+    bool monitorOpen() const override { return open; }
+};
+
 class DisplayTest : public testing::Test, protected test::FakeReadings {
 protected:
     MemorySettingsStore store;
@@ -26,6 +34,8 @@ protected:
     SystemReadings system = readings();
     FakeDisplayView view;
     RecordingBalloonView balloons;
+    FakeClock clock{scheduler, 45000};
+    ItemHistories histories{clock};
     std::unique_ptr<Display> display;
     TopProcesses* top = nullptr;
 
@@ -49,7 +59,8 @@ protected:
     }
     void load() {
         display = std::make_unique<Display>(
-            view, balloons, DisplayContext{settings, scheduler, entries, shared, system, top});
+            view, balloons,
+            DisplayContext{settings, scheduler, entries, shared, system, histories, top});
         display->load();
     }
     std::vector<std::int16_t> fixedRows() const {
@@ -358,7 +369,6 @@ TEST_F(DisplayTest, ABalloonAfterOneSecondOnABarAtItsUpperLeftCorner) {
 // table on, physical memory's the largest; the table is read only while such a balloon
 // shows.
 TEST_F(DisplayTest, TheCpuAndMemoryBalloonsNameWhoUsesTheComputer) {
-    FakeClock clock(scheduler, 45000);
     TopProcesses processTop(processes, clock);
     top = &processTop;
     show(kCpuActivity);
@@ -780,8 +790,9 @@ TEST_F(DisplayExtraItemsTest, BalloonsNameTheInterfacesAndTheSensor) {
               "Sensor: coretemp Package id 0\r\nHigh: 80 °C\r\nCritical: 100 °C");
 }
 
-// One figure a refresh: ten minutes kept, whatever the run's length; the balloon
-// charts the last two minutes in the bar's colours with their lowest and highest.
+// One figure a refresh, each with its time: ten minutes kept, whatever the run's length;
+// the balloon charts the last two minutes in the bar's colours with their lowest and
+// highest.
 TEST_F(DisplayExtraItemsTest, HistoryKeepsTenMinutesAndTheBalloonChartsTwo) {
     show(kPhysicalMemory);
     show(kBatteryStatus);
@@ -790,24 +801,27 @@ TEST_F(DisplayExtraItemsTest, HistoryKeepsTenMinutesAndTheBalloonChartsTwo) {
     load();
     scheduler.advance(900 * 1000);
     EXPECT_EQ(display->history(ItemId::fixed(kPhysicalMemory), 100000).size(),
-              Display::kHistoryPoints);
-    EXPECT_EQ(Display::kHistoryPoints, 667u);
-    EXPECT_EQ(Display::kChartPoints, 134u);
+              ItemHistories::kPoints);
+    EXPECT_EQ(ItemHistories::kPoints, 667u);
 
     memory.wide->memoryLoad = 55;
     temperature.reading->celsius = 71.6;
     scheduler.advance(900);
     memory.wide->memoryLoad = 40;
     scheduler.advance(900);
+    const std::int64_t now = scheduler.now();
     const std::vector<HistoryPoint> last = display->history(ItemId::fixed(kPhysicalMemory), 3);
-    EXPECT_EQ(last, (std::vector<HistoryPoint>{{40, 40}, {55, 55}, {40, 40}}));
+    EXPECT_EQ(last, (std::vector<HistoryPoint>{
+                        {40, 40, now - 1800}, {55, 55, now - 900}, {40, 40, now}}));
 
     restOnBar(0);
     ASSERT_NE(openBalloon(), nullptr);
     ASSERT_TRUE(openBalloon()->chart);
     const BalloonChart& chart = *openBalloon()->chart;
-    EXPECT_EQ(chart.percents.size(), Display::kChartPoints);
-    EXPECT_EQ(chart.places, Display::kChartPoints);
+    EXPECT_EQ(chart.percents.size(), 134u) << "two minutes at 900 ms";
+    EXPECT_EQ(chart.spanMs, Display::kChartSpanMs);
+    EXPECT_EQ(chart.agesMs.back(), 100) << "the balloon opens 100 ms after the last refresh";
+    EXPECT_EQ(chart.agesMs.front(), 100 + 900 * 133);
     EXPECT_EQ(chart.percents.back(), 40);
     EXPECT_EQ(chart.colours.start, Display::kGreen);
     EXPECT_EQ(chart.caption, "Last 2 minutes: min 40%, max 55%");
@@ -866,7 +880,35 @@ TEST_F(DisplayExtraItemsTest, TheOpenBalloonsChartGrowsInPlace) {
     const std::size_t after = balloons.shown.at(id).chart->percents.size();
     EXPECT_GT(after, before);
     EXPECT_EQ(after,
-              display->history(ItemId::fixed(kPhysicalMemory), Display::kChartPoints).size());
+              histories.within(ItemId::fixed(kPhysicalMemory), Display::kChartSpanMs).size());
+}
+
+// The history outlives the window: opened again, its chart goes on where it stopped,
+// with the figures read every 10 s while it was closed and none made up between.
+TEST_F(DisplayExtraItemsTest, TheHistoryLastsWhileTheWindowIsClosed) {
+    show(kPhysicalMemory);
+    load();
+    scheduler.advance(9000);
+    display->unload();
+    display.reset();
+    FakeMonitorWindow monitor;
+    ClosedWindowHistory closed({scheduler, settings, shared, system, monitor, histories});
+    closed.start();
+    memory.wide->memoryLoad = 70;
+    scheduler.advance(30000);
+    monitor.open = true;
+    scheduler.advance(30000);
+    EXPECT_EQ(histories.newest(ItemId::fixed(kPhysicalMemory), 1000).size(), 11u + 3u)
+        << "ten at the window's pace, three while it was closed, none while it was open";
+
+    load();
+    restOnBar(0);
+    ASSERT_NE(openBalloon(), nullptr);
+    const BalloonChart& chart = *openBalloon()->chart;
+    EXPECT_EQ(chart.caption, "Last 2 minutes: min 40%, max 70%");
+    ASSERT_GE(chart.agesMs.size(), 3u);
+    const std::size_t closedFirst = chart.agesMs.size() - 3 - 2; // before the reopened refreshes
+    EXPECT_EQ(chart.agesMs[closedFirst] - chart.agesMs[closedFirst + 1], 10000);
 }
 
 } // namespace
