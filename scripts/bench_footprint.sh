@@ -22,19 +22,22 @@ while [ $# -gt 0 ]; do
     shift
 done
 
-# One measurement on a desktop of its own: PROGRAM (minimal|korvane) MODE (idle|window|soak)
+# One measurement on a desktop of its own: PROGRAM (minimal|korvane) MODE (idle|closed|window|soak)
 # prints "docked_ms rss_kib pss_kib cpu_percent [rss_after_kib]".
 if [ "${1:-}" ] && [ "${2:-}" ]; then
     program=$1 mode=$2 korvane=$3 minimal=$4 seconds=$5
     source tests/e2e/desktop.sh "$korvane" /tmp/korvane-footprint
     start_desktop
-    if [ "$mode" != idle ]; then
+    if [ "$mode" != idle ] && [ "$mode" != closed ]; then
         start_window_manager
         start_compositor
     fi
     settings=("Defined=Yes" "ShowSplash=0" "VersionCheck=False" "ShowQuickDisplay=False")
-    [ "$mode" = idle ] || settings+=("ShowStatsAtStartup=1" "ShowCPU=1" "ShowPhysMem=1"
-        "ShowVirtMem=1" "ShowCDrive=1" "ShowTransparent=True" "TransparentLevel=60")
+    # closed: the items chosen and the window closed, their history read every 10 s.
+    window_at_start=$([ "$mode" = closed ] && echo 0 || echo 1)
+    [ "$mode" = idle ] || settings+=("ShowStatsAtStartup=$window_at_start" "ShowCPU=1"
+        "ShowPhysMem=1" "ShowVirtMem=1" "ShowCDrive=1" "ShowTransparent=True"
+        "TransparentLevel=60")
     [ "$mode" = soak ] && settings+=("ShowQuickDisplay=True" "MonitorLevels=True" "LevelCPU=1"
         "LevelPhysMem=1" "ShowMonitorBalloon=True")
     write_settings "${settings[@]}"

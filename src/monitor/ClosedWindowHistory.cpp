@@ -17,10 +17,13 @@ ClosedWindowHistory::ClosedWindowHistory(ClosedWindowContext context)
 
 ClosedWindowHistory::~ClosedWindowHistory() = default;
 
-// The CPU's share at the first tick covers the 10 s since.
+// The CPU's share at the first tick covers the 10 s since. The drive list is read again
+// when filesystems come or go, or at each tick where that cannot be watched.
 void ClosedWindowHistory::start() {
     cpu_ = createCpuSampler(context_.system.counters);
     sampler_.setCpu(cpu_.get());
+    catalogue_.readDrives();
+    mountWatch_ = context_.system.mountChanges.watch([this] { catalogue_.readDrives(); });
     timer_->setEnabled(true);
 }
 
@@ -32,7 +35,8 @@ void ClosedWindowHistory::sample() {
     const SharedValues& shared = context_.shared;
     if (!shared.choices.anyShown())
         return;
-    catalogue_.readDrives();
+    if (!mountWatch_)
+        catalogue_.readDrives();
     const bool batteryNow = readBattery(context_.system.power.read()).present;
     std::vector<CatalogueItem> shown;
     for (CatalogueItem& item : catalogue_.items(

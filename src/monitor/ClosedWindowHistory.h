@@ -45,6 +45,7 @@ private:
     ExtraReadings extras_;
     ItemSampler sampler_;
     std::unique_ptr<Timer> timer_;
+    std::unique_ptr<Watch> mountWatch_;
 };
 
 } // namespace korvane
