@@ -94,6 +94,13 @@ const std::optional<TopLists>& TopProcesses::read() {
     return lists_;
 }
 
+std::string TopProcesses::line(TopList list) {
+    const std::optional<TopLists>& lists = read();
+    if (!lists)
+        return {};
+    return list == TopList::Busiest ? mostActiveLine(lists->cpu) : largestLine(lists->memory);
+}
+
 std::string mostActiveLine(const std::vector<ProcessFigure>& busiest) {
     return joined("Most active:", busiest, percentText);
 }

@@ -21,6 +21,8 @@ struct ProcessFigure {
     bool operator==(const ProcessFigure&) const = default;
 };
 
+enum class TopList { Busiest, Largest };
+
 struct TopLists {
     std::vector<ProcessFigure> cpu;    // the busiest first; empty after a first reading
     std::vector<ProcessFigure> memory; // the largest first
@@ -36,6 +38,8 @@ public:
     // The lists, from a new reading when the last one is old enough; empty when the table
     // cannot be read.
     const std::optional<TopLists>& read();
+    // The list read now as one line ("Most active: …", "Largest: …"); empty without one.
+    std::string line(TopList list);
 
 private:
     ProcessTable& table_;

@@ -380,11 +380,7 @@ std::optional<BalloonText> Display::balloonFor(const CatalogueItem& item, int ro
 BalloonText Display::withTopLine(BalloonText text, TopList list) {
     if (!context_.top)
         return text;
-    const std::optional<TopLists>& lists = context_.top->read();
-    const std::string line = !lists                     ? std::string()
-                             : list == TopList::Busiest ? mostActiveLine(lists->cpu)
-                                                        : largestLine(lists->memory);
-    if (!line.empty())
+    if (const std::string line = context_.top->line(list); !line.empty())
         text.message.append(kLineBreak).append(line);
     return text;
 }

@@ -111,7 +111,6 @@ private:
     void refreshOpenBalloon();
     void balloonDelayElapsed();
     std::optional<BalloonText> balloonFor(const CatalogueItem& item, int row);
-    enum class TopList { Busiest, Largest };
     BalloonText withTopLine(BalloonText text, TopList list);
     void closeBalloon();
     void forgetBalloon(std::int16_t id);

@@ -83,11 +83,8 @@ void ThresholdAlerts::addIfViolating(const CatalogueItem& item, const ItemReadin
     // Which programs: the busiest under the CPU's line, the largest under memory's.
     const bool cpu = item.id == ItemId::fixed(kCpuActivity);
     if (context_.top && (cpu || item.id == ItemId::fixed(kPhysicalMemory))) {
-        const std::optional<TopLists>& lists = context_.top->read();
-        const std::string line = !lists ? std::string()
-                                 : cpu  ? mostActiveLine(lists->cpu)
-                                        : largestLine(lists->memory);
-        if (!line.empty())
+        if (const std::string line = context_.top->line(cpu ? TopList::Busiest : TopList::Largest);
+            !line.empty())
             alertText_.append(kLineBreak).append(line);
     }
 }
