@@ -10,6 +10,7 @@
 #include "platform/fake/MemorySettingsStore.h"
 #include "platform/linux/LinuxClock.h"
 #include "platform/linux/LinuxCpuCounters.h"
+#include "platform/linux/LinuxDiskCounters.h"
 #include "platform/linux/LinuxDiskSpace.h"
 #include "platform/linux/LinuxMemoryStatus.h"
 #include "platform/linux/LinuxMountTable.h"
@@ -69,8 +70,8 @@ struct RefreshReaders {
     explicit RefreshReaders(const std::filesystem::path& root,
                             const std::filesystem::path& sensorRoot = {})
         : counters(root, clock, ::sysconf(_SC_CLK_TCK)), cpu(counters), memory(root), power(root),
-          mounts(root), network(root, clock), sensor(sensorRoot.empty() ? root : sensorRoot),
-          catalogue(mounts, letters) {
+          mounts(root), network(root, clock), diskCounters(root, clock),
+          sensor(sensorRoot.empty() ? root : sensorRoot), catalogue(mounts, letters) {
         cpu.Initialize();
         catalogue.readDrives();
         for (CatalogueItem& item : catalogue.items({0, true, true}))
@@ -90,8 +91,9 @@ struct RefreshReaders {
     MemorySettingsStore letters;
     LinuxMountTable mounts;
     LinuxNetworkCounters network;
+    LinuxDiskCounters diskCounters;
     LinuxTemperatureSensor sensor;
-    ExtraReadings extras{network, sensor};
+    ExtraReadings extras{network, diskCounters, sensor};
     ItemCatalogue catalogue;
     ItemSampler sampler{{&cpu, memory, power, disks, resources, extras}};
     std::vector<CatalogueItem> items;

@@ -24,13 +24,13 @@ int runStatusCommand(const CommandLine& command, std::ostream& out) {
     LinuxSystemReadings machine("/", clock, loop);
     SystemReadings& system = machine.readings();
     std::unique_ptr<CpuSampler> cpu;
-    ExtraReadings extras(system.network, system.temperature);
+    ExtraReadings extras(system);
     // Read exactly before and after the sample: the shares cover it.
     TopProcesses top(system.processes, clock,
                      static_cast<std::size_t>(command.statusTop.value_or(0)), 0);
     if (command.statusIntervalMs > 0) {
         cpu = createCpuSampler(system.counters);
-        extras.refresh(true, false); // the rates run from here
+        extras.refresh({.network = true, .disks = true}); // the rates run from here
         if (command.statusTop)
             top.read();
         std::this_thread::sleep_for(std::chrono::milliseconds(command.statusIntervalMs));
@@ -47,13 +47,18 @@ int runStatusCommand(const CommandLine& command, std::ostream& out) {
     catalogue.readDrives();
     ItemSampler sampler(
         {cpu.get(), system.memory, system.power, system.disks, system.resources, extras},
-        FirstNetworkRead::Skipped);
+        FirstRateRead::Skipped);
+    // Scripts and time series find every item in its place, read or not.
     const auto figures =
-        statusFigures(sampler, windowsVersionIndex(system.version), catalogue.drives());
+        statusFigures(sampler, windowsVersionIndex(system.version), catalogue.drives(),
+                      command.statusOpenMetrics || command.statusJson ? AbsentItems::Unread
+                                                                      : AbsentItems::Omitted);
     cpu->Terminate();
     if (command.statusOpenMetrics) {
         Settings settings(store);
-        const std::string text = openMetricsText(figures, recordedClockMeasurement(settings));
+        const std::string text =
+            openMetricsText(figures, {system.network.read(), system.diskCounters.read()},
+                            recordedClockMeasurement(settings));
         if (!command.metricsFile) {
             out << text;
             return 0;
@@ -67,8 +72,8 @@ int runStatusCommand(const CommandLine& command, std::ostream& out) {
         return 1;
     }
     if (command.statusJson) {
-        out << statusJson(processorDescription(system.platformValues), figures,
-                          command.statusTop ? top.read() : std::nullopt)
+        out << statusJson(rfc3339Text(clock.utcNow()), processorDescription(system.platformValues),
+                          figures, command.statusTop ? top.read() : std::nullopt)
             << '\n';
     } else {
         for (const auto& line : statusLines(figures))

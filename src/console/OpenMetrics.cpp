@@ -32,6 +32,19 @@ std::string family(const std::string& name, std::string_view unit, std::string_v
            "\n";
 }
 
+// A counter family with one series a device; no series when the counters cannot be read.
+template <typename Device>
+std::string counterFamily(const std::string& name, std::string_view help,
+                          const std::vector<Device>* devices, std::uint64_t Device::*bytes) {
+    std::string text =
+        "# TYPE " + name + " counter\n# HELP " + name + " " + std::string(help) + "\n";
+    if (devices)
+        for (const Device& device : *devices)
+            text += name + "{device=\"" + labelValue(device.name) + "\"} " +
+                    std::to_string(device.*bytes) + "\n";
+    return text;
+}
+
 // Whole numbers (timestamps) in full, others in their shortest exact form.
 std::string numberText(double value) {
     if (value == std::trunc(value) && std::fabs(value) < 1e15)
@@ -54,7 +67,7 @@ std::optional<ClockMeasurement> recordedClockMeasurement(Settings& settings) {
                             toInt32(settings.text(keys::LastSyncAgreeing))};
 }
 
-std::string openMetricsText(const std::vector<StatusFigure>& figures,
+std::string openMetricsText(const std::vector<StatusFigure>& figures, const DeviceTotals& totals,
                             const std::optional<ClockMeasurement>& measurement) {
     // Families in the order their first figure comes; a family's samples stay together.
     std::vector<MetricFamily> order;
@@ -77,6 +90,18 @@ std::string openMetricsText(const std::vector<StatusFigure>& figures,
     std::string text;
     for (const auto& [name, help, unit] : order)
         text += family(name, unit, help) + samples[name];
+    const auto* interfaces = totals.network ? &totals.network->interfaces : nullptr;
+    const auto* disks = totals.disks ? &totals.disks->disks : nullptr;
+    text += counterFamily("korvane_network_receive_bytes_total",
+                          "Bytes the network interface has received.", interfaces,
+                          &InterfaceCounters::receivedBytes);
+    text += counterFamily("korvane_network_transmit_bytes_total",
+                          "Bytes the network interface has sent.", interfaces,
+                          &InterfaceCounters::sentBytes);
+    text += counterFamily("korvane_disk_read_bytes_total", "Bytes read from the disk.", disks,
+                          &DiskTotals::readBytes);
+    text += counterFamily("korvane_disk_written_bytes_total", "Bytes written to the disk.", disks,
+                          &DiskTotals::writtenBytes);
     if (measurement) {
         const std::string server = "{server=\"" + labelValue(measurement->server) + "\"}";
         text += family("korvane_clock_offset_seconds", "seconds",

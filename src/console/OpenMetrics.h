@@ -1,10 +1,13 @@
 #pragma once
 // The monitored figures in the OpenMetrics text format, for Prometheus and node_exporter's
 // textfile collector: one gauge family per item with its unit in the name, drives
-// labelled with their letter and mount point, the last clock measurement when one is
-// recorded, and "# EOF" at the end.
+// labelled with their letter and mount point, the byte counters of each network
+// interface and disk, the last clock measurement when one is recorded, and "# EOF" at
+// the end.
 
 #include "console/StatusReport.h"
+#include "platform/DiskCounters.h"
+#include "platform/NetworkCounters.h"
 #include "settings/Settings.h"
 
 #include <optional>
@@ -26,7 +29,16 @@ struct ClockMeasurement {
 // The measurement the last synchronisation recorded, if any.
 std::optional<ClockMeasurement> recordedClockMeasurement(Settings& settings);
 
-std::string openMetricsText(const std::vector<StatusFigure>& figures,
+// The counters' latest reading; empty when they cannot be read.
+struct DeviceTotals {
+    std::optional<NetworkSample> network;
+    std::optional<DiskSample> disks;
+};
+
+// Counters are declared under their full "_total" name, as the text format that
+// node_exporter's textfile collector reads wants them; one series per device, since a
+// sum would fall when a device goes, which `rate()` takes for a reset.
+std::string openMetricsText(const std::vector<StatusFigure>& figures, const DeviceTotals& totals,
                             const std::optional<ClockMeasurement>& measurement);
 
 } // namespace korvane

@@ -53,13 +53,20 @@ std::string_view unitName(ItemUnit unit) {
 } // namespace
 
 std::vector<StatusFigure> statusFigures(ItemSampler& sampler, int windowsVersionIndex,
-                                        const std::vector<FixedDrive>& drives) {
+                                        const std::vector<FixedDrive>& drives, AbsentItems absent) {
     const auto items = existingItems(drives, sampler.presence(windowsVersionIndex));
     const auto readings = sampler.read(items);
+    const auto reported = absent == AbsentItems::Omitted
+                              ? items
+                              : existingItems(drives, {windowsVersionIndex, true, true});
     std::vector<StatusFigure> figures;
-    for (std::size_t i = 0; i < items.size(); ++i)
+    std::size_t next = 0; // in `items`, a subsequence of `reported`
+    for (const CatalogueItem& item : reported) {
+        const bool present = next < items.size() && items[next].id == item.id;
         figures.push_back(
-            {items[i], captionsOf(items[i], sampler.battery().state).popup, readings[i]});
+            {item, captionsOf(item, sampler.battery().state).popup,
+             present ? readings[next++] : ItemReading{item.id, std::nullopt, std::nullopt, "n/a"}});
+    }
     return figures;
 }
 
@@ -92,16 +99,19 @@ std::string topJson(const std::vector<ProcessFigure>& figures, std::string_view 
 }
 } // namespace
 
-std::string statusJson(const std::string& processor, const std::vector<StatusFigure>& figures,
+std::string statusJson(const std::string& time, const std::string& processor,
+                       const std::vector<StatusFigure>& figures,
                        const std::optional<TopLists>& top) {
-    std::string json = "{\"processor\":" + jsonString(processor) + ",\"items\":[";
+    std::string json = "{\"time\":" + jsonString(time) + ",\"processor\":" + jsonString(processor) +
+                       ",\"items\":[";
     for (std::size_t i = 0; i < figures.size(); ++i) {
         const StatusFigure& figure = figures[i];
         json += (i ? ",{" : "{");
         const CatalogueItem& item = figure.item;
         const Figure percent = figure.reading.percent;
         const auto& amount = figure.reading.amount;
-        json += "\"item\":" + jsonString(item.statusName);
+        json += "\"id\":" + jsonString(item.reportId);
+        json += ",\"item\":" + jsonString(item.statusName);
         if (item.driveLetter) {
             json += ",\"letter\":" + jsonString(std::string(1, item.driveLetter));
             json += ",\"mountPoint\":" + jsonString(item.mountPoint);

@@ -68,12 +68,16 @@ inline constexpr SettingKey LevelGDIRsrc{"LevelGDIRsrc", "0"};
 inline constexpr SettingKey LevelUserRsrc{"LevelUserRsrc", "0"};
 inline constexpr SettingKey LevelBattery{"LevelBattery", "0"};
 inline constexpr SettingKey LevelCDrive{"LevelCDrive", "0"};
-// The items after the drives: network throughput and the CPU's temperature.
+// The items after the drives: network and disk throughput and the CPU's temperature.
 inline constexpr SettingKey ShowNetIn{"ShowNetIn", "0"};
 inline constexpr SettingKey ShowNetOut{"ShowNetOut", "0"};
+inline constexpr SettingKey ShowDiskRead{"ShowDiskRead", "0"};
+inline constexpr SettingKey ShowDiskWrite{"ShowDiskWrite", "0"};
 inline constexpr SettingKey ShowCPUTemp{"ShowCPUTemp", "0"};
 inline constexpr SettingKey LevelNetIn{"LevelNetIn", "0"};
 inline constexpr SettingKey LevelNetOut{"LevelNetOut", "0"};
+inline constexpr SettingKey LevelDiskRead{"LevelDiskRead", "0"};
+inline constexpr SettingKey LevelDiskWrite{"LevelDiskWrite", "0"};
 inline constexpr SettingKey LevelCPUTemp{"LevelCPUTemp", "0"};
 inline constexpr SettingKey TimeServer{"TimeServer", kDefaultTimeServer};
 inline constexpr SettingKey TimeSyncOnStart{"TimeSyncOnStart", "False"};

@@ -6,6 +6,7 @@ namespace korvane {
 
 namespace {
 struct Entry {
+    std::string_view reportId;
     std::string_view statusName;
     ItemUnit unit;
     MetricFamily metric;
@@ -15,40 +16,59 @@ const MetricFamily kDriveMetric{"korvane_drive_used_ratio", "Share of the drive 
 
 // The metric names are written out: renaming a caption renames no metric.
 const std::array<Entry, 8> kFixedEntries{{
-    {"CPU activity",
+    {"cpu",
+     "CPU activity",
      ItemUnit::Percent,
      {"korvane_cpu_activity_ratio", "Share of the CPU's time spent busy.", "ratio"}},
-    {"Physical memory",
+    {"memory",
+     "Physical memory",
      ItemUnit::Percent,
      {"korvane_physical_memory_used_ratio", "Share of the physical memory in use.", "ratio"}},
-    {"Virtual memory",
+    {"virtual-memory",
+     "Virtual memory",
      ItemUnit::Percent,
      {"korvane_virtual_memory_used_ratio", "Share of the virtual memory in use.", "ratio"}},
-    {"System resources",
+    {"system-resources",
+     "System resources",
      ItemUnit::Percent,
      {"korvane_system_resources_used_ratio", "Share of the system resources in use.", "ratio"}},
-    {"GDI resources",
+    {"gdi-resources",
+     "GDI resources",
      ItemUnit::Percent,
      {"korvane_gdi_resources_used_ratio", "Share of the gdi resources in use.", "ratio"}},
-    {"User resources",
+    {"user-resources",
+     "User resources",
      ItemUnit::Percent,
      {"korvane_user_resources_used_ratio", "Share of the user resources in use.", "ratio"}},
-    {"Battery",
+    {"battery",
+     "Battery",
      ItemUnit::Percent,
      {"korvane_battery_charge_ratio", "Charge of the battery.", "ratio"}},
-    {"Drive", ItemUnit::Percent, kDriveMetric},
+    {"drive", "Drive", ItemUnit::Percent, kDriveMetric},
 }};
 
 const std::array<Entry, kExtraItemCount> kFurtherEntries{{
-    {"Network received",
+    {"network-received",
+     "Network received",
      ItemUnit::BytesPerSecond,
      {"korvane_network_received_bytes_per_second", "Network received, in bytes per second.",
       "bytes_per_second"}},
-    {"Network sent",
+    {"network-sent",
+     "Network sent",
      ItemUnit::BytesPerSecond,
      {"korvane_network_sent_bytes_per_second", "Network sent, in bytes per second.",
       "bytes_per_second"}},
-    {"CPU temperature",
+    {"disk-read",
+     "Disk read",
+     ItemUnit::BytesPerSecond,
+     {"korvane_disk_read_bytes_per_second", "Disk read, in bytes per second.", "bytes_per_second"}},
+    {"disk-written",
+     "Disk written",
+     ItemUnit::BytesPerSecond,
+     {"korvane_disk_written_bytes_per_second", "Disk written, in bytes per second.",
+      "bytes_per_second"}},
+    {"cpu-temperature",
+     "CPU temperature",
      ItemUnit::Celsius,
      {"korvane_cpu_temperature_celsius", "Temperature of the CPU.", "celsius"}},
 }};
@@ -56,6 +76,7 @@ const std::array<Entry, kExtraItemCount> kFurtherEntries{{
 CatalogueItem fromEntry(ItemId id, const Entry& entry) {
     CatalogueItem item;
     item.id = id;
+    item.reportId = entry.reportId;
     item.statusName = entry.statusName;
     item.unit = entry.unit;
     item.metric = entry.metric;
@@ -75,13 +96,15 @@ CatalogueItem describeItem(ItemId id, const std::string& mountPoint) {
             item.colours = kFallingBar;
         if (id.ordinal == kCDrive) {
             item.driveLetter = 'C';
+            item.reportId = "drive-C";
             item.mountPoint = "/";
         }
         return item;
     }
     case ItemKind::Drive: {
-        CatalogueItem item = fromEntry(id, {"Drive", ItemUnit::Percent, kDriveMetric});
+        CatalogueItem item = fromEntry(id, {"drive", "Drive", ItemUnit::Percent, kDriveMetric});
         item.driveLetter = id.driveLetter();
+        item.reportId += std::string("-") + item.driveLetter;
         item.captions = driveCaptions(item.driveLetter);
         item.showKey = &driveShowKey(item.driveLetter);
         item.levelKey = &driveLevelKey(item.driveLetter);

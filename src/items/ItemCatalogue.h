@@ -38,6 +38,7 @@ struct CatalogueItem {
     const SettingKey* showKey = nullptr;
     const SettingKey* levelKey = nullptr;
     BarColours colours = kRisingBar;
+    std::string reportId;   // stable, for scripts: "cpu", "drive-C", "network-received"
     std::string statusName; // what `--status` calls it: "CPU activity", "Drive"
     ItemUnit unit = ItemUnit::Percent;
     MetricFamily metric;

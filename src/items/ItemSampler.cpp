@@ -5,7 +5,7 @@
 
 namespace korvane {
 
-ItemSampler::ItemSampler(ItemSources sources, FirstNetworkRead first)
+ItemSampler::ItemSampler(ItemSources sources, FirstRateRead first)
     : sources_(sources), first_(first) {}
 
 ItemPresence ItemSampler::presence(int windowsVersionIndex) {
@@ -26,8 +26,11 @@ std::vector<ItemReading> ItemSampler::read(std::span<const CatalogueItem> items)
         battery_ = readBattery(sources_.power.read());
     ExtraReadings& extras = sources_.extras;
     const bool network = needs(ItemKind::Further, {kNetworkReceived, kNetworkSent}) &&
-                         (first_ == FirstNetworkRead::Made || extras.networkPrimed());
-    extras.refresh(network, needs(ItemKind::Further, {kCpuTemperature}));
+                         (first_ == FirstRateRead::Made || extras.networkPrimed());
+    // Like a network rate, a disk rate needs a reading before it.
+    const bool disks = needs(ItemKind::Further, {kDiskRead, kDiskWritten}) &&
+                       (first_ == FirstRateRead::Made || extras.disksPrimed());
+    extras.refresh({network, disks, needs(ItemKind::Further, {kCpuTemperature})});
 
     std::vector<ItemReading> readings;
     for (const CatalogueItem& item : items) {

@@ -35,13 +35,14 @@ struct ItemSources {
     ExtraReadings& extras; // each owner keeps its own: a rate needs the reading before
 };
 
-// Whether a first network reading, which gives no rate yet, is made: a window's first
-// refresh starts its rates, a quick report from the console reads no interface.
-enum class FirstNetworkRead { Made, Skipped };
+// Whether a first reading of the network or disk counters, which gives no rate yet, is
+// made: a window's first refresh starts its rates, a quick report from the console reads
+// no counters.
+enum class FirstRateRead { Made, Skipped };
 
 class ItemSampler {
 public:
-    explicit ItemSampler(ItemSources sources, FirstNetworkRead first = FirstNetworkRead::Made);
+    explicit ItemSampler(ItemSources sources, FirstRateRead first = FirstRateRead::Made);
 
     void setCpu(CpuSampler* cpu) { sources_.cpu = cpu; }
     // Reads only what the items need: memory, power, network and sensor when asked for.
@@ -55,7 +56,7 @@ private:
     Figure fixedFigure(int index);
 
     ItemSources sources_;
-    FirstNetworkRead first_;
+    FirstRateRead first_;
     std::optional<MemoryStatus> memory_;
     BatteryReading battery_;
     std::map<ItemId, ItemReading> lastGood_;

@@ -4,13 +4,16 @@
 
 namespace korvane {
 
-ExtraReadings::ExtraReadings(NetworkCounters& network, TemperatureSensor& temperature)
-    : rate_(network), sensor_(temperature) {}
+ExtraReadings::ExtraReadings(NetworkCounters& network, DiskCounters& disks,
+                             TemperatureSensor& temperature)
+    : rate_(network), diskRate_(disks), sensor_(temperature) {}
 
-void ExtraReadings::refresh(bool network, bool temperature) {
-    if (network)
+void ExtraReadings::refresh(ExtraNeeds needs) {
+    if (needs.network)
         rates_ = rate_.sample();
-    if (temperature)
+    if (needs.disks)
+        diskRates_ = diskRate_.sample();
+    if (needs.temperature)
         celsius_ = sensor_.read();
 }
 
@@ -19,6 +22,13 @@ ExtraFigure ExtraReadings::figure(int extra) const {
         if (!celsius_)
             return {std::nullopt, "n/a", 0};
         return {temperaturePercent(*celsius_), celsiusText(celsius_->celsius), celsius_->celsius};
+    }
+    if (extra == kDiskRead || extra == kDiskWritten) {
+        if (!diskRates_)
+            return {std::nullopt, "n/a", 0};
+        const bool read = extra == kDiskRead;
+        const double rate = read ? diskRates_->readPerSecond : diskRates_->writtenPerSecond;
+        return {read ? diskRates_->readPercent : diskRates_->writtenPercent, rateText(rate), rate};
     }
     if (!rates_)
         return {std::nullopt, "n/a", 0};

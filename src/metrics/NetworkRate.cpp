@@ -1,6 +1,6 @@
 #include "metrics/NetworkRate.h"
 
-#include "core/Conversions.h"
+#include "metrics/CounterRate.h"
 
 #include <algorithm>
 #include <utility>
@@ -8,26 +8,11 @@
 namespace korvane {
 
 namespace {
-constexpr std::uint64_t kWrap32 = std::uint64_t{1} << 32;
-
-// A counter below 2^32 that went down wrapped at 32 bits; a larger one was reset.
-std::uint64_t counterDelta(std::uint64_t before, std::uint64_t now) {
-    if (now >= before)
-        return now - before;
-    return before < kWrap32 ? now + kWrap32 - before : 0;
-}
-
 const InterfaceCounters* findInterface(const NetworkSample& sample, const std::string& name) {
     const auto found =
         std::find_if(sample.interfaces.begin(), sample.interfaces.end(),
                      [&name](const InterfaceCounters& counters) { return counters.name == name; });
     return found == sample.interfaces.end() ? nullptr : &*found;
-}
-
-Figure shareOf(double rate, double full) {
-    if (full <= 0)
-        return std::int16_t{0};
-    return static_cast<std::int16_t>(std::min(100.0, roundHalfEven(rate / full * 100.0)));
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 // build one from fakes.
 
 #include "platform/CpuCounters.h"
+#include "platform/DiskCounters.h"
 #include "platform/DiskSpace.h"
 #include "platform/MemoryStatus.h"
 #include "platform/MountChanges.h"
@@ -31,6 +32,7 @@ struct SystemReadings {
     ResourceMeter& resources;
     PlatformValues& platformValues;
     NetworkCounters& network;
+    DiskCounters& diskCounters;
     TemperatureSensor& temperature;
     std::optional<VersionRecord> version;
     int processorCount = 0;

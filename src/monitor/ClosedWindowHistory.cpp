@@ -7,9 +7,8 @@ namespace korvane {
 
 ClosedWindowHistory::ClosedWindowHistory(ClosedWindowContext context)
     : context_(context), catalogue_(context.system.mounts, context.settings.store()),
-      extras_(context.system.network, context.system.temperature),
-      sampler_({nullptr, context.system.memory, context.system.power, context.system.disks,
-                context.system.resources, extras_}),
+      extras_(context.system), sampler_({nullptr, context.system.memory, context.system.power,
+                                         context.system.disks, context.system.resources, extras_}),
       timer_(context.scheduler.createTimer()) {
     timer_->setInterval(kInterval);
     timer_->onTick([this] { sample(); });

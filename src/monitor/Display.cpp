@@ -27,8 +27,7 @@ const BalloonLook& Display::balloonLook() {
 
 Display::Display(DisplayView& view, BalloonView& balloonView, DisplayContext context)
     : view_(view), balloon_(balloonView), context_(context),
-      catalogue_(context.system.mounts, context.settings.store()),
-      extras_(context.system.network, context.system.temperature),
+      catalogue_(context.system.mounts, context.settings.store()), extras_(context.system),
       sampler_({nullptr, context.system.memory, context.system.power, context.system.disks,
                 context.system.resources, extras_}),
       timer1_(context.scheduler.createTimer()), timer2_(context.scheduler.createTimer()),
@@ -351,6 +350,10 @@ std::optional<BalloonText> Display::balloonFor(const CatalogueItem& item, int ro
         case kNetworkSent:
             return networkBalloon(item.statusName, extras_.network(),
                                   item.id == ItemId::further(kNetworkReceived));
+        case kDiskRead:
+        case kDiskWritten:
+            return diskBalloon(item.statusName, extras_.disks(),
+                               item.id == ItemId::further(kDiskRead));
         case kCpuTemperature:
             return temperatureBalloon(extras_.temperature());
         default:

@@ -77,6 +77,22 @@ std::optional<BalloonText> networkBalloon(std::string title,
     return BalloonText{std::move(title), message};
 }
 
+std::optional<BalloonText> diskBalloon(std::string title, const std::optional<DiskRates>& rates,
+                                       bool read) {
+    if (!rates)
+        return std::nullopt;
+    std::string message;
+    for (const DiskTotals& disk : rates->disks) {
+        if (!message.empty())
+            message += kLineBreak;
+        message += disk.name + ": " + byteText(read ? disk.readBytes : disk.writtenBytes) +
+                   (read ? " read" : " written");
+    }
+    if (message.empty())
+        message = "No physical disk found";
+    return BalloonText{std::move(title), message};
+}
+
 std::optional<BalloonText> temperatureBalloon(const std::optional<TemperatureReading>& reading) {
     if (!reading)
         return std::nullopt;

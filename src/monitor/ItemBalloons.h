@@ -2,6 +2,7 @@
 // The texts of the balloons about the monitor window's items. Lines are joined by
 // CR LF.
 
+#include "metrics/DiskRate.h"
 #include "metrics/ItemHistory.h"
 #include "metrics/NetworkRate.h"
 #include "monitor/BalloonView.h"
@@ -36,6 +37,9 @@ std::optional<BalloonText> driveBalloon(std::string_view drive, std::optional<Di
 // first rate.
 std::optional<BalloonText> networkBalloon(std::string title,
                                           const std::optional<NetworkRates>& rates, bool received);
+// The physical disks with their totals read (or written); empty before the first rate.
+std::optional<BalloonText> diskBalloon(std::string title, const std::optional<DiskRates>& rates,
+                                       bool read);
 // The sensor with its high and critical marks; empty when it cannot be read.
 std::optional<BalloonText> temperatureBalloon(const std::optional<TemperatureReading>& reading);
 // How a chart's heights are found: from the bar's per cent, or (for rates, whose bar

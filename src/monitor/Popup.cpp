@@ -17,8 +17,7 @@ int pixels(double twips, double twipsPerPixel) {
 Popup::Popup(PopupView& view, TrayContext context)
     : view_(view), context_(context), timer3_(context.scheduler.createTimer()),
       timer4_(context.scheduler.createTimer()),
-      catalogue_(context.system.mounts, context.settings.store()),
-      extras_(context.system.network, context.system.temperature),
+      catalogue_(context.system.mounts, context.settings.store()), extras_(context.system),
       sampler_({nullptr, context.system.memory, context.system.power, context.system.disks,
                 context.system.resources, extras_}) {
     timer3_->setInterval(kTextInterval);

@@ -12,8 +12,7 @@ const BalloonLook& ThresholdAlerts::balloonLook() {
 
 ThresholdAlerts::ThresholdAlerts(BalloonView& view, TrayContext context)
     : balloon_(view), context_(context),
-      catalogue_(context.system.mounts, context.settings.store()),
-      extras_(context.system.network, context.system.temperature),
+      catalogue_(context.system.mounts, context.settings.store()), extras_(context.system),
       sampler_({nullptr, context.system.memory, context.system.power, context.system.disks,
                 context.system.resources, extras_}) {
     balloon_.setBalloonTitle("Computer Threshold Violations");

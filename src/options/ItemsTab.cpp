@@ -27,8 +27,7 @@ const ItemId kBattery = ItemId::fixed(kBatteryStatus);
 ItemsTab::ItemsTab(OptionsView& view, const OptionsContext& context, ApplyButton& apply,
                    const std::vector<FixedDrive>& drives)
     : view_(view), context_(context), apply_(apply), drives_(drives),
-      timer1_(context.scheduler.createTimer()),
-      extras_(context.system.network, context.system.temperature),
+      timer1_(context.scheduler.createTimer()), extras_(context.system),
       sampler_({nullptr, context.system.memory, context.system.power, context.system.disks,
                 context.system.resources, extras_}) {
     timer1_->setInterval(900);

@@ -1,6 +1,7 @@
 #include "platform/Clock.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace korvane {
 
@@ -21,6 +22,14 @@ SYSTEMTIME toSystemTime(DateValue value) {
 DateValue fromSystemTime(const SYSTEMTIME& time) {
     return makeDate(time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute, time.wSecond,
                     time.wMilliseconds);
+}
+
+std::string rfc3339Text(const SYSTEMTIME& utc) {
+    char text[40]; // room for any field's five digits
+    std::snprintf(text, sizeof text, "%04u-%02u-%02uT%02u:%02u:%02uZ", unsigned{utc.wYear},
+                  unsigned{utc.wMonth}, unsigned{utc.wDay}, unsigned{utc.wHour},
+                  unsigned{utc.wMinute}, unsigned{utc.wSecond});
+    return text;
 }
 
 std::int64_t Clock::utcMicroseconds() const {

@@ -4,6 +4,7 @@
 #include "core/DateValue.h"
 
 #include <cstdint>
+#include <string>
 
 namespace korvane {
 
@@ -21,6 +22,8 @@ struct SYSTEMTIME {
 
 SYSTEMTIME toSystemTime(DateValue value);
 DateValue fromSystemTime(const SYSTEMTIME& time);
+// RFC 3339 in UTC to the second: "2026-12-14T16:40:05Z".
+std::string rfc3339Text(const SYSTEMTIME& utc);
 
 class Clock {
 public:

@@ -11,7 +11,9 @@ StatusFigure figure(ItemId id, Figure percent, std::optional<double> amount = {}
     return {describeItem(id, mountPoint), "", {id, percent, amount, "", percent.has_value()}};
 }
 
-TEST(OpenMetrics, OneGaugeFamilyAnItemWithDrivesLabelledAndAnEndMark) {
+// Counters of every device read, and the families of those that cannot be read declared
+// without a series.
+TEST(OpenMetrics, OneGaugeFamilyAnItemWithDrivesLabelledCountersByDeviceAndAnEndMark) {
     const std::vector<StatusFigure> figures{
         figure(ItemId::fixed(kCpuActivity), 12),
         figure(ItemId::fixed(kPhysicalMemory), 37),
@@ -21,9 +23,13 @@ TEST(OpenMetrics, OneGaugeFamilyAnItemWithDrivesLabelledAndAnEndMark) {
         figure(*ItemId::drive('D'), 5, {}, "/media/a \"b\"\\c\n\xff"),
         figure(ItemId::further(kNetworkReceived), 1, 861184),
         figure(ItemId::further(kNetworkSent), std::nullopt),
+        figure(ItemId::further(kDiskWritten), 7, 1048576),
         figure(ItemId::further(kCpuTemperature), 54, 54.5),
     };
-    EXPECT_EQ(openMetricsText(figures, std::nullopt),
+    const DeviceTotals totals{
+        NetworkSample{0, {{"eth0", 1000, 2000, {}}, {"wl\"0", 18446744073709551615u, 6, {}}}},
+        std::nullopt};
+    EXPECT_EQ(openMetricsText(figures, totals, std::nullopt),
               "# TYPE korvane_cpu_activity_ratio gauge\n"
               "# UNIT korvane_cpu_activity_ratio ratio\n"
               "# HELP korvane_cpu_activity_ratio Share of the CPU's time spent busy.\n"
@@ -55,10 +61,27 @@ TEST(OpenMetrics, OneGaugeFamilyAnItemWithDrivesLabelledAndAnEndMark) {
               "# UNIT korvane_network_sent_bytes_per_second bytes_per_second\n"
               "# HELP korvane_network_sent_bytes_per_second Network sent, in bytes per second.\n"
               "korvane_network_sent_bytes_per_second NaN\n"
+              "# TYPE korvane_disk_written_bytes_per_second gauge\n"
+              "# UNIT korvane_disk_written_bytes_per_second bytes_per_second\n"
+              "# HELP korvane_disk_written_bytes_per_second Disk written, in bytes per second.\n"
+              "korvane_disk_written_bytes_per_second 1048576\n"
               "# TYPE korvane_cpu_temperature_celsius gauge\n"
               "# UNIT korvane_cpu_temperature_celsius celsius\n"
               "# HELP korvane_cpu_temperature_celsius Temperature of the CPU.\n"
               "korvane_cpu_temperature_celsius 54.5\n"
+              "# TYPE korvane_network_receive_bytes_total counter\n"
+              "# HELP korvane_network_receive_bytes_total Bytes the network interface has "
+              "received.\n"
+              "korvane_network_receive_bytes_total{device=\"eth0\"} 1000\n"
+              "korvane_network_receive_bytes_total{device=\"wl\\\"0\"} 18446744073709551615\n"
+              "# TYPE korvane_network_transmit_bytes_total counter\n"
+              "# HELP korvane_network_transmit_bytes_total Bytes the network interface has sent.\n"
+              "korvane_network_transmit_bytes_total{device=\"eth0\"} 2000\n"
+              "korvane_network_transmit_bytes_total{device=\"wl\\\"0\"} 6\n"
+              "# TYPE korvane_disk_read_bytes_total counter\n"
+              "# HELP korvane_disk_read_bytes_total Bytes read from the disk.\n"
+              "# TYPE korvane_disk_written_bytes_total counter\n"
+              "# HELP korvane_disk_written_bytes_total Bytes written to the disk.\n"
               "# EOF\n");
 }
 
@@ -71,7 +94,7 @@ TEST(OpenMetrics, TheLastClockMeasurementWhenOneIsRecorded) {
     settings.writeText(keys::LastSyncServer, "nts://time.example.org");
     const auto measurement = recordedClockMeasurement(settings);
     ASSERT_TRUE(measurement);
-    const std::string text = openMetricsText({}, measurement);
+    const std::string text = openMetricsText({}, {}, measurement);
     EXPECT_NE(
         text.find("korvane_clock_offset_seconds{server=\"nts://time.example.org\"} -0.0125\n"),
         std::string::npos)
@@ -87,7 +110,7 @@ TEST(OpenMetrics, TheLastClockMeasurementWhenOneIsRecorded) {
     settings.writeText(keys::LastSyncServer, "a.example, b.example");
     settings.writeText(keys::LastSyncSources, "3");
     settings.writeText(keys::LastSyncAgreeing, "2");
-    const std::string counted = openMetricsText({}, recordedClockMeasurement(settings));
+    const std::string counted = openMetricsText({}, {}, recordedClockMeasurement(settings));
     EXPECT_NE(counted.find("# TYPE korvane_clock_sources gauge\n"
                            "# HELP korvane_clock_sources Time servers that gave a usable answer "
                            "to the last measurement.\n"

@@ -12,13 +12,13 @@ start_atspi_desktop
 
 # The CPU and physical memory cross their levels at once, the CPU kept busy by a spinning
 # process of the test's own (named korvane-spin, as the kernel names it after its file);
-# the disk is the root filesystem's.
+# the drive is the root filesystem's; the disks' throughput rows read in bytes a second.
 ln -s "$(command -v yes)" "$work/korvane-spin"
 "$work/korvane-spin" >/dev/null &
 pids+=($!)
 write_settings "Defined=Yes" "ShowSplash=0" "VersionCheck=False" "ShowStatsAtStartup=1" \
     "ShowCPU=1" "ShowPhysMem=1" "ShowVirtMem=1" "ShowCDrive=1" "LevelCPU=1" "LevelPhysMem=1" \
-    "MonitorLevels=True" "ShowQuickDisplay=True"
+    "MonitorLevels=True" "ShowQuickDisplay=True" "ShowDiskRead=1" "ShowDiskWrite=1"
 "$korvane" >"$work/korvane.log" 2>&1 &
 pids+=($!)
 main=$!
@@ -63,6 +63,7 @@ bars=$(read_tree bars '^ Korvane$')
 echo "monitor window: $bars"
 [ "$(bars_match "$bars")" = ok ] || fail "monitor window bars: $(bars_match "$bars") ($bars)"
 grep -q "Physical memory usage=" <<<"$bars" || fail "the memory bar is not named by its row: $bars"
+grep -q "Disk written=[0-9]*/0/100/[0-9.]* [KMG]*B/s" <<<"$bars" || fail "no disk row: $bars"
 shot a11y-monitor
 
 # The alert balloon, five seconds after the start.
@@ -109,7 +110,7 @@ xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) sleep 0.2 mousemove_rel
 [ "$(read_tree wait-window '^Korvane quick popup$' 10)" = found ] || fail "no quick popup in the tree"
 popup=$(read_tree window '^Korvane quick popup$')
 echo "popup: $popup"
-[[ "$popup" == "tool-tip|Korvane quick popup|CPU activity ...."*'%\nPhysical memory ...'*% ]] ||
+[[ "$popup" == "tool-tip|Korvane quick popup|CPU activity ...."*'%\nPhysical memory ...'*'%\n'*'\nDisk written .......'* ]] ||
     fail "the popup reads '$popup'"
 shot a11y-popup
 

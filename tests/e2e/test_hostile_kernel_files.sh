@@ -21,7 +21,7 @@ status_in_namespace() { # mounts, output file
         "$korvane" >"$2" 2>"$2.err"
 }
 figure_of() { # item caption, json file -> its per-cent figure or null
-    sed -n "s/.*{\"item\":\"$1\"[^}]*\"percent\":\([0-9a-z]*\)}.*/\1/p" "$2"
+    sed -n "s/.*\"item\":\"$1\"[^}]*\"percent\":\([0-9a-z]*\)}.*/\1/p" "$2"
 }
 
 # Five thousand interfaces that are up, in a private network namespace (ifb devices need

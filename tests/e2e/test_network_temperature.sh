@@ -51,9 +51,9 @@ pids+=($korvane_pid)
 # that take long on a busy machine.
 wait_for 60 icon_window || fail "the icon did not dock: $(cat "$work/korvane.log")"
 
-grep -q '{"item":"CPU temperature","celsius":50,"percent":50}' "$work/status.json" ||
+grep -q '"item":"CPU temperature","celsius":50,"percent":50}' "$work/status.json" ||
     fail "--status without the temperature: $(cat "$work/status.json")"
-grep -q '{"item":"Network received","bytesPerSecond":[0-9]*,"percent":[0-9]*}' \
+grep -q '"item":"Network received","bytesPerSecond":[0-9]*,"percent":[0-9]*}' \
     "$work/status.json" || fail "--status without the network: $(cat "$work/status.json")"
 
 monitor_window() { window_named "^ Korvane$"; }

@@ -46,12 +46,15 @@ read -r physical_after virtual_after < <(memory_shares)
 printf '%s\n' "$out" >"$artifacts/status.txt"
 (( status == 0 )) || fail "exit status $status"
 
-# Per-cent lines are 24 characters; the network's rates follow their 19-character
-# captions in a unit of their own.
+# Per-cent lines are 24 characters; the network's and disks' rates follow their
+# 19-character captions in a unit of their own, ending in one column.
+rate_lines=$(grep -E '^(Network|Disk) ' <<<"$out")
+[[ $(awk '{ print length($0) }' <<<"$rate_lines" | sort -u | wc -l) == 1 ]] ||
+    fail "rates do not end in one column"
 while IFS= read -r line; do
-    if [[ $line == Network* ]]; then
-        grep -qE '^Network (received \.\.|sent \.{6}) ([0-9.]+ [KMGT]?B/s|\.*n/a)$' <<<"$line" ||
-            fail "malformed network line: '$line'"
+    if [[ $line == Network* || $line == Disk* ]]; then
+        grep -qE '^(Network received \.\.|Network sent \.{6}|Disk read \.{9}|Disk written \.{6})\.* ([0-9.]+ [KMGT]?B/s|n/a)$' <<<"$line" ||
+            fail "malformed rate line: '$line'"
         continue
     fi
     (( ${#line} == 24 )) || fail "line not 24 characters: '$line'"
@@ -100,6 +103,16 @@ assert status["processor"] and status["processor"] != "Unknown processor type" o
 assert status["processor"].startswith(expected), (status["processor"], expected)
 root = [i for i in items if i.get("letter") == "C"]
 assert root and root[0]["mountPoint"] == "/" and 0 <= root[0]["percent"] <= 100
+# Every item by a stable id, those this machine lacks too, and the time of the report.
+ids = [i["id"] for i in items]
+assert len(set(ids)) == len(ids), ids
+for expected_id in ("cpu", "memory", "virtual-memory", "battery", "drive-C", "network-received",
+                    "network-sent", "disk-read", "disk-written", "cpu-temperature"):
+    assert expected_id in ids, (expected_id, ids)
+import datetime
+when = datetime.datetime.strptime(status["time"], "%Y-%m-%dT%H:%M:%SZ")
+now = datetime.datetime.utcnow()
+assert abs((now - when).total_seconds()) < 60, (status["time"], now)
 PY
 
 # The busiest and largest processes over the CPU sample: a spinning process of the
@@ -143,6 +156,34 @@ XDG_CONFIG_HOME="$config" "$korvane" --write-metrics "$config/pipe.prom" --inter
 [[ -p $config/pipe.prom ]] || fail "the FIFO is gone"
 grep -q '^korvane: .*not a regular file' "$config/pipe.err" ||
     fail "no reason given as korvane: $(cat "$config/pipe.err")"
+# Byte counters of each whole disk (a device link in /sys/block) and interface, as the
+# kernel counts them before and after.
+disks_read() { # -> "NAME BYTES" a disk, from /proc/diskstats
+    for disk in /sys/block/*; do
+        [[ -e $disk/device ]] || continue
+        awk -v name="${disk##*/}" '$3 == name { print name, $6 * 512 }' /proc/diskstats
+    done | sort
+}
+before=$(disks_read)
+counters=$(env -u DISPLAY XDG_CONFIG_HOME="$config" "$korvane" --status --openmetrics --interval 0)
+after=$(disks_read)
+python3 - "$before" "$after" "$counters" <<'PY' || fail "disk counters: $counters"
+import re, sys
+before, after = (dict((l.split()[0], int(l.split()[1])) for l in a.splitlines() if l)
+                 for a in sys.argv[1:3])
+text = sys.argv[3]
+counted = {m[0]: int(m[1]) for m in
+           re.findall(r'^korvane_disk_read_bytes_total\{device="([^"]+)"\} (\d+)$', text, re.M)}
+assert counted.keys() == before.keys(), (counted, before)
+for name, value in counted.items():
+    assert before[name] <= value <= after[name], (name, before[name], value, after[name])
+assert "# TYPE korvane_network_receive_bytes_total counter" in text
+# Every item's family is there, read or not.
+assert re.search(r"^korvane_battery_charge_ratio (NaN|[0-9.]+)$", text, re.M), text
+assert re.search(r"^korvane_cpu_temperature_celsius (NaN|[0-9.]+)$", text, re.M), text
+assert re.search(r"^korvane_disk_written_bytes_per_second NaN$", text, re.M), text
+PY
+grep -q '^Disk read \.* ' <<<"$out" || fail "no disk line"
 if command -v promtool >/dev/null; then
     promtool check metrics <"$config/korvane.prom" || fail "promtool refused the metrics"
 else

@@ -23,11 +23,11 @@ TEST(ItemCatalogue, ListsWhatExistsInOrderFixedItemsDrivesThenTheItemsAfterThem)
     for (const Case& c : {
              Case{{0, false, false},
                   "CPU activity, Physical memory, Virtual memory, C D F Network received, "
-                  "Network sent, "},
+                  "Network sent, Disk read, Disk written, "},
              Case{{4, true, true},
                   "CPU activity, Physical memory, Virtual memory, System resources, GDI "
                   "resources, User resources, Battery, C D F Network received, Network sent, "
-                  "CPU temperature, "},
+                  "Disk read, Disk written, CPU temperature, "},
          })
         EXPECT_EQ(idsOf(existingItems(drives, c.presence)), c.expected);
 }
@@ -99,7 +99,8 @@ TEST(ItemCatalogue, OwnsTheDriveListAndKeepsItWhenTheMountTableCannotBeRead) {
     mounts.filesystems = std::vector<LocalFilesystem>{{"UUID=b", "/mnt/b"}};
     EXPECT_TRUE(catalogue.readDrives());
     EXPECT_EQ(idsOf(catalogue.items({})), "CPU activity, Physical memory, Virtual memory, C E "
-                                          "Network received, Network sent, ");
+                                          "Network received, Network sent, Disk read, "
+                                          "Disk written, ");
 }
 
 TEST(ItemCatalogue, AReportingCatalogueStoresNoLetter) {

@@ -21,8 +21,9 @@ struct SamplerRig {
     FakeDiskSpace disks;
     FakeResourceMeter resources;
     FakeNetworkCounters network;
+    FakeDiskCounters diskCounters;
     FakeTemperatureSensor temperature;
-    ExtraReadings extras{network, temperature};
+    ExtraReadings extras{network, diskCounters, temperature};
     ItemSampler sampler{{&cpu, memory, power, disks, resources, extras}};
 };
 
@@ -86,16 +87,18 @@ TEST(ItemSampler, AFigureThatCannotBeReadKeepsTheLastGoodOneMarkedAsNotCurrent) 
     }
 }
 
-TEST(ItemSampler, AReportThatSkipsTheFirstNetworkReadingReadsNoInterface) {
+TEST(ItemSampler, AReportThatSkipsTheFirstRateReadingReadsNoCounters) {
     SamplerRig rig;
     ItemSampler report({&rig.cpu, rig.memory, rig.power, rig.disks, rig.resources, rig.extras},
-                       FirstNetworkRead::Skipped);
-    const auto items = itemsOf({ItemId::further(kNetworkReceived)});
-    EXPECT_EQ(report.read(items)[0].text, "n/a");
+                       FirstRateRead::Skipped);
+    const auto items = itemsOf({ItemId::further(kNetworkReceived), ItemId::further(kDiskRead)});
+    EXPECT_EQ(report.read(items)[1].text, "n/a");
     EXPECT_EQ(rig.network.reads, 0);
-    rig.extras.refresh(true, false);
+    EXPECT_EQ(rig.diskCounters.reads, 0);
+    rig.extras.refresh({.disks = true});
     report.read(items);
-    EXPECT_EQ(rig.network.reads, 2) << "primed, the rates are read";
+    EXPECT_EQ(rig.network.reads, 0);
+    EXPECT_EQ(rig.diskCounters.reads, 2) << "primed, the disks' rates are read";
 }
 
 } // namespace

@@ -773,10 +773,36 @@ TEST_F(DisplayExtraItemsTest, ADriveChangeMovesTheRowsAfterTheDrives) {
                                    ItemId::further(kCpuTemperature)}));
 }
 
-TEST_F(DisplayExtraItemsTest, BalloonsNameTheInterfacesAndTheSensor) {
+// A disk's share is of the highest rate seen so far: a disk tells no speed.
+TEST_F(DisplayExtraItemsTest, DiskRowsShowTheirRatesAsSharesOfTheHighestSeen) {
+    showExtra(kDiskRead);
+    showExtra(kDiskWritten);
+    diskCounters.sample = DiskSample{0, {{"sda", 0, 0}}};
+    diskCounters.step = 900'000'000;
+    load();
+    ASSERT_EQ(view.rows.size(), 2u);
+    EXPECT_EQ(view.rows[0].caption, "Disk read:");
+    EXPECT_EQ(view.rows[1].caption, "Disk written:");
+    EXPECT_EQ(view.rows[0].value, -1) << "no rate before a second reading";
+
+    diskCounters.sample->disks[0] = {"sda", 2 * 774144, 774144};
+    scheduler.advance(900);
+    EXPECT_EQ(view.rows[0].text, "1.6 MB/s");
+    EXPECT_EQ(view.rows[0].value, 100);
+    EXPECT_EQ(view.rows[1].text, "840 KB/s");
+
+    diskCounters.sample->disks[0].readBytes += 774144;
+    scheduler.advance(900);
+    EXPECT_EQ(view.rows[0].value, 50);
+    EXPECT_EQ(view.rows[1].value, 0);
+}
+
+TEST_F(DisplayExtraItemsTest, BalloonsNameTheInterfacesTheDisksAndTheSensor) {
     showExtra(kNetworkReceived);
+    showExtra(kDiskWritten);
     showExtra(kCpuTemperature);
     network.sample->interfaces.push_back({"wlan0", 0, 0, std::nullopt});
+    diskCounters.sample = DiskSample{0, {{"nvme0n1", 0, 5 * 1048576}, {"sda", 0, 0}}};
     load();
     receive(3 * 1048576);
     restOnBar(0);
@@ -784,6 +810,10 @@ TEST_F(DisplayExtraItemsTest, BalloonsNameTheInterfacesAndTheSensor) {
     EXPECT_EQ(openBalloon()->title, "Network received");
     EXPECT_EQ(openBalloon()->message, "eth0: 3.0 MB received\r\nwlan0: 0 B received");
     restOnBar(1);
+    ASSERT_NE(openBalloon(), nullptr);
+    EXPECT_EQ(openBalloon()->title, "Disk written");
+    EXPECT_EQ(openBalloon()->message, "nvme0n1: 5.0 MB written\r\nsda: 0 B written");
+    restOnBar(2);
     ASSERT_NE(openBalloon(), nullptr);
     EXPECT_EQ(openBalloon()->title, "CPU Temperature");
     EXPECT_EQ(openBalloon()->message,

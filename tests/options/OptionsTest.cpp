@@ -120,21 +120,23 @@ protected:
     }
 };
 
-// The design size, grown by the three rows after the drives and the headings' second
+// The design size, grown by the five rows after the drives and the headings' second
 // line.
 TEST_F(OptionsTest, WithoutFurtherDrivesTheDialogKeepsItsDesignSizeInTheMiddle) {
     open();
-    EXPECT_EQ(view.layout, (OptionsLayout{4125 + 1140, 3285 + 1140, 3060 + 1140}));
-    EXPECT_EQ(view.place, (TwipsPoint{(15360 - Options::kWidth) / 2, (11520 - 4125 - 1140) / 2.0}));
-    ASSERT_EQ(view.rows.size(), 11u);
+    EXPECT_EQ(view.layout, (OptionsLayout{4125 + 1740, 3285 + 1740, 3060 + 1740}));
+    EXPECT_EQ(view.place, (TwipsPoint{(15360 - Options::kWidth) / 2, (11520 - 4125 - 1740) / 2.0}));
+    ASSERT_EQ(view.rows.size(), 13u);
     EXPECT_EQ(view.rows[8].caption, "Network received:");
     EXPECT_EQ(view.rows[9].caption, "Network sent:");
-    EXPECT_EQ(view.rows[10].caption, "CPU temperature (none):");
-    EXPECT_EQ(view.rows[10].top, view.rows[7].top + 900);
+    EXPECT_EQ(view.rows[10].caption, "Disk read:");
+    EXPECT_EQ(view.rows[11].caption, "Disk written:");
+    EXPECT_EQ(view.rows[12].caption, "CPU temperature (none):");
+    EXPECT_EQ(view.rows[12].top, view.rows[7].top + 1500);
     // Without a sensor the temperature's check box takes no part, and its caption says so.
-    EXPECT_TRUE(view.rows[9].rowEnabled);
-    EXPECT_FALSE(view.rows[10].rowEnabled);
-    EXPECT_EQ(options->items().lastRow(), 10);
+    EXPECT_TRUE(view.rows[11].rowEnabled);
+    EXPECT_FALSE(view.rows[12].rowEnabled);
+    EXPECT_EQ(options->items().lastRow(), 12);
     EXPECT_FALSE(entries.enabled(MenuEntry::mnuOptions));
     EXPECT_EQ(view.shownTab, 0);
     EXPECT_EQ(view.focused, OptionsFocus::FirstGeneralCheck);
@@ -145,14 +147,14 @@ TEST_F(OptionsTest, TwoFurtherDrivesGrowEveryRowButtonAndTheDialogBy600Twips) {
     addDrive("/home", 80026361856);
     addDrive("/srv", 2 * kGiB);
     open();
-    EXPECT_EQ(view.layout, (OptionsLayout{4725 + 1140, 3885 + 1140, 3660 + 1140}));
-    ASSERT_EQ(view.rows.size(), 13u);
+    EXPECT_EQ(view.layout, (OptionsLayout{4725 + 1740, 3885 + 1740, 3660 + 1740}));
+    ASSERT_EQ(view.rows.size(), 15u);
     EXPECT_EQ(view.rows[8].caption, "D: drive disk usage:");
     EXPECT_EQ(view.rows[9].caption, "E: drive disk usage:");
     EXPECT_EQ(view.rows[10].caption, "Network received:");
     EXPECT_EQ(view.rows[8].top, view.rows[7].top + 300);
     EXPECT_EQ(view.rows[9].top, view.rows[7].top + 600);
-    EXPECT_EQ(options->items().lastRow(), 12);
+    EXPECT_EQ(options->items().lastRow(), 14);
     ASSERT_EQ(view.systemRows.size(), 9u);
     EXPECT_EQ(view.systemRows[7], (SystemRow{"D: drive disk size:", "75 GB"}));
     EXPECT_EQ(view.systemRows[8], (SystemRow{"E: drive disk size:", "2 GB"}));
@@ -161,8 +163,8 @@ TEST_F(OptionsTest, TwoFurtherDrivesGrowEveryRowButtonAndTheDialogBy600Twips) {
     mounts.filesystems->pop_back();
     view.shownTab = 3;
     mountChanges.announce();
-    EXPECT_EQ(view.rows.size(), 12u);
-    EXPECT_EQ(view.layout, (OptionsLayout{4425 + 1140, 3585 + 1140, 3360 + 1140}));
+    EXPECT_EQ(view.rows.size(), 14u);
+    EXPECT_EQ(view.layout, (OptionsLayout{4425 + 1740, 3585 + 1740, 3360 + 1740}));
     EXPECT_EQ(view.systemRows.back(), (SystemRow{"D: drive disk size:", "80,026,361,856 bytes"}));
     EXPECT_EQ(view.shownTab, 3);
 }
@@ -182,7 +184,7 @@ TEST_F(OptionsTest, DriveRowsKeepTheirStateThroughMountChanges) {
     EXPECT_EQ(view.threshold(9).value(), 70);
     mounts.filesystems->pop_back();
     mountChanges.announce();
-    ASSERT_EQ(view.rows.size(), 12u);
+    ASSERT_EQ(view.rows.size(), 14u);
     EXPECT_TRUE(view.rows.at(8).checked);
     EXPECT_EQ(view.threshold(8).value(), 80);
     // The rows after the drives moved up one and kept their state.
@@ -261,18 +263,24 @@ TEST_F(OptionsTest, TheRowsAfterTheDrivesShowTheirFigureInItsUnit) {
     temperature.installed = true;
     temperature.reading = TemperatureReading{"cpu_thermal", 48, std::nullopt, std::nullopt};
     network.sample = NetworkSample{0, {{"eth0", 0, 0, std::nullopt}}};
+    diskCounters.sample = DiskSample{0, {{"sda", 0, 0}}};
+    diskCounters.step = 900'000'000;
     open();
-    EXPECT_TRUE(view.rows[10].rowEnabled);
-    EXPECT_EQ(view.rows[10].caption, "CPU temperature:");
+    EXPECT_TRUE(view.rows[12].rowEnabled);
+    EXPECT_EQ(view.rows[12].caption, "CPU temperature:");
     options->selectTab(1);
-    EXPECT_EQ(view.rows[10].bar, 48) << "of 100 °C without a critical mark";
-    EXPECT_EQ(view.rows[10].barText, "48 °C");
+    EXPECT_EQ(view.rows[12].bar, 48) << "of 100 °C without a critical mark";
+    EXPECT_EQ(view.rows[12].barText, "48 °C");
     EXPECT_EQ(view.rows[8].bar, -1);
     network.sample->interfaces[0].receivedBytes = 460800;
+    diskCounters.sample->disks[0].writtenBytes = 460800;
     scheduler.advance(900);
     EXPECT_EQ(view.rows[8].bar, 100) << "the highest rate seen so far";
     EXPECT_EQ(view.rows[8].barText, "500 KB/s");
     EXPECT_EQ(view.rows[9].barText, "0 B/s");
+    EXPECT_EQ(view.rows[10].barText, "0 B/s");
+    EXPECT_EQ(view.rows[11].bar, 100);
+    EXPECT_EQ(view.rows[11].barText, "500 KB/s");
 }
 
 TEST_F(OptionsTest, TheFirstApplyWithNothingCheckedWarnsOnceAndSavesNothing) {
@@ -394,22 +402,51 @@ TEST_F(OptionsTest, SavingWritesEverySettingInItsOrderAndTextForm) {
     options->timeSync().syncAtStartClick(true);
     view.syncDays().setValue(3);
     options->okClick();
-    EXPECT_EQ(store.written,
-              (std::vector<std::string>{
-                  "Defined=Yes",          "ShowStatsAtStartup=0", "ShowOnTop=0",
-                  "ShowSplash=1",         "VersionCheck=False",   "ShowQuickDisplay=False",
-                  "ShowExitPrompt=False", "UseHotkey=True",       "ShowMonitorBalloon=False",
-                  "ShowTransparent=True", "TransparentLevel=80",  "ShowCPU=1",
-                  "ShowPhysMem=0",        "ShowVirtMem=0",        "ShowSysRsrc=0",
-                  "ShowGDIRsrc=0",        "ShowUserRsrc=0",       "ShowBattery=0",
-                  "ShowCDrive=0",         "LevelCPU=0",           "LevelPhysMem=90",
-                  "LevelVirtMem=0",       "LevelSysRsrc=0",       "LevelGDIRsrc=0",
-                  "LevelUserRsrc=0",      "LevelBattery=0",       "LevelCDrive=0",
-                  "ShowDDrive=1",         "LevelDDrive=95",       "ShowNetIn=0",
-                  "LevelNetIn=0",         "ShowNetOut=0",         "LevelNetOut=0",
-                  "ShowCPUTemp=0",        "LevelCPUTemp=0",       "TimeServer=ptbtime1.ptb.de",
-                  "TimeSyncOnStart=True", "AutoSyncDays=3",       "NtsAgreement=True",
-              }));
+    EXPECT_EQ(store.written, (std::vector<std::string>{
+                                 "Defined=Yes",
+                                 "ShowStatsAtStartup=0",
+                                 "ShowOnTop=0",
+                                 "ShowSplash=1",
+                                 "VersionCheck=False",
+                                 "ShowQuickDisplay=False",
+                                 "ShowExitPrompt=False",
+                                 "UseHotkey=True",
+                                 "ShowMonitorBalloon=False",
+                                 "ShowTransparent=True",
+                                 "TransparentLevel=80",
+                                 "ShowCPU=1",
+                                 "ShowPhysMem=0",
+                                 "ShowVirtMem=0",
+                                 "ShowSysRsrc=0",
+                                 "ShowGDIRsrc=0",
+                                 "ShowUserRsrc=0",
+                                 "ShowBattery=0",
+                                 "ShowCDrive=0",
+                                 "LevelCPU=0",
+                                 "LevelPhysMem=90",
+                                 "LevelVirtMem=0",
+                                 "LevelSysRsrc=0",
+                                 "LevelGDIRsrc=0",
+                                 "LevelUserRsrc=0",
+                                 "LevelBattery=0",
+                                 "LevelCDrive=0",
+                                 "ShowDDrive=1",
+                                 "LevelDDrive=95",
+                                 "ShowNetIn=0",
+                                 "LevelNetIn=0",
+                                 "ShowNetOut=0",
+                                 "LevelNetOut=0",
+                                 "ShowDiskRead=0",
+                                 "LevelDiskRead=0",
+                                 "ShowDiskWrite=0",
+                                 "LevelDiskWrite=0",
+                                 "ShowCPUTemp=0",
+                                 "LevelCPUTemp=0",
+                                 "TimeServer=ptbtime1.ptb.de",
+                                 "TimeSyncOnStart=True",
+                                 "AutoSyncDays=3",
+                                 "NtsAgreement=True",
+                             }));
     EXPECT_EQ(desktop.calls, (std::vector<std::string>{"hotkey on", "create shortcut"}));
     EXPECT_TRUE(entries.checked(MenuEntry::mnuStartup));
     EXPECT_TRUE(entries.checked(MenuEntry::mnuSplash));

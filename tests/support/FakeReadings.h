@@ -20,6 +20,7 @@ struct FakeReadings {
     FakeResourceMeter resources;
     FakePlatformValues values;
     FakeNetworkCounters network;
+    FakeDiskCounters diskCounters;
     FakeTemperatureSensor temperature;
 
     // `cpu` stands in for `counters` where a test wants counters of its own.
@@ -36,6 +37,7 @@ struct FakeReadings {
                 resources,
                 values,
                 network,
+                diskCounters,
                 temperature,
                 std::move(version),
                 processorCount};

@@ -2,6 +2,7 @@
 // System readings set by a test, each counting how it was used.
 
 #include "platform/CpuCounters.h"
+#include "platform/DiskCounters.h"
 #include "platform/DiskSpace.h"
 #include "platform/MemoryStatus.h"
 #include "platform/MountChanges.h"
@@ -108,6 +109,21 @@ public:
     std::int64_t step = 900'000'000;
     int reads = 0;
     std::optional<NetworkSample> read() override {
+        ++reads;
+        const auto answer = sample;
+        if (sample)
+            sample->monotonicNanoseconds += step;
+        return answer;
+    }
+};
+
+// Each read answers `sample` and then moves its time on by `step` nanoseconds.
+class FakeDiskCounters : public DiskCounters {
+public:
+    std::optional<DiskSample> sample = DiskSample{};
+    std::int64_t step = 1'000'000'000;
+    int reads = 0;
+    std::optional<DiskSample> read() override {
         ++reads;
         const auto answer = sample;
         if (sample)

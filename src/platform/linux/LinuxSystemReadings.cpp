@@ -11,6 +11,7 @@ LinuxSystemReadings::LinuxSystemReadings(const std::filesystem::path& root, cons
                                          DescriptorWatcher& watcher)
     : counters_(root, clock, ::sysconf(_SC_CLK_TCK)), memory_(root), power_(root), mounts_(root),
       mountChanges_(root, watcher), processes_(root), network_(root, clock),
+      diskCounters_(root, clock),
       temperature_(root), readings_{counters_,
                                     memory_,
                                     power_,
@@ -21,6 +22,7 @@ LinuxSystemReadings::LinuxSystemReadings(const std::filesystem::path& root, cons
                                     resources_,
                                     platformValues_,
                                     network_,
+                                    diskCounters_,
                                     temperature_,
                                     readLinuxVersion(root),
                                     static_cast<int>(::sysconf(_SC_NPROCESSORS_ONLN))} {

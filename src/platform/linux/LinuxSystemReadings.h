@@ -4,6 +4,7 @@
 
 #include "metrics/SystemReadings.h"
 #include "platform/linux/LinuxCpuCounters.h"
+#include "platform/linux/LinuxDiskCounters.h"
 #include "platform/linux/LinuxDiskSpace.h"
 #include "platform/linux/LinuxMemoryStatus.h"
 #include "platform/linux/LinuxMountChanges.h"
@@ -40,6 +41,7 @@ private:
     LinuxResourceMeter resources_;
     LinuxPlatformValues platformValues_;
     LinuxNetworkCounters network_;
+    LinuxDiskCounters diskCounters_;
     LinuxTemperatureSensor temperature_;
     SystemReadings readings_;
 };
