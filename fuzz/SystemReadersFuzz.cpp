@@ -4,6 +4,7 @@
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/VirtualScheduler.h"
 #include "platform/linux/LinuxCpuCounters.h"
+#include "platform/linux/LinuxDiskCounters.h"
 #include "platform/linux/LinuxMemoryStatus.h"
 #include "platform/linux/LinuxMountTable.h"
 #include "platform/linux/LinuxNetworkCounters.h"
@@ -52,6 +53,8 @@ constexpr std::array kFiles{
     "sys/class/thermal/thermal_zone0/temp",
     "sys/class/thermal/thermal_zone0/trip_point_0_type",
     "sys/class/thermal/thermal_zone0/trip_point_0_temp",
+    "proc/diskstats",
+    "sys/block/sda/device",
 };
 } // namespace
 
@@ -72,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)LinuxProcessTable(root).count();
     (void)LinuxPowerStatus(root).read();
     (void)LinuxNetworkCounters(root, clock).read();
+    (void)LinuxDiskCounters(root, clock).read();
     (void)LinuxTemperatureSensor(root).read();
     (void)readLinuxVersion(root);
     LinuxPlatformValues values;
