@@ -1,0 +1,61 @@
+#include "monitor/IconFigures.h"
+
+#include "items/ItemCatalogue.h"
+
+namespace korvane {
+
+IconFigures::IconFigures(IconFiguresContext context, IconFiguresView& view)
+    : context_(context), view_(view),
+      extras_(context.system.network, context.system.temperature),
+      sampler_({nullptr, context.system.memory, context.system.power, context.system.disks,
+                context.system.resources, extras_}),
+      timer_(context.scheduler.createTimer()) {
+    timer_->setInterval(kInterval);
+    timer_->onTick([this] { refresh(); });
+}
+
+void IconFigures::switchTo(bool on) {
+    if (on == this->on())
+        return;
+    timer_->setEnabled(on);
+    if (on) {
+        refresh();
+        return;
+    }
+    redraw_.forget();
+    view_.showProgramIcon();
+}
+
+// A figure that cannot be read now keeps its bar where it was.
+void IconFigures::refresh() {
+    const ItemId cpu = ItemId::fixed(kCpuActivity);
+    const ItemId memory = ItemId::fixed(kPhysicalMemory);
+    std::vector<CatalogueItem> unread;
+    for (const ItemId id : {cpu, memory}) {
+        std::int16_t& figure = id == cpu ? figures_.cpu : figures_.memory;
+        if (const auto read = windowFigure(id))
+            figure = *read;
+        else
+            unread.push_back(describeItem(id));
+    }
+    if (!unread.empty()) {
+        sampler_.setCpu(context_.state.cpu.get());
+        for (const ItemReading& reading : sampler_.read(unread))
+            if (reading.current)
+                (reading.id == cpu ? figures_.cpu : figures_.memory) = *reading.percent;
+    }
+    if (redraw_.needed(barHeights(figures_, view_.iconPixels())))
+        view_.showIconFigures(figures_);
+}
+
+std::optional<std::int16_t> IconFigures::windowFigure(ItemId id) const {
+    if (!context_.monitor.monitorOpen())
+        return std::nullopt;
+    const ItemHistories& histories = context_.histories;
+    const std::vector<HistoryPoint> newest = histories.newest(id, 1);
+    if (newest.empty() || newest.back().atMs < histories.nowMs() - kInterval)
+        return std::nullopt;
+    return newest.back().percent;
+}
+
+} // namespace korvane
