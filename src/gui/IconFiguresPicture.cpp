@@ -7,8 +7,8 @@
 #include <QGuiApplication>
 #include <QIconEngine>
 #include <QLinearGradient>
-#include <QPainter>
 #include <QPaintDevice>
+#include <QPainter>
 #include <algorithm>
 
 namespace korvane {

@@ -19,10 +19,7 @@ namespace korvane {
 
 class PopupWindow;
 
-class TrayIconView : public QObject,
-                     public TrayView,
-                     public IconLocator,
-                     public IconFiguresView {
+class TrayIconView : public QObject, public TrayView, public IconLocator, public IconFiguresView {
     Q_OBJECT
 public:
     TrayIconView();

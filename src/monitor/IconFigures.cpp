@@ -5,8 +5,7 @@
 namespace korvane {
 
 IconFigures::IconFigures(IconFiguresContext context, IconFiguresView& view)
-    : context_(context), view_(view),
-      extras_(context.system.network, context.system.temperature),
+    : context_(context), view_(view), extras_(context.system.network, context.system.temperature),
       sampler_({nullptr, context.system.memory, context.system.power, context.system.disks,
                 context.system.resources, extras_}),
       timer_(context.scheduler.createTimer()) {

@@ -45,8 +45,8 @@ TEST(IconFiguresPicture, ABarIsFilledToItsFigureInWholePixels) {
     const int pixels = 22;
     const IconBarLayout layout = iconBarLayout(pixels);
     for (const int percent : {0, 5, 50, 97}) {
-        const QImage image = iconFiguresPixmap({0, static_cast<std::int16_t>(percent)}, pixels)
-                                 .toImage();
+        const QImage image =
+            iconFiguresPixmap({0, static_cast<std::int16_t>(percent)}, pixels).toImage();
         const int x = layout.memory.left + layout.border;
         int coloured = 0;
         for (int y = 0; y < pixels; ++y)

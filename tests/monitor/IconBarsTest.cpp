@@ -12,7 +12,7 @@ TEST(IconBars, TheBarsStandAtTheRightEdgeAtEverySize) {
         int pixels;
         int cpuLeft, memoryLeft, width, border, fill;
     } cases[] = {
-        {16, 7, 12, 4, 1, 14},  {22, 11, 17, 5, 1, 20}, {32, 17, 25, 7, 1, 30},
+        {16, 7, 12, 4, 1, 14},   {22, 11, 17, 5, 1, 20},  {32, 17, 25, 7, 1, 30},
         {44, 23, 34, 10, 1, 42}, {64, 34, 50, 14, 2, 60},
     };
     for (const auto& c : cases) {
@@ -34,8 +34,8 @@ TEST(IconBars, AFigureFillsItsShareOfTheBarRoundedToAPixel) {
     const IconBarLayout layout = iconBarLayout(22); // 20 pixels to fill
     const struct {
         int percent, filled;
-    } cases[] = {{0, 0}, {2, 0}, {3, 1}, {50, 10}, {97, 19}, {98, 20}, {100, 20},
-                 {-5, 0}, {150, 20}};
+    } cases[] = {{0, 0},   {2, 0},    {3, 1},  {50, 10}, {97, 19},
+                 {98, 20}, {100, 20}, {-5, 0}, {150, 20}};
     for (const auto& c : cases)
         EXPECT_EQ(filledPixels(c.percent, layout), c.filled) << c.percent;
     EXPECT_EQ(barHeights({25, 75}, 22), (IconBarHeights{22, 5, 15}));

@@ -81,7 +81,7 @@ TEST_F(IconFiguresTest, TheIconIsDrawnAgainOnlyWhenABarMovesByAPixel) {
         int pixels;
         std::optional<IconFigureValues> drawn;
     } ticks[] = {
-        {12, 41, 22, std::nullopt},           // under a pixel each
+        {12, 41, 22, std::nullopt},             // under a pixel each
         {13, 41, 22, IconFigureValues{13, 41}}, // the CPU's bar up a pixel
         {13, std::nullopt, 22, std::nullopt},   // memory unreadable: kept
         {13, 43, 22, IconFigureValues{13, 43}}, // the memory's bar up a pixel
@@ -139,8 +139,10 @@ TEST_F(IconFiguresTest, TheOpenMonitorWindowsFiguresAreTakenInsteadOfReadingAgai
         int cpuQueries, memoryReads;
         IconFigureValues shown;
     } cases[] = {
-        {true, true, true, 0, 0, {70, 55}},   {true, true, false, 0, 1, {70, 40}},
-        {true, false, true, 1, 0, {20, 55}},  {false, true, true, 1, 1, {20, 40}},
+        {true, true, true, 0, 0, {70, 55}},
+        {true, true, false, 0, 1, {70, 40}},
+        {true, false, true, 1, 0, {20, 55}},
+        {false, true, true, 1, 1, {20, 40}},
     };
     for (const auto& c : cases) {
         cpu->value = 20;

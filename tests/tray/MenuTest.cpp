@@ -262,8 +262,8 @@ TEST_F(MenuTest, IconFiguresAreReadAndSwitchedAtStartUp) {
         RecordingWindows freshWindows;
         std::vector<bool> beforeTheDialog;
         freshWindows.onShowOptions = [&] { beforeTheDialog = freshDesktop.iconFigures; };
-        Menu freshMenu(fresh, scheduler, clock, tray, locator, freshWindows.handles(),
-                       freshDesktop, system, directory);
+        Menu freshMenu(fresh, scheduler, clock, tray, locator, freshWindows.handles(), freshDesktop,
+                       system, directory);
         freshMenu.load(false);
         const char* stored = c.stored ? c.stored : "(none)";
         EXPECT_EQ(freshMenu.shared().iconFigures, c.on) << stored;
