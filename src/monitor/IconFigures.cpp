@@ -1,11 +1,13 @@
 #include "monitor/IconFigures.h"
 
-#include "items/ItemCatalogue.h"
+#include <span>
 
 namespace korvane {
 
 IconFigures::IconFigures(IconFiguresContext context, IconFiguresView& view)
-    : context_(context), view_(view), extras_(context.system.network, context.system.temperature),
+    : context_(context), view_(view), items_{describeItem(ItemId::fixed(kCpuActivity)),
+                                             describeItem(ItemId::fixed(kPhysicalMemory))},
+      extras_(context.system.network, context.system.temperature),
       sampler_({nullptr, context.system.memory, context.system.power, context.system.disks,
                 context.system.resources, extras_}),
       timer_(context.scheduler.createTimer()) {
@@ -27,21 +29,18 @@ void IconFigures::switchTo(bool on) {
 
 // A figure that cannot be read now keeps its bar where it was.
 void IconFigures::refresh() {
-    const ItemId cpu = ItemId::fixed(kCpuActivity);
-    const ItemId memory = ItemId::fixed(kPhysicalMemory);
-    std::vector<CatalogueItem> unread;
-    for (const ItemId id : {cpu, memory}) {
-        std::int16_t& figure = id == cpu ? figures_.cpu : figures_.memory;
-        if (const auto read = windowFigure(id))
-            figure = *read;
-        else
-            unread.push_back(describeItem(id));
-    }
+    const std::optional<std::int16_t> cpu = windowFigure(items_[0].id);
+    const std::optional<std::int16_t> memory = windowFigure(items_[1].id);
+    figures_.cpu = cpu.value_or(figures_.cpu);
+    figures_.memory = memory.value_or(figures_.memory);
+    // The items the window has not read, which stand together in `items_`.
+    const std::span<const CatalogueItem> unread =
+        std::span(items_).subspan(cpu ? 1 : 0, (cpu ? 0 : 1) + (memory ? 0 : 1));
     if (!unread.empty()) {
         sampler_.setCpu(context_.state.cpu.get());
         for (const ItemReading& reading : sampler_.read(unread))
             if (reading.current)
-                (reading.id == cpu ? figures_.cpu : figures_.memory) = *reading.percent;
+                (reading.id == items_[0].id ? figures_.cpu : figures_.memory) = *reading.percent;
     }
     if (redraw_.needed(barHeights(figures_, view_.iconPixels())))
         view_.showIconFigures(figures_);

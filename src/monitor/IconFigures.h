@@ -5,6 +5,7 @@
 // itself. The icon is drawn again only when a bar moves by a device pixel, and nothing is
 // read while the option is off.
 
+#include "items/ItemCatalogue.h"
 #include "items/ItemSampler.h"
 #include "metrics/ExtraReadings.h"
 #include "metrics/SystemReadings.h"
@@ -15,6 +16,7 @@
 #include "state/MonitorWindowHandle.h"
 #include "state/TrayState.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -47,6 +49,7 @@ private:
 
     IconFiguresContext context_;
     IconFiguresView& view_;
+    const std::array<CatalogueItem, 2> items_; // the CPU's, the memory's
     ExtraReadings extras_;
     ItemSampler sampler_;
     std::unique_ptr<Timer> timer_;
