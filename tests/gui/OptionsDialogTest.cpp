@@ -50,7 +50,9 @@ TEST_F(OptionsDialogTest, TheIconFiguresBoxComesLastInsideItsPage) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
     ASSERT_NE(accessible, nullptr);
     EXPECT_EQ(accessible->text(QAccessible::Name), box.text());
-    QTest::mouseClick(&box, Qt::LeftButton);
+    // On its mark: the box is wider than its text.
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(5, box.height() / 2));
+    EXPECT_TRUE(box.isChecked());
     EXPECT_TRUE(dialog->applyButton().isEnabled());
 }
 
