@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # The CPU's and the memory's bars in the tray icon (IconFigures): on an XEmbed tray at
-# scale 1 and 2 and on a StatusNotifierItem host, the icon holds the bars' green with
-# the option on and none with it off, and the options dialog switches them live.
+# scale 1 and 2 and on a StatusNotifierItem host, with the processors kept busy, the icon
+# holds the CPU bar's green and red with the option on and neither with it off, and the
+# options dialog switches them live.
 set -uo pipefail
 korvane=$1
 source "$(dirname "$0")/desktop.sh"
 start_desktop
+# One loop a processor, at the lowest priority: the CPU's bar runs full, into the red.
+for _ in $(seq "$(nproc)"); do
+    nice -n 19 bash -c 'while :; do :; done' &
+    pids+=($!)
+done
 
 plain_settings=("Defined=Yes" "ShowSplash=0" "VersionCheck=False" "ShowStatsAtStartup=0"
     "ShowQuickDisplay=False" "ShowCPU=1")
@@ -32,7 +38,8 @@ icon_colours() { # NAME
         "$artifacts/$1.png" 2>/dev/null || return 1
     colours "$artifacts/$1.png"
 }
-green_in_icon() { read -r green _ < <(icon_colours "$1") && [ "$green" -gt 0 ]; }
+green_in_icon() { read -r green red < <(icon_colours "$1") && [ "$green" -gt 0 ]; }
+bars_in_icon() { read -r green red < <(icon_colours "$1") && [ "$green" -gt 0 ] && [ "$red" -gt 0 ]; }
 no_green_in_icon() { read -r green _ < <(icon_colours "$1") && [ "$green" -eq 0 ]; }
 # The dial's blue is painted: the icon is drawn.
 icon_drawn() {
@@ -46,6 +53,8 @@ import sys
 data = sys.stdin.buffer.read()
 sys.exit(0 if any(data[i + 2] > 150 and data[i] < 80 for i in range(0, len(data) - 2, 3)) else 1)'
 }
+
+no_icon() { ! icon_window; }
 
 start_korvane() { # LOG SETTINGS...
     local log=$1
@@ -61,12 +70,12 @@ stop_korvane() {
     kill -TERM "$main"
     wait_for 10 bash -c "! kill -0 $main" || fail "the program did not end"
     wait "$main"
-    wait_for 10 bash -c "! $(declare -f icon_window); icon_window" || fail "the icon stayed"
+    wait_for 10 no_icon || fail "the icon stayed"
 }
 
 # XEmbed, scale 1: the bars are there with the option on...
 start_korvane on.log "IconFigures=1"
-wait_for 10 green_in_icon icon-figures-xembed || fail "no bar in the icon"
+wait_for 10 bars_in_icon icon-figures-xembed || fail "no full bar in the icon"
 read -r green red < <(icon_colours icon-figures-xembed)
 eval "$(xdotool getwindowgeometry --shell "$(icon_window)")"
 echo "XEmbed, scale 1: $WIDTH x $HEIGHT, green $green, red $red"
@@ -81,7 +90,7 @@ read -r green red < <(icon_colours icon-figures-xembed-off)
 # steps back from the first, past Cancel and OK (Apply is disabled until a change).
 "$korvane" --show-options || fail "--show-options failed"
 wait_for 10 window_named '^ Korvane Options$' || fail "no options dialog"
-xdotool windowactivate --sync "$(window_named '^ Korvane Options$')" \
+xdotool windowfocus --sync "$(window_named '^ Korvane Options$')" \
     key shift+Tab shift+Tab shift+Tab space
 shot icon-figures-options
 xdotool key alt+a
@@ -99,7 +108,7 @@ stop_korvane
 
 # XEmbed, scale 2: drawn at the device's pixels.
 QT_SCALE_FACTOR=2 start_korvane scale2.log "IconFigures=1"
-wait_for 10 green_in_icon icon-figures-xembed-scale2 || fail "no bar in the icon at scale 2"
+wait_for 10 bars_in_icon icon-figures-xembed-scale2 || fail "no full bar in the icon at scale 2"
 read -r green red < <(icon_colours icon-figures-xembed-scale2)
 eval "$(xdotool getwindowgeometry --shell "$(icon_window)")"
 echo "XEmbed, scale 2: $WIDTH x $HEIGHT, green $green, red $red"
@@ -123,20 +132,28 @@ if command -v dbus-daemon >/dev/null && /usr/bin/python3 -c 'import dbus, gi' 2>
         echo "$reply"
     }
     read -r -t 10 -u 8 ready && [ "$ready" = ready ] || fail "the host did not start"
+    # The item's picture saved and counted; with the option on, true once it shows red.
+    sni_picture() { # OPTION
+        answer=$(ask icon "$artifacts/icon-figures-sni-$1.png")
+        green=$(sed -n 's/.* green=\([0-9]*\).*/\1/p' <<<"$answer")
+        red=$(sed -n 's/.* red=\([0-9]*\).*/\1/p' <<<"$answer")
+        [ "$1" = 0 ] || [ "$red" -gt 0 ]
+    }
     for option in 1 0; do
         write_settings "${plain_settings[@]}" "IconFigures=$option"
         "$korvane" >"$work/sni-$option.log" 2>&1 &
         main=$!
         pids+=($main)
         [ "$(ask wait-item)" != none ] || fail "no item registered: $(cat "$work/sni-$option.log")"
-        answer=$(ask icon "$artifacts/icon-figures-sni-$option.png")
+        # The first picture may come before the first CPU figure: the next ones follow it.
+        wait_for 10 sni_picture "$option" || true
         echo "StatusNotifierItem, IconFigures=$option: $answer"
         grep -q "^sizes=16,22,24,32,48,64 " <<<"$answer" || fail "sizes sent: $answer"
-        green=$(sed -n 's/.* green=\([0-9]*\).*/\1/p' <<<"$answer")
         if [ "$option" = 1 ]; then
-            [ "$green" -gt 0 ] || fail "no bar in the item's picture: $answer"
+            [ "$green" -gt 0 ] && [ "$red" -gt 0 ] || fail "no full bar in the item's picture: $answer"
         else
-            [ "$green" -eq 0 ] || fail "bars in the item's picture with the option off: $answer"
+            [ "$green" -eq 0 ] && [ "$red" -eq 0 ] ||
+                fail "bars in the item's picture with the option off: $answer"
         fi
         kill -TERM "$main"
         wait_for 10 bash -c "! kill -0 $main" || fail "the program did not end"
