@@ -16,44 +16,34 @@ done
 plain_settings=("Defined=Yes" "ShowSplash=0" "VersionCheck=False" "ShowStatsAtStartup=0"
     "ShowQuickDisplay=False" "ShowCPU=1")
 
-# "GREEN RED": the pixels of a picture in a bar's green and red.
+# "GREEN RED BLUE": the pixels of a picture in a bar's green and red and the dial's blue.
 colours() {
     convert "$1" -depth 8 rgb:- | /usr/bin/python3 -c '
 import sys
 data = sys.stdin.buffer.read()
-green = red = 0
+green = red = blue = 0
 for i in range(0, len(data) - 2, 3):
     r, g, b = data[i], data[i + 1], data[i + 2]
     green += g > 150 and r < 90 and b < 90
     red += r > 190 and g < 90 and b < 90
-print(green, red)'
+    blue += b > 150 and r < 80
+print(green, red, blue)'
 }
 
-# The docked icon as the screen shows it, saved under NAME; prints its green and red.
-icon_colours() { # NAME
+# The docked icon as the screen shows it, saved to FILE; prints its colours.
+icon_colours() { # FILE
     local id
     id=$(icon_window) || return 1
     eval "$(xdotool getwindowgeometry --shell "$id")"
-    import -display "$DISPLAY" -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage \
-        "$artifacts/$1.png" 2>/dev/null || return 1
-    colours "$artifacts/$1.png"
+    import -display "$DISPLAY" -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$1" \
+        2>/dev/null && colours "$1"
 }
-green_in_icon() { read -r green red < <(icon_colours "$1") && [ "$green" -gt 0 ]; }
-bars_in_icon() { read -r green red < <(icon_colours "$1") && [ "$green" -gt 0 ] && [ "$red" -gt 0 ]; }
-no_green_in_icon() { read -r green _ < <(icon_colours "$1") && [ "$green" -eq 0 ]; }
-# The dial's blue is painted: the icon is drawn.
-icon_drawn() {
-    local id
-    id=$(icon_window) || return 1
-    eval "$(xdotool getwindowgeometry --shell "$id")"
-    import -display "$DISPLAY" -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage \
-        "$work/drawn.png" 2>/dev/null || return 1
-    convert "$work/drawn.png" -depth 8 rgb:- | /usr/bin/python3 -c '
-import sys
-data = sys.stdin.buffer.read()
-sys.exit(0 if any(data[i + 2] > 150 and data[i] < 80 for i in range(0, len(data) - 2, 3)) else 1)'
+icon_drawn() { read -r _ _ blue < <(icon_colours "$work/drawn.png") && [ "$blue" -gt 0 ]; }
+green_in_icon() { read -r green _ _ < <(icon_colours "$artifacts/$1.png") && [ "$green" -gt 0 ]; }
+no_green_in_icon() { read -r green _ _ < <(icon_colours "$artifacts/$1.png") && [ "$green" -eq 0 ]; }
+bars_in_icon() {
+    read -r green red _ < <(icon_colours "$artifacts/$1.png") && [ "$green" -gt 0 ] && [ "$red" -gt 0 ]
 }
-
 no_icon() { ! icon_window; }
 
 start_korvane() { # LOG SETTINGS...
@@ -76,14 +66,14 @@ stop_korvane() {
 # XEmbed, scale 1: the bars are there with the option on...
 start_korvane on.log "IconFigures=1"
 wait_for 10 bars_in_icon icon-figures-xembed || fail "no full bar in the icon"
-read -r green red < <(icon_colours icon-figures-xembed)
+read -r green red _ < <(icon_colours "$artifacts/icon-figures-xembed.png")
 eval "$(xdotool getwindowgeometry --shell "$(icon_window)")"
 echo "XEmbed, scale 1: $WIDTH x $HEIGHT, green $green, red $red"
 stop_korvane
 
 # ...and the icon is the program's own with it off.
 start_korvane off.log "IconFigures=0"
-read -r green red < <(icon_colours icon-figures-xembed-off)
+read -r green red _ < <(icon_colours "$artifacts/icon-figures-xembed-off.png")
 [ "$green" -eq 0 ] && [ "$red" -eq 0 ] || fail "bar colours with the option off: $green $red"
 
 # The options dialog switches the bars on at Apply: the last general check box is three
@@ -109,7 +99,7 @@ stop_korvane
 # XEmbed, scale 2: drawn at the device's pixels.
 QT_SCALE_FACTOR=2 start_korvane scale2.log "IconFigures=1"
 wait_for 10 bars_in_icon icon-figures-xembed-scale2 || fail "no full bar in the icon at scale 2"
-read -r green red < <(icon_colours icon-figures-xembed-scale2)
+read -r green red _ < <(icon_colours "$artifacts/icon-figures-xembed-scale2.png")
 eval "$(xdotool getwindowgeometry --shell "$(icon_window)")"
 echo "XEmbed, scale 2: $WIDTH x $HEIGHT, green $green, red $red"
 stop_korvane
