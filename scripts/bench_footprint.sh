@@ -5,39 +5,47 @@
 # tray (/proc/PID/smaps_rollup), resident memory with the window open, CPU over 60 s with
 # the window open and translucent (the scheduler's per-thread times), and the time from
 # start to a docked icon; then the ratios.
-# Usage: scripts/bench_footprint.sh [BUILD] [--soak MINUTES]
+# Usage: scripts/bench_footprint.sh [BUILD] [--soak MINUTES] [--figures]
 #   --soak: Korvane alone with the monitor window open, alerts on and the quick popup
 #   opened by the pointer now and then; resident memory after the first minute and at the
 #   end, which must lie within 1 MiB.
+#   --figures: Korvane alone idle in the tray, without and with the bars in its icon
+#   (IconFigures); resident memory and CPU over 60 s each, and the ratios.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build=build
 soak=0
+figures=0
 while [ $# -gt 0 ]; do
     case "$1" in
     --soak) soak=$2; shift ;;
+    --figures) figures=1 ;;
     --one) shift; break ;;
     *) build=$1 ;;
     esac
     shift
 done
 
-# One measurement on a desktop of its own: PROGRAM (minimal|korvane) MODE (idle|closed|window|soak)
+# One measurement on a desktop of its own: PROGRAM (minimal|korvane) MODE
+# (idle|figures|closed|window|soak)
 # prints "docked_ms rss_kib pss_kib cpu_percent [rss_after_kib]".
 if [ "${1:-}" ] && [ "${2:-}" ]; then
     program=$1 mode=$2 korvane=$3 minimal=$4 seconds=$5
     source tests/e2e/desktop.sh "$korvane" /tmp/korvane-footprint
     start_desktop
-    if [ "$mode" != idle ] && [ "$mode" != closed ]; then
+    if [ "$mode" = window ] || [ "$mode" = soak ]; then
         start_window_manager
         start_compositor
     fi
     settings=("Defined=Yes" "ShowSplash=0" "VersionCheck=False" "ShowQuickDisplay=False")
     # closed: the items chosen and the window closed, their history read every 10 s.
     window_at_start=$([ "$mode" = closed ] && echo 0 || echo 1)
-    [ "$mode" = idle ] || settings+=("ShowStatsAtStartup=$window_at_start" "ShowCPU=1"
-        "ShowPhysMem=1" "ShowVirtMem=1" "ShowCDrive=1" "ShowTransparent=True"
-        "TransparentLevel=60")
+    case "$mode" in
+    idle) ;;
+    figures) settings+=("IconFigures=True") ;;
+    *) settings+=("ShowStatsAtStartup=$window_at_start" "ShowCPU=1" "ShowPhysMem=1"
+        "ShowVirtMem=1" "ShowCDrive=1" "ShowTransparent=True" "TransparentLevel=60") ;;
+    esac
     [ "$mode" = soak ] && settings+=("ShowQuickDisplay=True" "MonitorLevels=True" "LevelCPU=1"
         "LevelPhysMem=1" "ShowMonitorBalloon=True")
     write_settings "${settings[@]}"
@@ -82,7 +90,8 @@ fi
 
 korvane=$build/korvane
 minimal=$build/bench/korvane_minimal_tray
-[ -x "$korvane" ] && [ -x "$minimal" ] || { echo "build first: $korvane, $minimal" >&2; exit 2; }
+[ -x "$korvane" ] && { [ "$figures" = 1 ] || [ -x "$minimal" ]; } ||
+    { echo "build first: $korvane, $minimal" >&2; exit 2; }
 one() { bash "$0" --one "$1" "$2" "$korvane" "$minimal" "$3" | tail -n 1; }
 
 if [ "$soak" -gt 0 ]; then
@@ -91,6 +100,17 @@ if [ "$soak" -gt 0 ]; then
     printf "soak %d min: resident memory %.1f MiB after a minute, %.1f MiB at the end (%+d KiB)\n" \
         "$soak" "$(bc -l <<<"$first / 1024")" "$(bc -l <<<"$last / 1024")" "$growth"
     [ "$growth" -le 1024 ] || { echo "FAIL: grew by more than 1 MiB" >&2; exit 1; }
+    exit 0
+fi
+
+if [ "$figures" = 1 ]; then
+    read -r _ o_rss _ o_cpu _ < <(one korvane idle 60)
+    read -r _ f_rss _ f_cpu _ < <(one korvane figures 60)
+    awk -v or="$o_rss" -v fr="$f_rss" -v oc="$o_cpu" -v fc="$f_cpu" 'BEGIN {
+    printf "| Figure | Icon figures off | On | Ratio |\n|---|---|---|---|\n"
+    printf "| Resident memory, idle in the tray | %.1f MiB | %.1f MiB | %.2fx |\n", or/1024, fr/1024, fr/or
+    printf "| CPU over 60 s, idle in the tray | %.3f %% | %.3f %% | %.2fx |\n", oc, fc, (oc > 0 ? fc/oc : 0)
+}'
     exit 0
 fi
 

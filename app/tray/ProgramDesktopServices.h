@@ -1,12 +1,14 @@
 #pragma once
-// The desktop services of the tray program: the hotkey, the autostart entry, and the
-// update check, which the tray menu starts with its switches.
+// The desktop services of the tray program: the hotkey, the autostart entry, the update
+// check, which the tray menu starts with its switches, and the figures in the tray icon.
 
 #include "desktop/StartupShortcut.h"
 #include "desktop/VBHotKey.h"
 #include "state/DesktopServices.h"
 #include "state/MessageBoxes.h"
 #include "update/InternetUpdate.h"
+
+#include <functional>
 
 namespace korvane {
 
@@ -15,6 +17,7 @@ struct DesktopParts {
     VBHotKey& hotkey;
     StartupShortcut& shortcut;
     MessageBoxes& messages;
+    std::function<void(bool on)> switchIconFigures;
 };
 
 class ProgramDesktopServices : public DesktopServices {
@@ -31,6 +34,7 @@ public:
         parts_.update.ShowMessage = showMessage;
         parts_.update.TestAndUpdate();
     }
+    void setIconFigures(bool on) override { parts_.switchIconFigures(on); }
 
 private:
     void report(const std::string& problem) {

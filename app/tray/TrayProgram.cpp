@@ -32,7 +32,8 @@ TrayProgram::TrayProgram(QApplication& application, const CommandLine& command)
       hotkey_(*keyGrab_, atoms_, kMonitorHotkey),
       autostart_(LinuxAutostartFolders::fromEnvironment()),
       shortcut_(autostart_, korvaneCommandPath()),
-      desktop_(DesktopParts{update_, hotkey_, shortcut_, windows_}),
+      desktop_(DesktopParts{update_, hotkey_, shortcut_, windows_,
+                            [this](bool on) { iconFigures_.switchTo(on); }}),
       menu_(settings_, scheduler_, clock_, tray_, tray_,
             MenuWindows{windows_, windows_, windows_, windows_, windows_, windows_, windows_,
                         windows_},
@@ -42,6 +43,7 @@ TrayProgram::TrayProgram(QApplication& application, const CommandLine& command)
       alertBalloons_(ThresholdAlerts::balloonLook()), alerts_(alertBalloons_, trayContext_),
       closedHistory_(
           {scheduler_, settings_, menu_.shared(), machine_.readings(), windows_, histories_}),
+      iconFigures_({scheduler_, menu_.state(), machine_.readings(), windows_, histories_}, tray_),
       resolver_(scheduler_), network_(scheduler_), clockSetter_(scheduler_), tls_(scheduler_),
       zoneSource_(LinuxTimeZoneSource::fromEnvironment()),
       zoneEnvironment_{clock_, machine_.readings().platformValues, zoneSource_},

@@ -16,6 +16,7 @@
 #include "gui/TimeSyncWindow.h"
 #include "gui/TrayIconView.h"
 #include "monitor/ClosedWindowHistory.h"
+#include "monitor/IconFigures.h"
 #include "monitor/ThresholdAlerts.h"
 #include "monitor/TrayContext.h"
 #include "platform/linux/IniSettingsFile.h"
@@ -109,6 +110,9 @@ private:
     QtBalloonView alertBalloons_;
     ThresholdAlerts alerts_;
     ClosedWindowHistory closedHistory_;
+    // The CPU's and the memory's bars in the icon, switched by the start-up and the
+    // options dialog through the desktop services.
+    IconFigures iconFigures_;
     QtClipboard clipboard_;
     QtUrlOpener urlOpener_;
 

@@ -23,6 +23,7 @@ constexpr std::array kKeys{
     keys::ShowMonitorBalloon,
     keys::ShowQuickDisplay,
     keys::ShowExitPrompt,
+    keys::IconFigures,
     keys::MonitorLevels,
     keys::ShowCPU,
     keys::ShowPhysMem,

@@ -51,6 +51,8 @@ inline constexpr SettingKey UseHotkey{"UseHotkey", "False"};
 inline constexpr SettingKey ShowMonitorBalloon{"ShowMonitorBalloon", "True"};
 inline constexpr SettingKey ShowQuickDisplay{"ShowQuickDisplay", "True"};
 inline constexpr SettingKey ShowExitPrompt{"ShowExitPrompt", "True"};
+// The CPU's and the memory's bars drawn in the tray icon.
+inline constexpr SettingKey IconFigures{"IconFigures", "False"};
 inline constexpr SettingKey MonitorLevels{"MonitorLevels", "False"};
 inline constexpr SettingKey ShowCPU{"ShowCPU", "0"};
 inline constexpr SettingKey ShowPhysMem{"ShowPhysMem", "0"};

@@ -45,8 +45,8 @@ constexpr double kFieldWidth = 600;
 constexpr double kServerListWidth = 2700;
 
 // The general check boxes top to bottom.
-constexpr std::array<int, GeneralTab::kGeneralChecks> kGeneralOrder = {0, 3, 8, 1, 2,
-                                                                       7, 9, 6, 4, 5};
+constexpr std::array<int, GeneralTab::kGeneralChecks> kGeneralOrder = {0, 3, 8, 1, 2, 7,
+                                                                       9, 6, 4, 5, 10};
 const char* const kGeneralCaptions[GeneralTab::kGeneralChecks] = {
     "Run program at Windows StartUp?",
     "Show system monitor after program StartUp?",
@@ -58,6 +58,7 @@ const char* const kGeneralCaptions[GeneralTab::kGeneralChecks] = {
     "Show system monitor as transparent?",
     "Automatically (daily) check for program updates?",
     "Use hotkey (Ctrl+Shift+C) to show/hide system monitor?",
+    "Show CPU and memory in the tray icon",
 };
 
 QString qt(const std::string& text) {
@@ -309,11 +310,11 @@ void OptionsDialog::setApplyEnabled(bool enabled) {
     apply_->setEnabled(enabled);
 }
 
-// Twips the "Statistics" page lacks for its rows where the tab bar is taller than the
-// classic one (a larger font or scale): the page, and the dialog, grow with the rows.
-// The tab bar and frames are measured once the tab control has laid its pages out, and
-// estimated before.
-double OptionsDialog::itemsPageShortfall(double tabHeight) const {
+// Twips the "Statistics" page lacks for its rows, or the general page for its check
+// boxes, where the tab bar is taller than the classic one (a larger font or scale) or
+// the rows are more: the pages, and the dialog, grow with them. The tab bar and frames
+// are measured once the tab control has laid its pages out, and estimated before.
+double OptionsDialog::pageShortfall(double tabHeight) const {
     const int frame = tabs_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs_);
     const int around = itemsPage_->testAttribute(Qt::WA_Resized) && tabs_->isVisible()
                            ? tabs_->height() - itemsPage_->height()
@@ -323,6 +324,8 @@ double OptionsDialog::itemsPageShortfall(double tabHeight) const {
     for (const auto& [row, parts] : rows_)
         for (const QWidget* part : parts.parts())
             rows = std::max(rows, part->geometry().bottom() + 1);
+    for (const QCheckBox* check : general_)
+        rows = std::max(rows, check->geometry().bottom() + 1);
     rows += twipsToPixelsY(kMargin / 2, *this);
     return std::max(0, rows - page) * twipsPerPixelY(*this);
 }
@@ -331,7 +334,7 @@ double OptionsDialog::itemsPageShortfall(double tabHeight) const {
 void OptionsDialog::setLayout(const OptionsLayout& asked) {
     askedLayout_ = asked;
     OptionsLayout layout = asked;
-    const double shortfall = itemsPageShortfall(layout.tabHeight);
+    const double shortfall = pageShortfall(layout.tabHeight);
     layout.height += shortfall;
     layout.buttonTop += shortfall;
     layout.tabHeight += shortfall;
@@ -445,7 +448,7 @@ void OptionsDialog::createItemRow(int row, double top, BarColours colours) {
         part->show();
     orderFocusChain();
     // A row added below the others may need more of the page.
-    if (askedLayout_ && itemsPageShortfall(appliedTabHeight_) > 0)
+    if (askedLayout_ && pageShortfall(appliedTabHeight_) > 0)
         setLayout(*askedLayout_);
 }
 
@@ -619,7 +622,7 @@ void OptionsDialog::reject() {
 // The page's real size is known once it is shown: it grows again if its rows need it.
 bool OptionsDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == itemsPage_ && event->type() == QEvent::Resize && askedLayout_ &&
-        itemsPageShortfall(appliedTabHeight_) > 0)
+        pageShortfall(appliedTabHeight_) > 0)
         setLayout(*askedLayout_);
     return QDialog::eventFilter(watched, event);
 }

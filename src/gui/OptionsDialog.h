@@ -100,7 +100,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    double itemsPageShortfall(double tabHeight) const;
+    double pageShortfall(double tabHeight) const;
     std::optional<OptionsLayout> askedLayout_;
     double appliedTabHeight_ = 0;
     struct ItemRow {

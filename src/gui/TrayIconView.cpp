@@ -1,5 +1,6 @@
 #include "gui/TrayIconView.h"
 
+#include "gui/IconFiguresPicture.h"
 #include "gui/PopupWindow.h"
 #include "gui/ProgramIcon.h"
 #include "gui/QtTrayScreen.h"
@@ -193,6 +194,22 @@ bool TrayIconView::iconLocatable() {
     if (!iconWindow_ && icon_.isVisible())
         findIconWindow();
     return iconWindow_ && iconWindow_->isVisible();
+}
+
+// On a StatusNotifierItem host the largest picture sent decides.
+int TrayIconView::iconPixels() {
+    if (!iconLocatable())
+        return std::end(kIconFigureSizes)[-1];
+    const QSize size = iconWindow_->size() * iconWindow_->devicePixelRatioF();
+    return std::min(size.width(), size.height());
+}
+
+void TrayIconView::showIconFigures(const IconFigureValues& figures) {
+    icon_.setIcon(iconFiguresIcon(figures));
+}
+
+void TrayIconView::showProgramIcon() {
+    icon_.setIcon(programIcon());
 }
 
 } // namespace korvane

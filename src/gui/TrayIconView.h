@@ -4,6 +4,7 @@
 // seen and its place on screen is known; a StatusNotifierItem host tells neither,
 // and the icon then counts as not locatable.
 
+#include "monitor/IconFiguresView.h"
 #include "state/IconLocator.h"
 #include "state/TrayView.h"
 
@@ -18,7 +19,7 @@ namespace korvane {
 
 class PopupWindow;
 
-class TrayIconView : public QObject, public TrayView, public IconLocator {
+class TrayIconView : public QObject, public TrayView, public IconLocator, public IconFiguresView {
     Q_OBJECT
 public:
     TrayIconView();
@@ -41,6 +42,10 @@ public:
 
     Rect locateIcon() override;
     bool iconLocatable() override;
+
+    int iconPixels() override;
+    void showIconFigures(const IconFigureValues& figures) override;
+    void showProgramIcon() override;
 
     QMenu& menu() { return menu_; }
     QSystemTrayIcon& icon() { return icon_; }

@@ -37,7 +37,7 @@ void GeneralTab::loadCurrentOptions() {
     generalClick(kStartupCheck, entries.checked(MenuEntry::mnuStartup));
     for (const GeneralOption& option : kGeneralOptions)
         if (savedWithOthers(option))
-            generalClick(option.check, entries.checked(option.entry));
+            generalClick(option.check, inForce(option));
     // The shared flag, not the tray entry: a save from this dialog leaves the entry as
     // it is, so the two may differ until the next start.
     generalClick(kTransparencyCheck, shared.ntFamily && shared.transparent);
@@ -45,6 +45,11 @@ void GeneralTab::loadCurrentOptions() {
     if (level < kLowestLevel || level > kHighestLevel)
         context_.settings.assignInt16(keys::TransparentLevel, level);
     view_.transLevel().setValue(std::clamp<int>(level, kLowestLevel, kHighestLevel));
+}
+
+// The option without a menu entry keeps its state with the shared values.
+bool GeneralTab::inForce(const GeneralOption& option) const {
+    return option.entry ? context_.entries.checked(*option.entry) : context_.shared.iconFigures;
 }
 
 void GeneralTab::generalClick(int index, bool checked) {
@@ -81,9 +86,14 @@ void GeneralTab::save() {
             continue;
         quietly(option.key->name.data(), [&] {
             const bool checked = checks_[option.check];
-            entries.setChecked(option.entry, checked);
+            if (option.entry)
+                entries.setChecked(*option.entry, checked);
             if (option.entry == MenuEntry::mnuHotkey)
                 context_.desktop.setHotkeyEnabled(checked);
+            if (option.check == kIconFiguresCheck) {
+                shared.iconFigures = checked;
+                context_.desktop.setIconFigures(checked);
+            }
             if (option.form == OptionForm::Flag)
                 settings.writeFlag(*option.key, checked);
             else

@@ -16,6 +16,7 @@ public:
     static constexpr int kGeneralChecks = static_cast<int>(std::size(kGeneralOptions));
     static constexpr int kStartupCheck = findGeneralOption(MenuEntry::mnuStartup)->check;
     static constexpr int kTransparencyCheck = findGeneralOption(MenuEntry::mnuTransparent)->check;
+    static constexpr int kIconFiguresCheck = findGeneralOption(keys::IconFigures)->check;
 
     GeneralTab(OptionsView& view, const OptionsContext& context, ApplyButton& apply)
         : view_(view), context_(context), apply_(apply) {}
@@ -36,6 +37,7 @@ public:
 
 private:
     void transparencyClicked(bool checked);
+    bool inForce(const GeneralOption& option) const;
 
     OptionsView& view_;
     const OptionsContext& context_;

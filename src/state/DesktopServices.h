@@ -1,6 +1,6 @@
 #pragma once
 // Desktop services the tray controller and the options dialog reach: the start-up
-// shortcut, the hotkey and the update check.
+// shortcut, the hotkey, the update check and the figures in the tray icon.
 
 namespace korvane {
 
@@ -13,6 +13,7 @@ public:
     virtual void setHotkeyEnabled(bool) {}
     virtual void stopHotkey() {}
     virtual void testAndUpdate(bool, bool) {}
+    virtual void setIconFigures(bool) {}
 };
 
 } // namespace korvane

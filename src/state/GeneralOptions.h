@@ -1,10 +1,12 @@
 #pragma once
-// The general options, each both a tray menu entry with a check mark and a check box on
-// the options dialog's "General" tab: its setting key, the key's text form and the
+// The general options, each a check box on the options dialog's "General" tab and most
+// also a tray menu entry with a check mark: its setting key, the key's text form and the
 // check box's index. The menu and the dialog read and save them through this one table.
 
 #include "core/SettingKeys.h"
 #include "state/TrayMenu.h"
+
+#include <optional>
 
 namespace korvane {
 
@@ -12,7 +14,7 @@ namespace korvane {
 enum class OptionForm { None, Flag, Boolean };
 
 struct GeneralOption {
-    MenuEntry entry;
+    std::optional<MenuEntry> entry; // none for an option only the dialog shows
     const SettingKey* key;
     OptionForm form;
     int check; // index of the options dialog's check box
@@ -30,12 +32,21 @@ inline constexpr GeneralOption kGeneralOptions[] = {
     {MenuEntry::mnuHotkey, &keys::UseHotkey, OptionForm::Boolean, 9},
     {MenuEntry::mnuMonitorBalloon, &keys::ShowMonitorBalloon, OptionForm::Boolean, 6},
     {MenuEntry::mnuTransparent, &keys::ShowTransparent, OptionForm::Boolean, 7},
+    {std::nullopt, &keys::IconFigures, OptionForm::Boolean, 10},
 };
 
 // The option of a menu entry; null for an entry that is none.
 constexpr const GeneralOption* findGeneralOption(MenuEntry entry) {
     for (const GeneralOption& option : kGeneralOptions)
         if (option.entry == entry)
+            return &option;
+    return nullptr;
+}
+
+// The option stored under a key.
+constexpr const GeneralOption* findGeneralOption(const SettingKey& key) {
+    for (const GeneralOption& option : kGeneralOptions)
+        if (option.key == &key)
             return &option;
     return nullptr;
 }

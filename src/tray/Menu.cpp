@@ -6,6 +6,7 @@
 #include "items/FixedDrives.h"
 #include "items/ItemCatalogue.h"
 #include "metrics/BatteryReading.h"
+#include "metrics/SharedCpuSampler.h"
 #include "metrics/SystemVersion.h"
 #include "state/GeneralOptions.h"
 #include "tray/ScheduledTasks.h"
@@ -70,7 +71,9 @@ void Menu::load(bool syncRequested) {
         entries_.setChecked(MenuEntry::mnuSyncAtStart, syncAtStart);
         settings_.assignInt16(keys::AutoSyncDays, shared_.syncDays);
     });
-    loadStep("CPU sampler", [&] { state_.cpu = createCpuSampler(system_.counters); });
+    loadStep("CPU sampler", [&] {
+        state_.cpu = std::make_unique<SharedCpuSampler>(createCpuSampler(system_.counters), clock_);
+    });
     loadStep("power status", [&] {
         const BatteryReading battery = readBattery(system_.power.read());
         shared_.batteryAvailable = battery.present;
@@ -82,7 +85,11 @@ void Menu::load(bool syncRequested) {
         entries_.setEnabled(MenuEntry::mnuMonitor, false);
     });
 
-    // Before a first run's options dialog, which shows both.
+    // Before a first run's options dialog, which shows them.
+    loadStep("icon figures", [&] {
+        settings_.assignBoolean(keys::IconFigures, shared_.iconFigures);
+        desktop_.setIconFigures(shared_.iconFigures);
+    });
     loadStep("transparency", [&] {
         shared_.transparent = entries_.checked(MenuEntry::mnuTransparent);
         settings_.assignInt16(keys::TransparentLevel, shared_.transparentLevel);

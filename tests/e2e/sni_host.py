@@ -3,16 +3,22 @@
 GNOME's AppIndicator extension, Xfce and waybar run one. It accepts item registrations
 and answers the test's questions on standard input, one command a line:
 
-  wait-item        waits for an item and prints its bus name and object path
+  wait-item        waits for an item registered since the last wait-item and prints
+                   its bus name and object path
   props            prints the item's Title and the text of its ToolTip
   menu             prints the labels of the exported menu's top level, in order
   menu-states      prints every entry of the exported menu with its state: "[x]" or
                    "[ ]" for a check mark, "(disabled)", "(hidden)"; the entries of a
                    submenu after its label and " > "
   activate X Y     calls the item's Activate, as a left click on a panel does
+  icon PATH        saves the largest picture of the item's IconPixmap as a PNG file at
+                   PATH and prints "sizes=W,W,... green=N red=M": the sizes sent and
+                   the pixels of the saved picture in a bar's green and red
 """
 import re
+import struct
 import sys
+import zlib
 
 import dbus
 import dbus.service
@@ -42,6 +48,32 @@ INTROSPECTION = """<node>
 def label_of(properties):
     """The label as shown: "_" marks the access key, "__" is an underscore."""
     return re.sub(r"_(.)", r"\1", str(properties.get("label", "")))
+
+
+def save_png(path, width, height, rgba):
+    rows = b"".join(b"\0" + rgba[y * width * 4:(y + 1) * width * 4] for y in range(height))
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    with open(path, "wb") as png:
+        png.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+                  + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def icon_answer(pixmaps, path):
+    """The largest of the pictures (width, height, ARGB bytes in network order)."""
+    width, height, argb = max(pixmaps, key=lambda p: int(p[0]))
+    argb = bytes(argb)
+    rgba = b"".join(argb[i + 1:i + 4] + argb[i:i + 1] for i in range(0, len(argb), 4))
+    save_png(path, int(width), int(height), rgba)
+    green = red = 0
+    for i in range(0, len(rgba), 4):
+        r, g, b, a = rgba[i:i + 4]
+        green += a > 200 and g > 150 and r < 90 and b < 90
+        red += a > 200 and r > 190 and g < 90 and b < 90
+    sizes = ",".join(str(int(p[0])) for p in sorted(pixmaps, key=lambda p: int(p[0])))
+    return "sizes=%s green=%d red=%d" % (sizes, green, red)
 
 
 def entry_states(entry, prefix=""):
@@ -111,13 +143,18 @@ def main():
         name, path = watcher.items[-1]
         return bus.get_object(name, path)
 
+    answered = [0]  # items that wait-item has told of
+
     def answer(line):
         words = line.split()
         if words[0] == "wait-item":
             deadline = GLib.get_monotonic_time() + 10_000_000
-            while not watcher.items and GLib.get_monotonic_time() < deadline:
+            while len(watcher.items) <= answered[0] and GLib.get_monotonic_time() < deadline:
                 GLib.MainContext.default().iteration(True)
-            return " ".join(watcher.items[-1]) if watcher.items else "none"
+            if len(watcher.items) <= answered[0]:
+                return "none"
+            answered[0] = len(watcher.items)
+            return " ".join(watcher.items[-1])
         props = dbus.Interface(item(), dbus.PROPERTIES_IFACE)
         if words[0] == "props":
             tooltip = props.Get(ITEM, "ToolTip")
@@ -131,6 +168,8 @@ def main():
                 return "|".join(line for child in layout[2] for line in entry_states(child))
             return "|".join("-" if child[1].get("type") == "separator" else label_of(child[1])
                             for child in layout[2])
+        if words[0] == "icon":
+            return icon_answer(props.Get(ITEM, "IconPixmap"), words[1])
         if words[0] == "activate":
             dbus.Interface(item(), ITEM).Activate(int(words[1]), int(words[2]))
             return "activated"

@@ -65,7 +65,7 @@ protected:
     }
     std::vector<QWidget*> generalPage() {
         std::vector<QWidget*> page;
-        for (const int index : {0, 3, 8, 1, 2, 7, 9, 6, 4, 5}) {
+        for (const int index : {0, 3, 8, 1, 2, 7, 9, 6, 4, 5, 10}) {
             page.push_back(&dialog->generalCheck(index));
             if (index == 7)
                 page.push_back(&dialog->transLevelField());

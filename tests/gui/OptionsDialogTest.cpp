@@ -4,6 +4,7 @@
 #include "gui/Twips.h"
 #include "timesync/TimeSyncPlacement.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -37,6 +38,22 @@ TEST_F(OptionsDialogTest, FourTabsWithTheirPages) {
     ASSERT_EQ(dialog->serverTree().topLevelItemCount(), 1);
     EXPECT_EQ(dialog->serverTree().currentItem()->text(0), QStringLiteral("ptbtime1.ptb.de"));
     EXPECT_EQ(dialog->serverNotes().rowCount(), 5);
+}
+
+// The box of the tray icon's figures comes last on the general page, inside it, and
+// screen readers read its text as its name.
+TEST_F(OptionsDialogTest, TheIconFiguresBoxComesLastInsideItsPage) {
+    QCheckBox& box = dialog->generalCheck(GeneralTab::kIconFiguresCheck);
+    EXPECT_EQ(box.text(), QStringLiteral("Show CPU and memory in the tray icon"));
+    EXPECT_GT(box.y(), dialog->generalCheck(5).y());
+    EXPECT_LE(box.geometry().bottom(), box.parentWidget()->height() - 1);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), box.text());
+    // On its mark: the box is wider than its text.
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(5, box.height() / 2));
+    EXPECT_TRUE(box.isChecked());
+    EXPECT_TRUE(dialog->applyButton().isEnabled());
 }
 
 TEST_F(OptionsDialogTest, TheAgreementBoxFitsBelowTheScheduleAndItsClickEnablesApply) {

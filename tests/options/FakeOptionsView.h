@@ -3,6 +3,7 @@
 // pixels at 15 twips each; its fields are real numeric entry fields.
 
 #include "options/FakeNumberBoxView.h"
+#include "options/GeneralTab.h"
 #include "options/OptionsView.h"
 #include "platform/fake/FakeClipboard.h"
 #include "platform/fake/VirtualScheduler.h"
@@ -48,9 +49,12 @@ public:
     TwipsPoint place;
     bool isMinimised = false;
     bool closed = false;
-    std::array<bool, 10> general{};
-    std::array<bool, 10> generalEnabled = {true, true, true, true, true,
-                                           true, true, true, true, true};
+    std::array<bool, GeneralTab::kGeneralChecks> general{};
+    std::array<bool, GeneralTab::kGeneralChecks> generalEnabled = [] {
+        std::array<bool, GeneralTab::kGeneralChecks> all{};
+        all.fill(true);
+        return all;
+    }();
     FakeField transLevelField;
     bool transLevelEnabled = true;
     std::map<int, Row> rows;

@@ -66,6 +66,9 @@ public:
         shortcut = shortcut && !shortcutFolderWritable;
     }
     void setHotkeyEnabled(bool on) override { calls.push_back(on ? "hotkey on" : "hotkey off"); }
+    void setIconFigures(bool on) override {
+        calls.push_back(on ? "icon figures on" : "icon figures off");
+    }
 };
 
 class OptionsTest : public testing::Test, protected test::FakeReadings {
@@ -412,6 +415,7 @@ TEST_F(OptionsTest, SavingWritesEverySettingInItsOrderAndTextForm) {
                                  "ShowExitPrompt=False",
                                  "UseHotkey=True",
                                  "ShowMonitorBalloon=False",
+                                 "IconFigures=False",
                                  "ShowTransparent=True",
                                  "TransparentLevel=80",
                                  "ShowCPU=1",
@@ -447,7 +451,8 @@ TEST_F(OptionsTest, SavingWritesEverySettingInItsOrderAndTextForm) {
                                  "AutoSyncDays=3",
                                  "NtsAgreement=True",
                              }));
-    EXPECT_EQ(desktop.calls, (std::vector<std::string>{"hotkey on", "create shortcut"}));
+    EXPECT_EQ(desktop.calls,
+              (std::vector<std::string>{"hotkey on", "icon figures off", "create shortcut"}));
     EXPECT_TRUE(entries.checked(MenuEntry::mnuStartup));
     EXPECT_TRUE(entries.checked(MenuEntry::mnuSplash));
     EXPECT_TRUE(entries.checked(MenuEntry::mnuSyncAtStart));
@@ -663,6 +668,33 @@ TEST_F(OptionsTest, TheTransparencyBoxShowsTheSharedFlagNotTheTrayEntry) {
     options->okClick();
     EXPECT_EQ(stored(keys::ShowTransparent), "True");
     EXPECT_TRUE(shared.transparent);
+}
+
+// The tray icon's figures have no menu entry: the box shows the shared flag, and Apply
+// stores it as a boolean text and switches the icon at once.
+TEST_F(OptionsTest, TheIconFiguresBoxShowsTheSharedFlagAndApplySwitchesTheIcon) {
+    const int box = GeneralTab::kIconFiguresCheck;
+    const struct {
+        bool before, clicked;
+        const char* stored;
+        const char* call;
+    } cases[] = {{false, true, "True", "icon figures on"},
+                 {true, false, "False", "icon figures off"},
+                 {true, true, "True", "icon figures on"}};
+    for (const auto& c : cases) {
+        shared.iconFigures = c.before;
+        desktop.calls.clear();
+        open();
+        EXPECT_EQ(view.general[box], c.before);
+        EXPECT_TRUE(view.generalEnabled[box]);
+        options->general().generalClick(box, c.clicked);
+        EXPECT_TRUE(view.apply);
+        options->items().itemClick(0, true); // no empty-selection warning
+        options->applyClick();
+        EXPECT_EQ(stored(keys::IconFigures), c.stored);
+        EXPECT_EQ(shared.iconFigures, c.clicked);
+        EXPECT_EQ(std::count(desktop.calls.begin(), desktop.calls.end(), c.call), 1) << c.call;
+    }
 }
 
 TEST_F(OptionsTest, WithoutTranslucencyTheTransparencyBoxIsOffAndDisabled) {

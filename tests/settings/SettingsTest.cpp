@@ -114,7 +114,7 @@ TEST_F(SettingsTest, WrittenFormsReadBack) {
 
 TEST(SettingKeys, TableHoldsEveryFixedKeyOnce) {
     const auto keys = settingKeys();
-    EXPECT_EQ(keys.size(), 57u);
+    EXPECT_EQ(keys.size(), 58u);
     for (std::size_t i = 0; i < keys.size(); ++i)
         for (std::size_t j = i + 1; j < keys.size(); ++j)
             EXPECT_NE(keys[i].name, keys[j].name);

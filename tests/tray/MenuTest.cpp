@@ -80,6 +80,8 @@ public:
     void removeStartupShortcut() override { startupEntry &= !startupFolderWritable; }
     void setHotkeyEnabled(bool enabled) override { hotkey = enabled; }
     void testAndUpdate(bool, bool) override { ++updateChecks; }
+    void setIconFigures(bool on) override { iconFigures.push_back(on); }
+    std::vector<bool> iconFigures;
 };
 
 class MenuTest : public testing::Test, protected test::FakeReadings {
@@ -241,6 +243,32 @@ TEST_F(MenuTest, SplashFlagIsTestedAsANumberButCheckedAsABoolean) {
         freshMenu.load(false);
         EXPECT_EQ(freshWindows.count("splash"), c.splash ? 1 : 0) << c.stored;
         EXPECT_EQ(freshMenu.entries().checked(MenuEntry::mnuSplash), c.checked) << c.stored;
+    }
+}
+
+// The tray icon's figures: the stored text as a boolean, off by default and for text
+// that is none; the start-up switches the icon once, before a first run's dialog.
+TEST_F(MenuTest, IconFiguresAreReadAndSwitchedAtStartUp) {
+    const struct {
+        const char* stored; // null: never stored
+        bool on;
+    } cases[] = {{nullptr, false}, {"True", true}, {"1", true}, {"False", false}, {"yes", false}};
+    for (const auto& c : cases) {
+        MemorySettingsStore freshStore;
+        Settings fresh(freshStore);
+        if (c.stored)
+            fresh.writeText(keys::IconFigures, c.stored);
+        RecordingDesktop freshDesktop;
+        RecordingWindows freshWindows;
+        std::vector<bool> beforeTheDialog;
+        freshWindows.onShowOptions = [&] { beforeTheDialog = freshDesktop.iconFigures; };
+        Menu freshMenu(fresh, scheduler, clock, tray, locator, freshWindows.handles(), freshDesktop,
+                       system, directory);
+        freshMenu.load(false);
+        const char* stored = c.stored ? c.stored : "(none)";
+        EXPECT_EQ(freshMenu.shared().iconFigures, c.on) << stored;
+        EXPECT_EQ(freshDesktop.iconFigures, std::vector<bool>{c.on}) << stored;
+        EXPECT_EQ(beforeTheDialog, std::vector<bool>{c.on}) << stored;
     }
 }
 
