@@ -9,8 +9,9 @@
 #   --soak: Korvane alone with the monitor window open, alerts on and the quick popup
 #   opened by the pointer now and then; resident memory after the first minute and at the
 #   end, which must lie within 1 MiB.
-#   --figures: Korvane alone idle in the tray, without and with the bars in its icon
-#   (IconFigures); resident memory and CPU over 60 s each, and the ratios.
+#   --figures: Korvane alone without and with the bars in its icon (IconFigures), idle in
+#   the tray and with the monitor window open; resident memory and CPU over 60 s each,
+#   and the ratios.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build=build
@@ -27,25 +28,24 @@ while [ $# -gt 0 ]; do
 done
 
 # One measurement on a desktop of its own: PROGRAM (minimal|korvane) MODE
-# (idle|figures|closed|window|soak)
+# (idle|closed|window|soak, each with "-figures" for the icon's bars)
 # prints "docked_ms rss_kib pss_kib cpu_percent [rss_after_kib]".
 if [ "${1:-}" ] && [ "${2:-}" ]; then
-    program=$1 mode=$2 korvane=$3 minimal=$4 seconds=$5
+    program=$1 mode=${2%-figures} korvane=$3 minimal=$4 seconds=$5
+    icon_figures=$([ "$2" = "$mode" ] && echo False || echo True)
     source tests/e2e/desktop.sh "$korvane" /tmp/korvane-footprint
     start_desktop
     if [ "$mode" = window ] || [ "$mode" = soak ]; then
         start_window_manager
         start_compositor
     fi
-    settings=("Defined=Yes" "ShowSplash=0" "VersionCheck=False" "ShowQuickDisplay=False")
+    settings=("Defined=Yes" "ShowSplash=0" "VersionCheck=False" "ShowQuickDisplay=False"
+        "IconFigures=$icon_figures")
     # closed: the items chosen and the window closed, their history read every 10 s.
     window_at_start=$([ "$mode" = closed ] && echo 0 || echo 1)
-    case "$mode" in
-    idle) ;;
-    figures) settings+=("IconFigures=True") ;;
-    *) settings+=("ShowStatsAtStartup=$window_at_start" "ShowCPU=1" "ShowPhysMem=1"
-        "ShowVirtMem=1" "ShowCDrive=1" "ShowTransparent=True" "TransparentLevel=60") ;;
-    esac
+    [ "$mode" = idle ] || settings+=("ShowStatsAtStartup=$window_at_start" "ShowCPU=1"
+        "ShowPhysMem=1" "ShowVirtMem=1" "ShowCDrive=1" "ShowTransparent=True"
+        "TransparentLevel=60")
     [ "$mode" = soak ] && settings+=("ShowQuickDisplay=True" "MonitorLevels=True" "LevelCPU=1"
         "LevelPhysMem=1" "ShowMonitorBalloon=True")
     write_settings "${settings[@]}"
@@ -104,13 +104,15 @@ if [ "$soak" -gt 0 ]; then
 fi
 
 if [ "$figures" = 1 ]; then
-    read -r _ o_rss _ o_cpu _ < <(one korvane idle 60)
-    read -r _ f_rss _ f_cpu _ < <(one korvane figures 60)
-    awk -v or="$o_rss" -v fr="$f_rss" -v oc="$o_cpu" -v fc="$f_cpu" 'BEGIN {
     printf "| Figure | Icon figures off | On | Ratio |\n|---|---|---|---|\n"
-    printf "| Resident memory, idle in the tray | %.1f MiB | %.1f MiB | %.2fx |\n", or/1024, fr/1024, fr/or
-    printf "| CPU over 60 s, idle in the tray | %.3f %% | %.3f %% | %.2fx |\n", oc, fc, (oc > 0 ? fc/oc : 0)
-}'
+    for mode in idle window; do
+        read -r _ o_rss _ o_cpu _ < <(one korvane $mode 60)
+        read -r _ f_rss _ f_cpu _ < <(one korvane $mode-figures 60)
+        awk -v m="$mode" -v or="$o_rss" -v fr="$f_rss" -v oc="$o_cpu" -v fc="$f_cpu" 'BEGIN {
+        printf "| Resident memory, %s | %.1f MiB | %.1f MiB | %.2fx |\n", m, or/1024, fr/1024, fr/or
+        printf "| CPU over 60 s, %s | %.4f %% | %.4f %% | %.2fx |\n", m, oc, fc, (oc > 0 ? fc/oc : 0)
+    }'
+    done
     exit 0
 fi
 

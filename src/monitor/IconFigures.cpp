@@ -7,9 +7,8 @@ namespace korvane {
 IconFigures::IconFigures(IconFiguresContext context, IconFiguresView& view)
     : context_(context), view_(view), items_{describeItem(ItemId::fixed(kCpuActivity)),
                                              describeItem(ItemId::fixed(kPhysicalMemory))},
-      extras_(context.system.network, context.system.temperature),
-      sampler_({nullptr, context.system.memory, context.system.power, context.system.disks,
-                context.system.resources, extras_}),
+      extras_(context.system), sampler_({nullptr, context.system.memory, context.system.power,
+                                         context.system.disks, context.system.resources, extras_}),
       timer_(context.scheduler.createTimer()) {
     timer_->setInterval(kInterval);
     timer_->onTick([this] { refresh(); });
