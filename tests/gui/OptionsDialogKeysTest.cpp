@@ -93,7 +93,7 @@ TEST_F(OptionsDialogKeysTest, TabGoesRoundEveryControlOfEachPageOnceEitherWay) {
     ASSERT_TRUE(dialog->applyButton().isEnabled());
 
     std::vector<QWidget*> items;
-    for (const int row : {0, 1, 2, 7, 8, 9}) // no resources on Linux, no battery, no sensor
+    for (const int row : {0, 1, 2, 7, 8, 9, 10, 11}) // no resources on Linux, no battery, no sensor
         items.insert(items.end(), {&dialog->itemCheck(row), &dialog->thresholdField(row)});
     QTabBar& strip = *dialog->tabs().findChild<QTabBar*>();
     const struct {
