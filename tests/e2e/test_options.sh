@@ -101,12 +101,12 @@ sleep 1
 # "Synchronize Now" (the loopback host chosen) opens the synchronisation window just
 # below the button; the button waits disabled until that window is gone.
 read -r X Y _ _ <<<"$(client_box "$(dialog_window)")"
-# The button spans 242 to 265 in the client area: the design's 161 to 184, 76 pixels
-# (1140 twips) for the three item rows after the drives and the item page's second
+# The button spans 282 to 305 in the client area: the design's 161 to 184, 116 pixels
+# (1740 twips) for the five item rows after the drives and the item page's second
 # heading line, which the tab grows by, and 5 more that the tab bar, taller than the
 # design's, would take from the last item row.
-button_bottom=$((Y + 266))
-xdotool mousemove $((X + 550)) $((Y + 248)) click 1
+button_bottom=$((Y + 306))
+xdotool mousemove $((X + 550)) $((Y + 288)) click 1
 sync_window() { window_named "^Korvane - Time Synchronization$"; }
 wait_for 10 sync_window || fail "Synchronize Now opened no synchronisation window"
 sleep 1

@@ -161,7 +161,7 @@ grep -q '^korvane: .*not a regular file' "$config/pipe.err" ||
 disks_read() { # -> "NAME BYTES" a disk, from /proc/diskstats
     for disk in /sys/block/*; do
         [[ -e $disk/device ]] || continue
-        awk -v name="${disk##*/}" '$3 == name { print name, $6 * 512 }' /proc/diskstats
+        awk -v name="${disk##*/}" '$3 == name { printf "%s %.0f\n", name, $6 * 512 }' /proc/diskstats
     done | sort
 }
 before=$(disks_read)
