@@ -61,36 +61,39 @@ std::optional<BalloonText> driveBalloon(std::string_view drive, std::optional<Di
                        usedOfTotal(used / kGigabyte, bytes->total / kGigabyte, " GB")};
 }
 
+namespace {
+// One line a device with its total ("eth0: 3.0 MB received"); `none` without a device.
+template <typename Device>
+BalloonText totalsBalloon(std::string title, const std::vector<Device>& devices,
+                          std::uint64_t Device::*bytes, std::string_view counted,
+                          std::string_view none) {
+    std::string message;
+    for (const Device& device : devices) {
+        if (!message.empty())
+            message += kLineBreak;
+        message += device.name + ": " + byteText(device.*bytes) + " " + std::string(counted);
+    }
+    return BalloonText{std::move(title), message.empty() ? std::string(none) : message};
+}
+} // namespace
+
 std::optional<BalloonText> networkBalloon(std::string title,
                                           const std::optional<NetworkRates>& rates, bool received) {
     if (!rates)
         return std::nullopt;
-    std::string message;
-    for (const InterfaceCounters& link : rates->interfaces) {
-        if (!message.empty())
-            message += kLineBreak;
-        message += link.name + ": " + byteText(received ? link.receivedBytes : link.sentBytes) +
-                   (received ? " received" : " sent");
-    }
-    if (message.empty())
-        message = "No network connection is up";
-    return BalloonText{std::move(title), message};
+    return totalsBalloon(std::move(title), rates->interfaces,
+                         received ? &InterfaceCounters::receivedBytes
+                                  : &InterfaceCounters::sentBytes,
+                         received ? "received" : "sent", "No network connection is up");
 }
 
 std::optional<BalloonText> diskBalloon(std::string title, const std::optional<DiskRates>& rates,
                                        bool read) {
     if (!rates)
         return std::nullopt;
-    std::string message;
-    for (const DiskTotals& disk : rates->disks) {
-        if (!message.empty())
-            message += kLineBreak;
-        message += disk.name + ": " + byteText(read ? disk.readBytes : disk.writtenBytes) +
-                   (read ? " read" : " written");
-    }
-    if (message.empty())
-        message = "No physical disk found";
-    return BalloonText{std::move(title), message};
+    return totalsBalloon(std::move(title), rates->disks,
+                         read ? &DiskTotals::readBytes : &DiskTotals::writtenBytes,
+                         read ? "read" : "written", "No physical disk found");
 }
 
 std::optional<BalloonText> temperatureBalloon(const std::optional<TemperatureReading>& reading) {

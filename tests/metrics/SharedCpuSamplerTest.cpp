@@ -1,24 +1,14 @@
 #include "metrics/SharedCpuSampler.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/VirtualScheduler.h"
+#include "support/CountingCpuSampler.h"
 
 #include <gtest/gtest.h>
 
 namespace korvane {
 namespace {
 
-class CountingSampler : public CpuSampler {
-public:
-    std::int32_t value = 0;
-    int queries = 0;
-    int initialized = 0;
-    void Initialize() override { ++initialized; }
-    std::int32_t Query() override {
-        ++queries;
-        return value;
-    }
-    void Terminate() override {}
-};
+using CountingSampler = test::CountingCpuSampler;
 
 // Two owners a second apart each, out of step: a query soon after a figure gets it
 // again, so neither measures over a few milliseconds.

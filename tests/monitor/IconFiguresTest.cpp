@@ -1,6 +1,7 @@
 #include "monitor/IconFigures.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/VirtualScheduler.h"
+#include "support/CountingCpuSampler.h"
 #include "support/FakeReadings.h"
 
 #include <gtest/gtest.h>
@@ -8,17 +9,7 @@
 namespace korvane {
 namespace {
 
-class CountingSampler : public CpuSampler {
-public:
-    std::int32_t value = 0;
-    int queries = 0;
-    void Initialize() override {}
-    std::int32_t Query() override {
-        ++queries;
-        return value;
-    }
-    void Terminate() override {}
-};
+using CountingSampler = test::CountingCpuSampler;
 
 class RecordingIconView : public IconFiguresView {
 public:
