@@ -43,10 +43,11 @@ constexpr const GeneralOption* findGeneralOption(MenuEntry entry) {
     return nullptr;
 }
 
-// The option stored under a key.
+// The option stored under a key. By name: the sanitizers' build takes no address
+// comparison as a constant.
 constexpr const GeneralOption* findGeneralOption(const SettingKey& key) {
     for (const GeneralOption& option : kGeneralOptions)
-        if (option.key == &key)
+        if (option.key && option.key->name == key.name)
             return &option;
     return nullptr;
 }
