@@ -43,11 +43,11 @@ constexpr const GeneralOption* findGeneralOption(MenuEntry entry) {
     return nullptr;
 }
 
-// The option stored under a key. By name: the sanitizers' build takes no address
-// comparison as a constant.
+// The option stored under a key. By name, and knowing the options without a key by their
+// form: the sanitizers' build takes no comparison of addresses as a constant.
 constexpr const GeneralOption* findGeneralOption(const SettingKey& key) {
     for (const GeneralOption& option : kGeneralOptions)
-        if (option.key && option.key->name == key.name)
+        if (option.form != OptionForm::None && option.key->name == key.name)
             return &option;
     return nullptr;
 }
